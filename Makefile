@@ -1,0 +1,60 @@
+# Thin wrapper over the CMake presets: installs what a fresh Debian 12 machine lacks,
+# then configures, builds, runs or tests. Compiling itself is CMake's job.
+
+PACKAGES := cmake ninja-build g++ make pkg-config \
+            qt6-base-dev qt6-base-dev-tools libgl-dev \
+            libgtest-dev libgmock-dev fonts-dejavu-core
+
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+BUILD_DEFAULT := build/default
+BUILD_ASAN := build/asan
+
+.PHONY: all deps build run test test-asan build-asan format clean
+
+all: build
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = "0" ]; then \
+	    echo "Installing missing packages:$$missing"; \
+	    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
+	  else \
+	    echo "Some packages are missing. Install them with:"; \
+	    echo "  sudo apt-get install -y$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD_DEFAULT)/CMakeCache.txt: | deps
+	cmake --preset default
+
+build: deps $(BUILD_DEFAULT)/CMakeCache.txt
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "No graphical display found (DISPLAY and WAYLAND_DISPLAY are empty)."; \
+	  echo "Start 'make run' from a desktop session, or run it under Xvfb: xvfb-run make run"; \
+	  exit 1; \
+	fi
+	./$(BUILD_DEFAULT)/app/skiftora
+
+test: build
+	QT_QPA_PLATFORM=offscreen ctest --preset default -j $(JOBS)
+
+build-asan: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+test-asan: build-asan
+	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build
