@@ -1,0 +1,46 @@
+#pragma once
+// The day kind of a calendar date: its ISO weekday number, raised by the built-in calendar of
+// Swedish public holidays, major holidays and their eves. The supplement split reads it to
+// choose the unsocial-hours classes of a shift; the grid reads it to colour the day label.
+
+#include <QDate>
+
+#include <cstdint>
+
+namespace rules {
+
+// 1..7 are the ISO weekdays; 8..10 rank above every weekday, so the calendar can raise a day
+// to them whatever weekday it falls on. Order matters: a larger kind always wins (see
+// ApplyHolidayKind), whether or not it earns more supplement.
+using DayKind = std::int32_t;
+
+inline constexpr DayKind kMonday = 1;
+inline constexpr DayKind kTuesday = 2;
+inline constexpr DayKind kWednesday = 3;
+inline constexpr DayKind kThursday = 4;
+inline constexpr DayKind kFriday = 5;
+inline constexpr DayKind kSaturday = 6;
+inline constexpr DayKind kSunday = 7;
+inline constexpr DayKind kHolidayEve = kFriday;    // paid like a Friday
+inline constexpr DayKind kPublicHoliday = kSunday; // paid like a Sunday, red label
+inline constexpr DayKind kMajorHolidayEve = 8;
+inline constexpr DayKind kMajorHoliday = 9;
+inline constexpr DayKind kDayAfterMajorHoliday = 10;
+
+// Easter Sunday of a Gregorian year (1583 on) by the anonymous Gregorian computus. An invalid
+// QDate for years the computus does not cover.
+QDate EasterSunday(std::int32_t year);
+
+// Raises `kind` (the date's ISO weekday number on entry) to the code of every calendar entry
+// that matches the date, and never lowers it. Every entry is placed by date and weekday, so
+// `week` (the date's ISO week number, part of the callers' contract) does not change the
+// result. A date that does not exist matches nothing; the routine cannot fail.
+void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t week,
+                      DayKind& kind);
+
+// The day kind of a date, as every caller classifies it: weekday and ISO week number of the
+// date, raised by ApplyHolidayKind. Throws platform::DateError for a date that does not exist
+// (day 31 of a 30-day month) and platform::RangeError for a part outside 0..65535.
+DayKind DayKindOf(std::int32_t year, std::int32_t month, std::int32_t day);
+
+} // namespace rules
