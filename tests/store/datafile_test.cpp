@@ -1,0 +1,399 @@
+#include "store/datafile.h"
+#include "store/defaults.h"
+#include "store/persondata.h"
+
+#include "failingdevice.h"
+#include "platform/errors.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+using namespace store;
+
+namespace {
+
+const qsizetype kSize = static_cast<qsizetype>(kPersonDataSize);
+
+QByteArray Bytes(const TPersonData& record) {
+    return QByteArray(reinterpret_cast<const char*>(&record), kSize);
+}
+
+QByteArray Defaults(int person) {
+    const auto record = std::make_unique<TPersonData>();
+    ResetToBaseDefaults(*record);
+    ApplyPersonDefaults(*record, person);
+    return Bytes(*record);
+}
+
+// Every byte non-zero and neighbours different, so gaps and string tails are all tested.
+QByteArray Pattern(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 37 + 11) % 255 + 1);
+    return bytes;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Half a megabyte does not print well: name the first difference instead.
+::testing::AssertionResult SameBytes(const QByteArray& actual, const QByteArray& expected) {
+    if (actual.size() != expected.size())
+        return ::testing::AssertionFailure()
+               << "size " << actual.size() << ", expected " << expected.size();
+    for (qsizetype i = 0; i < actual.size(); ++i)
+        if (actual[i] != expected[i])
+            return ::testing::AssertionFailure()
+                   << "byte " << i << " is " << int(static_cast<unsigned char>(actual[i]))
+                   << ", expected " << int(static_cast<unsigned char>(expected[i]));
+    return ::testing::AssertionSuccess();
+}
+
+unsigned Mode(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class DataFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        savedDataHome_ = qgetenv("XDG_DATA_HOME");
+        // Not created beforehand: a first start on a fresh account must make it.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(AppData()));
+        savedUmask_ = ::umask(022);
+    }
+    void TearDown() override {
+        ::umask(savedUmask_);
+        qputenv("XDG_DATA_HOME", savedDataHome_);
+    }
+
+    QString AppData() const { return home_.path() + "/share"; }
+    QString Folder() const { return AppData() + "/skiftora64/"; }
+
+    // One program start: a fresh record and store, with the data folder set up.
+    struct Run {
+        std::unique_ptr<TPersonData> record = std::make_unique<TPersonData>();
+        DataStore store{*record};
+        Run() { store.InitDataFolder(); }
+    };
+
+    QTemporaryDir home_;
+    QByteArray savedDataHome_;
+    mode_t savedUmask_ = 022;
+};
+
+TEST_F(DataFileTest, EveryStartUsesTheSameSubfolder) {
+    {
+        Run first;
+        EXPECT_EQ(first.store.DataFolder(), Folder());
+        EXPECT_EQ(first.store.LoadPerson(1).status, LoadStatus::NoFile);
+        EXPECT_TRUE(Entries(Folder()).isEmpty()) << "no file before the first save";
+        first.record->Name.Assign("Anna");
+        ASSERT_TRUE(first.store.SavePerson().Ok());
+    }
+    Run second;
+    EXPECT_EQ(second.store.DataFolder(), Folder());
+    const LoadResult loaded = second.store.LoadPerson(1);
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+    EXPECT_EQ(loaded.path, Folder() + "pel_vik1.dat");
+    EXPECT_EQ(second.record->Name.View(), "Anna");
+    EXPECT_EQ(Entries(AppData()), QStringList{"skiftora64"});
+}
+
+TEST_F(DataFileTest, AppDataFolderIsUsedOnlyWhenTheSubfolderCannotBeMade) {
+    ASSERT_TRUE(QDir().mkpath(AppData()));
+    WriteFile(AppData() + "/skiftora64", "a file, not a folder");
+    Run run;
+    EXPECT_EQ(run.store.DataFolder(), AppData() + "/");
+    run.store.LoadPerson(0);
+    ASSERT_TRUE(run.store.SavePerson().Ok());
+    EXPECT_TRUE(SameBytes(ReadFile(AppData() + "/pel_vik0.dat"), Defaults(0)));
+}
+
+TEST_F(DataFileTest, FolderAndFilesArePrivateWhateverTheUmask) {
+    // 0 would leave everything open to all; 0277 would strip even the owner's bits.
+    for (mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        ASSERT_TRUE(QDir(Folder()).removeRecursively());
+        ::umask(mask);
+        Run run;
+        EXPECT_EQ(Mode(Folder()), 0700u);
+
+        run.store.LoadPerson(1);
+        ASSERT_TRUE(run.store.SavePerson().Ok());
+        EXPECT_EQ(Mode(Folder() + "pel_vik1.dat"), 0600u) << "new file";
+
+        // A replacement must not inherit a wider mode from the file it replaces.
+        WriteFile(Folder() + "pel_vik2.dat", Defaults(2));
+        ASSERT_TRUE(QFile::setPermissions(Folder() + "pel_vik2.dat",
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        run.store.LoadPerson(2);
+        ASSERT_TRUE(run.store.SavePerson().Ok());
+        EXPECT_EQ(Mode(Folder() + "pel_vik2.dat"), 0600u) << "replaced file";
+    }
+}
+
+TEST_F(DataFileTest, LoadAndSaveGiveBackTheSameBytes) {
+    Run run;
+    auto record = std::make_unique<TPersonData>();
+    ResetToBaseDefaults(*record);
+    record->Name.Assign("Annika Andersson");
+    record->Name.Assign("Bo"); // "nika Andersson" stays behind the new length
+    std::memset(record->Gap18, 0xa5, sizeof record->Gap18);
+    record->Gap323 = 0x5a;
+    std::memset(record->Gap503268, 0xff, sizeof record->Gap503268);
+    DayEntry(*record, 2024, 2, 29).StartTime = 25200;
+    DayEntry(*record, 2024, 2, 29).Note.Assign("Kvällspass");
+    std::memset(DayEntry(*record, 2024, 2, 29).Gap101, 0x77, 3);
+    const QByteArray file = Bytes(*record);
+    WriteFile(Folder() + "pel_vik4.dat", file);
+
+    ASSERT_EQ(run.store.LoadPerson(4).status, LoadStatus::Loaded);
+    EXPECT_TRUE(SameBytes(Bytes(*run.record), file));
+    EXPECT_EQ(run.record->Name.View(), "Bo");
+    ASSERT_TRUE(run.store.SavePerson().Ok());
+    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik4.dat"), file));
+}
+
+TEST_F(DataFileTest, ShortAndLongFilesReplaceTheStartOfTheDefaults) {
+    const struct {
+        const char* name;
+        qsizetype size;
+    } rows[] = {
+        {"empty", 0},
+        {"ten bytes: year, month, two bytes of the wage", 10},
+        {"one byte short", kSize - 1},
+        {"exact", kSize},
+        {"trailing bytes", kSize + 100},
+    };
+    Run run;
+    const QString path = Folder() + "pel_vik3.dat";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(path, Pattern(row.size));
+        QByteArray expected = Defaults(3);
+        expected.replace(0, std::min(row.size, kSize), Pattern(std::min(row.size, kSize)));
+
+        EXPECT_EQ(run.store.LoadPerson(3).status, LoadStatus::Loaded);
+        EXPECT_TRUE(SameBytes(Bytes(*run.record), expected));
+        ASSERT_TRUE(run.store.SavePerson().Ok());
+        EXPECT_TRUE(SameBytes(ReadFile(path), expected));
+    }
+}
+
+TEST_F(DataFileTest, LoadingResetsTheRecordFirst) {
+    Run run;
+    WriteFile(Folder() + "pel_vik2.dat", Pattern(kSize));
+    ASSERT_EQ(run.store.LoadPerson(2).status, LoadStatus::Loaded);
+
+    EXPECT_EQ(run.store.LoadPerson(5).status, LoadStatus::NoFile);
+    EXPECT_EQ(run.store.CurrentFileName(), "pel_vik5.dat");
+    EXPECT_TRUE(SameBytes(Bytes(*run.record), Defaults(5))) << "nothing of person 2 remains";
+
+    auto baseDefaults = std::make_unique<TPersonData>();
+    ResetToBaseDefaults(*baseDefaults);
+    for (int person : {-1, 10}) {
+        SCOPED_TRACE(person);
+        run.store.LoadPerson(2);
+        EXPECT_THROW(run.store.LoadPerson(person), platform::RangeError);
+        EXPECT_TRUE(SameBytes(Bytes(*run.record), Bytes(*baseDefaults)));
+        EXPECT_EQ(run.store.CurrentFileName(), "pel_vik2.dat");
+    }
+}
+
+TEST_F(DataFileTest, OldFileInTheAppDataFolderIsReadAndSavedIntoTheSubfolder) {
+    Run run;
+    const QString legacy = AppData() + "/pel_vik3.dat";
+    WriteFile(legacy, Pattern(kSize));
+
+    const LoadResult loaded = run.store.LoadPerson(3);
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded);
+    EXPECT_EQ(loaded.path, legacy);
+    EXPECT_TRUE(SameBytes(Bytes(*run.record), Pattern(kSize)));
+
+    run.record->Name.Assign("Ny");
+    ASSERT_TRUE(run.store.SavePerson().Ok());
+    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik3.dat"), Bytes(*run.record)));
+    EXPECT_TRUE(SameBytes(ReadFile(legacy), Pattern(kSize)));
+
+    EXPECT_EQ(Run().store.LoadPerson(3).path, Folder() + "pel_vik3.dat")
+        << "the subfolder's file wins from then on";
+}
+
+TEST_F(DataFileTest, FailedWriteLeavesTheOldFileAndCanBeRetried) {
+    const struct {
+        const char* name;
+        qint64 accepted;
+        FailingDevice::Failure failure;
+        const char* reason;
+    } rows[] = {
+        {"disk full half-way", kSize / 2, FailingDevice::Failure::Short, "disken är full"},
+        {"disk full at once", 0, FailingDevice::Failure::Short, "disken är full"},
+        {"write error half-way", kSize / 2, FailingDevice::Failure::Error, "skrivfel"},
+        {"write error at once", 0, FailingDevice::Failure::Error, "skrivfel"},
+    };
+    Run run;
+    const QString path = Folder() + "pel_vik6.dat";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(path, Pattern(kSize));
+        run.store.LoadPerson(6);
+        run.record->Name.Assign("Ny");
+
+        run.store.SetSaveFilter([&row](QIODevice& file) {
+            return std::make_unique<FailingDevice>(file, row.accepted, row.failure);
+        });
+        const SaveResult failed = run.store.SavePerson();
+        EXPECT_EQ(failed.status, SaveStatus::Failed);
+        EXPECT_TRUE(failed.message.contains(QString::fromUtf8(row.reason)))
+            << failed.message.toStdString();
+        EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(kSize)));
+        EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik6.dat"}) << "no temporary file left";
+        EXPECT_EQ(run.record->Name.View(), "Ny") << "the record stays in memory";
+
+        // The failed attempt changed nothing on disk, so it is no reason to refuse now.
+        run.store.SetSaveFilter({});
+        ASSERT_TRUE(run.store.SavePerson().Ok());
+        EXPECT_TRUE(SameBytes(ReadFile(path), Bytes(*run.record)));
+    }
+}
+
+TEST_F(DataFileTest, SaveOntoAFolderFailsAndLeavesIt) {
+    Run run;
+    const QString path = Folder() + "pel_vik7.dat";
+    ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+    run.store.LoadPerson(7);
+
+    const SaveResult result = run.store.SavePerson();
+    EXPECT_EQ(result.status, SaveStatus::Failed);
+    EXPECT_TRUE(result.message.contains("mapp")) << result.message.toStdString();
+    EXPECT_EQ(Entries(path), QStringList{"inside"});
+    EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik7.dat"});
+}
+
+TEST_F(DataFileTest, UnreadableFileIsOverwrittenOnlyWhenConfirmed) {
+    Run run;
+    const QString path = Folder() + "pel_vik8.dat";
+    WriteFile(path, Pattern(kSize));
+    run.store.SetLoadFilter([](QIODevice& file) {
+        return std::make_unique<FailingDevice>(file, 10, FailingDevice::Failure::Error);
+    });
+
+    const LoadResult loaded = run.store.LoadPerson(8);
+    EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
+    EXPECT_TRUE(loaded.message.contains(QString::fromUtf8("kunde inte läsas")))
+        << loaded.message.toStdString();
+    EXPECT_TRUE(SameBytes(Bytes(*run.record), Defaults(8))) << "no bytes of a failed read";
+
+    EXPECT_EQ(run.store.SavePerson().status, SaveStatus::UnreadableFile);
+    EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(kSize)));
+
+    ASSERT_TRUE(run.store.SavePerson(Overwrite::Confirmed).Ok());
+    EXPECT_TRUE(SameBytes(ReadFile(path), Defaults(8)));
+    EXPECT_TRUE(run.store.SavePerson().Ok()) << "confirmed once, the file is ours again";
+}
+
+TEST_F(DataFileTest, FileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {
+    // Each change keeps the other two signs as they were, so each sign is tested alone.
+    const auto keepTime = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QDateTime time = file.fileTime(QFileDevice::FileModificationTime);
+        file.resize(0);
+        file.write(bytes);
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    const struct {
+        const char* name;
+        bool fileAtLoad;
+        std::function<void(const QString&)> change;
+    } rows[] = {
+        {"created by another copy", false,
+         [](const QString& path) { WriteFile(path, Pattern(kSize)); }},
+        {"same size, other content", true,
+         [&](const QString& path) { keepTime(path, Pattern(kSize)); }},
+        {"other size, same start", true,
+         [&](const QString& path) { keepTime(path, Defaults(9) + "tail"); }},
+        {"only the time stamp", true,
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(
+                 file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+         }},
+    };
+    Run run;
+    const QString path = Folder() + "pel_vik9.dat";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(path);
+        if (row.fileAtLoad)
+            WriteFile(path, Defaults(9));
+        run.store.LoadPerson(9);
+        run.record->Name.Assign("Ny");
+        row.change(path);
+        const QByteArray theirs = ReadFile(path);
+
+        const SaveResult refused = run.store.SavePerson();
+        EXPECT_EQ(refused.status, SaveStatus::ChangedOnDisk);
+        EXPECT_TRUE(refused.message.contains(QString::fromUtf8("har ändrats")))
+            << refused.message.toStdString();
+        EXPECT_TRUE(SameBytes(ReadFile(path), theirs));
+
+        ASSERT_TRUE(run.store.SavePerson(Overwrite::Confirmed).Ok());
+        EXPECT_TRUE(SameBytes(ReadFile(path), Bytes(*run.record)));
+        EXPECT_TRUE(run.store.SavePerson().Ok()) << "our own save is no change";
+    }
+}
+
+TEST_F(DataFileTest, StartRemovesTemporaryFilesOfAKilledSave) {
+    Run first;
+    const QStringList kept = {"notes.txt", "pel_vik3.dat", "pel_vik3.dat.bak"};
+    for (const QString& name : kept + QStringList{"pel_vik3.dat.AbCdEf", "pel_vik0.dat.x1Y2z3"})
+        WriteFile(Folder() + name, "x");
+    WriteFile(AppData() + "/pel_vik5.dat.QwErTy", "x");
+
+    Run second;
+    EXPECT_EQ(Entries(Folder()), kept);
+    EXPECT_EQ(Entries(AppData()), QStringList{"skiftora64"});
+}
+
+TEST_F(DataFileTest, ProgramWideStoreWorksOnThePersonRecord) {
+    InitDataFolder();
+    EXPECT_EQ(DataFolder(), Folder());
+    EXPECT_EQ(LoadPerson(0).status, LoadStatus::NoFile);
+    EXPECT_EQ(CurrentFileName(), "pel_vik0.dat");
+    PersonRecord().Name.Assign("Eva");
+    ASSERT_TRUE(SavePerson().Ok());
+    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik0.dat"), Bytes(PersonRecord())));
+}
+
+} // namespace
