@@ -3,13 +3,13 @@
 
 PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libgtest-dev libgmock-dev fonts-dejavu-core
+            libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEFAULT := build/default
 BUILD_ASAN := build/asan
 
-.PHONY: all deps build run test test-asan build-asan format clean
+.PHONY: all deps build run test test-asan build-asan screenshot format clean
 
 all: build
 
@@ -52,6 +52,10 @@ build-asan: deps
 
 test-asan: build-asan
 	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS)
+
+# The README's picture of the window, rendered offscreen from a sample month.
+screenshot: build
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DEFAULT)/tools/skiftora_screenshot docs/screenshot.png
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

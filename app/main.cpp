@@ -1,17 +1,16 @@
+#include "app/appinfo.h"
+#include "app/pelvikdlg.h"
 #include "timetext/calendar.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[]) {
     // The report's date is the moment of start-up, taken before the toolkit starts.
     timetext::InitStartStamp();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Skiftora"));
+    QApplication::setApplicationName(QString::fromUtf8(app::kProgramTitle));
     timetext::SetErrorBeepHandler([] { QApplication::beep(); });
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Skiftora"));
-    window.resize(800, 600);
+    TPelvikDlg window;
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The program's name as its window, its report and its command line show it.
+
+#include <QString>
+
+namespace app {
+
+inline constexpr char kProgramTitle[] = "Skiftora";
+// The date of the version, shown in the caption and the report's banner.
+inline constexpr char kVersionDate[] = "2024-01-30";
+// The maker's web address, shown before the date. Empty until the project has an address of
+// its own; the texts then leave it and its blank out.
+inline constexpr char kMakerAddress[] = "";
+
+// "Skiftora (2024-01-30)", or "Skiftora (address 2024-01-30)" once there is an address.
+inline QString Caption() {
+    const QString address = QString::fromUtf8(kMakerAddress);
+    return QString::fromUtf8(kProgramTitle) + QStringLiteral(" (") +
+           (address.isEmpty() ? QString() : address + QLatin1Char(' ')) +
+           QString::fromUtf8(kVersionDate) + QLatin1Char(')');
+}
+
+} // namespace app

@@ -1,0 +1,41 @@
+#include "app/userdialogs.h"
+
+#include "app/appinfo.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace app {
+
+UserDialogs::SaveAnswer MessageBoxDialogs::AskSaveChanges(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle),
+                    QStringLiteral("Spara ändringar?"), QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == yes)
+        return SaveAnswer::Save;
+    if (box.clickedButton() == no)
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
+bool MessageBoxDialogs::Confirm(QWidget* parent, const QString& question) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), question,
+                    QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void MessageBoxDialogs::ShowProblem(QWidget* parent, const QString& message) {
+    QMessageBox::warning(parent, QString::fromUtf8(kProgramTitle), message);
+}
+
+} // namespace app

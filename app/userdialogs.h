@@ -1,0 +1,32 @@
+#pragma once
+// The questions and notices the main window puts to the user. Behind an interface so that
+// window tests answer them without a modal box.
+
+#include <QString>
+
+class QWidget;
+
+namespace app {
+
+class UserDialogs {
+public:
+    enum class SaveAnswer { Save, Discard, Cancel };
+
+    virtual ~UserDialogs() = default;
+    // "Spara ändringar?" with Ja / Nej / Avbryt.
+    virtual SaveAnswer AskSaveChanges(QWidget* parent) = 0;
+    // A yes/no question; true only for an explicit yes.
+    virtual bool Confirm(QWidget* parent, const QString& question) = 0;
+    // A problem the user must know about (a failed save, an unreadable file).
+    virtual void ShowProblem(QWidget* parent, const QString& message) = 0;
+};
+
+// Message boxes with Swedish buttons.
+class MessageBoxDialogs : public UserDialogs {
+public:
+    SaveAnswer AskSaveChanges(QWidget* parent) override;
+    bool Confirm(QWidget* parent, const QString& question) override;
+    void ShowProblem(QWidget* parent, const QString& message) override;
+};
+
+} // namespace app

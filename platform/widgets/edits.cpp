@@ -1,0 +1,238 @@
+#include "platform/widgets/edits.h"
+
+#include "platform/widgets/guard.h"
+
+#include <QEvent>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Characters that mean something in a Qt input mask and so need a backslash when the earlier
+// toolkit's mask uses them as plain text.
+bool IsQtMaskSpecial(QChar c) {
+    return QStringLiteral("AaNnXx90Dd#HhBb<>!{}[]\\;").contains(c);
+}
+
+void AppendLiteral(QString& out, QChar c) {
+    if (IsQtMaskSpecial(c))
+        out += QLatin1Char('\\');
+    out += c;
+}
+
+// The gap between the label's bottom and the edit's top.
+constexpr int kLabelSpacing = 1;
+
+} // namespace
+
+QString QtInputMask(const QString& mask) {
+    if (mask.isEmpty())
+        return {};
+
+    // The mask proper ends at the first ';' that no backslash protects; the field after the
+    // second ';' holds the blank character. The keep-literals field has no Qt counterpart:
+    // a Qt edit's text always keeps its literals.
+    qsizetype end = 0;
+    while (end < mask.size() && mask[end] != QLatin1Char(';'))
+        end += mask[end] == QLatin1Char('\\') ? 2 : 1;
+    end = std::min(end, mask.size());
+    QChar blank = QLatin1Char('_');
+    if (end < mask.size()) {
+        const qsizetype second = mask.indexOf(QLatin1Char(';'), end + 1);
+        if (second >= 0 && second + 1 < mask.size())
+            blank = mask[second + 1];
+    }
+
+    QString out;
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = mask[i];
+        switch (c.unicode()) {
+        case '\\':
+            if (i + 1 < end)
+                AppendLiteral(out, mask[++i]);
+            break;
+        case '!': // leading blanks are kept on the left; Qt has no such choice
+            break;
+        case '<':
+            if (i + 1 < end && mask[i + 1] == QLatin1Char('>')) {
+                out += QLatin1Char('!'); // "<>" ends case conversion
+                ++i;
+            } else {
+                out += c;
+            }
+            break;
+        case '>':
+            out += c;
+            break;
+        case '0': // required digit
+            out += QLatin1Char('9');
+            break;
+        case '9': // optional digit
+            out += QLatin1Char('0');
+            break;
+        case '#': // optional digit or sign: the same in Qt
+            out += c;
+            break;
+        case 'L': // required letter
+            out += QLatin1Char('A');
+            break;
+        case 'l':
+            out += QLatin1Char('a');
+            break;
+        case 'A': // required letter or digit
+            out += QLatin1Char('N');
+            break;
+        case 'a':
+            out += QLatin1Char('n');
+            break;
+        case 'C': // required character of any kind
+            out += QLatin1Char('X');
+            break;
+        case 'c':
+            out += QLatin1Char('x');
+            break;
+        case '_': // a blank that always stands in the text
+            out += QLatin1Char(' ');
+            break;
+        default:
+            AppendLiteral(out, c);
+            break;
+        }
+    }
+    return out + QLatin1Char(';') + blank;
+}
+
+MaskEdit::MaskEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void MaskEdit::SetEditMask(const QString& mask) {
+    editMask_ = mask;
+    setInputMask(QtInputMask(mask));
+}
+
+LabeledEdit::LabeledEdit(QWidget* parent)
+    // Until the edit has a parent the label is kept as its hidden child, so it is owned at all
+    // times; it moves beside the edit as soon as the edit gets a parent.
+    : QLineEdit(parent), label_(new QLabel(parent != nullptr ? parent : this)) {
+    label_->setBuddy(this);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    if (parent == nullptr)
+        label_->hide();
+    PlaceLabel();
+}
+
+LabeledEdit::~LabeledEdit() {
+    // The label is the parent's child but belongs to this edit.
+    if (label_ != nullptr && label_->parent() != this)
+        delete label_.data();
+}
+
+QString LabeledEdit::LabelText() const {
+    return label_->text();
+}
+
+void LabeledEdit::SetLabelText(const QString& text) {
+    label_->setText(text);
+    PlaceLabel();
+}
+
+void LabeledEdit::moveEvent(QMoveEvent* event) {
+    QLineEdit::moveEvent(event);
+    PlaceLabel();
+}
+
+void LabeledEdit::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    PlaceLabel();
+}
+
+void LabeledEdit::showEvent(QShowEvent* event) {
+    QLineEdit::showEvent(event);
+    PlaceLabel();
+    if (label_->parentWidget() != this)
+        label_->show();
+}
+
+void LabeledEdit::hideEvent(QHideEvent* event) {
+    QLineEdit::hideEvent(event);
+    if (label_->parentWidget() != this)
+        label_->hide();
+}
+
+void LabeledEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        label_->setEnabled(isEnabled());
+        break;
+    case QEvent::ParentChange: {
+        QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
+        if (label_->parentWidget() != owner) {
+            label_->setParent(owner);
+            label_->setVisible(owner != this && isVisible());
+        }
+        PlaceLabel();
+        break;
+    }
+    case QEvent::FontChange:
+        PlaceLabel();
+        break;
+    default:
+        break;
+    }
+}
+
+void LabeledEdit::PlaceLabel() {
+    if (label_->parentWidget() == this)
+        return;
+    const QSize size = label_->sizeHint();
+    label_->setGeometry(x(), y() - kLabelSpacing - size.height(), size.width(), size.height());
+}
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    // Completion would turn a few typed letters into an item the user did not choose.
+    setCompleter(nullptr);
+
+    // Items chosen by the window description (or by Qt calls) count as chosen items too.
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!settingFromProgram_)
+            itemIndex_ = index;
+    });
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (settingFromProgram_)
+            return;
+        itemIndex_ = index;
+        Guarded([this] {
+            if (OnChange)
+                OnChange();
+        });
+    });
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (settingFromProgram_)
+            return;
+        itemIndex_ = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        Guarded([this] {
+            if (OnChange)
+                OnChange();
+        });
+    });
+}
+
+void ComboBox::SetItemIndex(int index) {
+    settingFromProgram_ = true;
+    if (index < 0 || index >= count()) {
+        setCurrentIndex(-1);
+        clearEditText();
+        itemIndex_ = -1;
+    } else {
+        setCurrentIndex(index);
+        setEditText(itemText(index)); // the edit may still hold typed text
+        itemIndex_ = index;
+    }
+    settingFromProgram_ = false;
+}
+
+} // namespace platform

@@ -1,0 +1,674 @@
+#include "platform/widgets/stringgrid.h"
+
+#include "platform/errors.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/guard.h"
+
+#include <QAbstractButton>
+#include <QAbstractTableModel>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+
+#include <cstddef>
+
+namespace platform {
+namespace {
+
+// Sizes of a new grid, as the earlier toolkit had them.
+constexpr int kDefaultColCount = 5;
+constexpr int kDefaultRowCount = 5;
+constexpr int kDefaultColWidth = 64;
+constexpr int kDefaultRowHeight = 24;
+const QColor kDefaultFixedColor(0xC0, 0xC0, 0xC0);
+
+} // namespace
+
+GridCanvas::GridCanvas(QPainter& painter, QColor brushColor)
+    : painter_(painter), brushColor_(brushColor) {}
+
+void GridCanvas::FillRect(const QRect& rect) {
+    painter_.fillRect(rect, QBrush(brushColor_, brushStyle_));
+}
+
+void GridCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
+    painter_.save();
+    painter_.setClipRect(rect, Qt::IntersectClip);
+    // (x, y) is the text's top-left corner; QPainter places text on its baseline.
+    painter_.drawText(QPoint(x, y + QFontMetrics(painter_.font()).ascent()), text);
+    painter_.restore();
+}
+
+// The cell store, and the table that Qt's view sees: model row r, column c is grid row r + 1,
+// column c + 1; the fixed row and column are the headers' sections.
+class StringGrid::Model : public QAbstractTableModel {
+public:
+    int cols = kDefaultColCount;
+    int rows = kDefaultRowCount;
+    QColor fixedColor = kDefaultFixedColor;
+
+    QString& At(int col, int row) { return cells_[Slot(col, row)]; }
+    const QString& At(int col, int row) const { return cells_[Slot(col, row)]; }
+
+    void SetCols(int count) {
+        // Columns only grow in the store, so a column that comes back keeps its texts.
+        if (cells_.size() < Slot(count, 0))
+            cells_.resize(Slot(count, 0));
+        if (count > cols) {
+            beginInsertColumns(QModelIndex(), cols - 1, count - 2);
+            cols = count;
+            endInsertColumns();
+        } else if (count < cols) {
+            beginRemoveColumns(QModelIndex(), count - 1, cols - 2);
+            cols = count;
+            endRemoveColumns();
+        }
+    }
+
+    void SetRows(int count) {
+        if (count > rows) {
+            beginInsertRows(QModelIndex(), rows - 1, count - 2);
+            rows = count;
+            endInsertRows();
+        } else if (count < rows) {
+            beginRemoveRows(QModelIndex(), count - 1, rows - 2);
+            rows = count;
+            endRemoveRows();
+        }
+    }
+
+    void CellChanged(int col, int row) {
+        if (col >= 1 && row >= 1) {
+            if (col < cols && row < rows) {
+                const QModelIndex changed = index(row - 1, col - 1);
+                emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+            }
+        } else if (row == 0 && col >= 1) {
+            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
+        } else if (col == 0 && row >= 1 && row < rows) {
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        }
+    }
+
+    void FixedColorChanged() {
+        if (cols > 1)
+            emit headerDataChanged(Qt::Horizontal, 0, cols - 2);
+        if (rows > 1)
+            emit headerDataChanged(Qt::Vertical, 0, rows - 2);
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows - 1;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : cols - 1;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return At(index.column() + 1, index.row() + 1);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::BackgroundRole)
+            return QBrush(fixedColor);
+        if (role != Qt::DisplayRole || section < 0)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return section + 1 < cols ? QVariant(At(section + 1, 0)) : QVariant();
+        return section + 1 < rows ? QVariant(At(0, section + 1)) : QVariant();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    }
+
+private:
+    static std::size_t Slot(int col, int row) {
+        return static_cast<std::size_t>(col) * kStoredRows + static_cast<std::size_t>(row);
+    }
+
+    std::vector<QString> cells_ = std::vector<QString>(Slot(kDefaultColCount, 0));
+};
+
+// Marks a change made by the program: no handler runs until it ends.
+class StringGrid::ProgramScope {
+public:
+    explicit ProgramScope(StringGrid& grid) : grid_(grid) { ++grid_.programDepth_; }
+    ~ProgramScope() { --grid_.programDepth_; }
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+
+private:
+    StringGrid& grid_;
+};
+
+// The in-place editor of one cell.
+class StringGrid::CellEditor : public QLineEdit {
+public:
+    CellEditor(QWidget* parent, int col, int row) : QLineEdit(parent), col(col), row(row) {}
+
+    const int col;
+    const int row;
+    // False until the first load, which asks the handlers; later loads only follow the cell.
+    bool loaded = false;
+};
+
+class StringGrid::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* editor = new CellEditor(parent, index.column() + 1, index.row() + 1);
+        editor->setFrame(false);
+        // textEdited: the user's changes only; the load reports its own text.
+        connect(editor, &QLineEdit::textEdited, editor,
+                [grid = &grid_, editor](const QString& text) {
+                    grid->StoreEditorText(editor->col, editor->row, text);
+                });
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex&) const override {
+        grid_.LoadEditor(static_cast<CellEditor&>(*editor));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        grid_.EditorLeaving(static_cast<CellEditor&>(*editor));
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const bool current = index == grid_.currentIndex();
+        GridDrawState state;
+        state.selected = current;
+        state.focused = current;
+        const bool highlighted = option.state.testFlag(QStyle::State_Selected);
+        QPalette::ColorGroup group = QPalette::Disabled;
+        if (option.state.testFlag(QStyle::State_Enabled))
+            group =
+                option.state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
+        grid_.DrawCell(
+            *painter, index.column() + 1, index.row() + 1, option.rect, state,
+            option.palette.color(group, highlighted ? QPalette::Highlight : QPalette::Base),
+            option.palette.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            // The editor stays on its cell while another control has the focus; Qt's own
+            // handling would commit and close it.
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers();
+            if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+                // Qt would close the editor before asking where to go; a refused move must
+                // leave it open on its cell.
+                if (key->key() == Qt::Key_Backtab ||
+                    (key->key() == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))) {
+                    grid_.MoveFromEditor(QAbstractItemView::MovePrevious);
+                    return true;
+                }
+                if (key->key() == Qt::Key_Tab) {
+                    grid_.MoveFromEditor(QAbstractItemView::MoveNext);
+                    return true;
+                }
+            }
+            switch (key->key()) {
+            case Qt::Key_Escape:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                return true; // the editor is always shown: nothing to end or cancel
+            default:
+                break;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    StringGrid& grid_;
+};
+
+// The fixed row (horizontal) or the fixed column (vertical), drawn in the fixed colour and
+// then handed to OnDrawCell.
+class StringGrid::FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation orientation, StringGrid& grid)
+        : QHeaderView(orientation, &grid), grid_(grid) {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        setMinimumSectionSize(0);
+        setStretchLastSection(false);
+        if (orientation == Qt::Horizontal) {
+            setDefaultSectionSize(kDefaultColWidth);
+            setSectionResizeMode(QHeaderView::Interactive); // columns may be sized by the user
+        } else {
+            setDefaultSectionSize(kDefaultRowHeight);
+            setSectionResizeMode(QHeaderView::Fixed);
+        }
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        GridDrawState state;
+        state.fixed = true;
+        const bool horizontal = orientation() == Qt::Horizontal;
+        grid_.DrawCell(*painter, horizontal ? logicalIndex + 1 : 0,
+                       horizontal ? 0 : logicalIndex + 1, rect, state, grid_.FixedColor(),
+                       palette().color(QPalette::ButtonText));
+    }
+
+private:
+    StringGrid& grid_;
+};
+
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<Model>()) {
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, *this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, *this));
+    setItemDelegate(new Delegate(*this));
+    setModel(model_.get());
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    // The grid opens its editor itself, on every cell that becomes current.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(true);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    // The corner button is the table view's only button child; it shows cell (0, 0).
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_ != nullptr)
+        corner_->installEventFilter(this);
+    SetColWidth(0, kDefaultColWidth);
+    SetRowHeight(0, kDefaultRowHeight);
+
+    const ProgramScope scope(*this);
+    selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+StringGrid::~StringGrid() {
+    // The window that set the handlers is already half gone when its children are deleted.
+    OnSelectCell = nullptr;
+    OnGetEditMask = nullptr;
+    OnGetEditText = nullptr;
+    OnSetEditText = nullptr;
+    OnDrawCell = nullptr;
+    ++programDepth_;
+    setModel(nullptr);
+}
+
+int StringGrid::ColCount() const {
+    return model_->cols;
+}
+
+void StringGrid::SetColCount(int count) {
+    if (count < 1)
+        throw RangeError();
+    const ProgramScope scope(*this);
+    model_->SetCols(count);
+}
+
+int StringGrid::RowCount() const {
+    return model_->rows;
+}
+
+void StringGrid::SetRowCount(int count) {
+    if (count < 1 || count > kStoredRows)
+        throw RangeError();
+    const ProgramScope scope(*this);
+    const int before = model_->rows;
+    model_->SetRows(count);
+    for (int row = before; row < count; ++row) {
+        if (rowHeights_[static_cast<std::size_t>(row)] > 0)
+            setRowHeight(row - 1, rowHeights_[static_cast<std::size_t>(row)]);
+    }
+}
+
+void StringGrid::CheckCell(int col, int row) const {
+    if (col < 0 || col >= model_->cols || row < 0 || row >= kStoredRows)
+        throw RangeError();
+}
+
+QString StringGrid::Cell(int col, int row) const {
+    CheckCell(col, row);
+    return model_->At(col, row);
+}
+
+void StringGrid::SetCell(int col, int row, const QString& text) {
+    CheckCell(col, row);
+    QString& cell = model_->At(col, row);
+    if (cell == text)
+        return;
+    cell = text;
+    const ProgramScope scope(*this);
+    model_->CellChanged(col, row);
+    if (col == 0 && row == 0 && corner_ != nullptr)
+        corner_->update();
+}
+
+void StringGrid::SetColWidth(int col, int width) {
+    if (col < 0 || col >= model_->cols || width < 0)
+        throw RangeError();
+    if (col == 0) {
+        fixedColWidth_ = width;
+        verticalHeader()->setFixedWidth(width);
+        updateGeometries();
+    } else {
+        setColumnWidth(col - 1, width);
+    }
+}
+
+int StringGrid::ColWidth(int col) const {
+    if (col < 0 || col >= model_->cols)
+        throw RangeError();
+    return col == 0 ? fixedColWidth_ : columnWidth(col - 1);
+}
+
+void StringGrid::SetRowHeight(int row, int height) {
+    if (row < 0 || row >= kStoredRows || height < 0)
+        throw RangeError();
+    if (row == 0) {
+        fixedRowHeight_ = height;
+        horizontalHeader()->setFixedHeight(height);
+        updateGeometries();
+        return;
+    }
+    // Remembered for rows that are hidden now and shown again later.
+    rowHeights_[static_cast<std::size_t>(row)] = height;
+    if (row < model_->rows)
+        setRowHeight(row - 1, height);
+}
+
+int StringGrid::RowHeight(int row) const {
+    if (row < 0 || row >= kStoredRows)
+        throw RangeError();
+    if (row == 0)
+        return fixedRowHeight_;
+    if (row < model_->rows)
+        return rowHeight(row - 1);
+    const int remembered = rowHeights_[static_cast<std::size_t>(row)];
+    return remembered > 0 ? remembered : verticalHeader()->defaultSectionSize();
+}
+
+int StringGrid::TextWidth(const QString& text) const {
+    return QFontMetrics(font()).horizontalAdvance(text);
+}
+
+int StringGrid::TextHeight(const QString&) const {
+    return QFontMetrics(font()).height();
+}
+
+void StringGrid::SetFixedColor(QColor color) {
+    model_->fixedColor = color;
+    model_->FixedColorChanged();
+    Refresh();
+}
+
+QColor StringGrid::FixedColor() const {
+    return model_->fixedColor;
+}
+
+int StringGrid::Col() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.column() + 1 : 0;
+}
+
+int StringGrid::Row() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void StringGrid::Refresh() {
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
+    verticalHeader()->viewport()->update();
+    if (corner_ != nullptr)
+        corner_->update();
+}
+
+QRect StringGrid::CellRect(int col, int row) const {
+    if (col < 0 || col >= model_->cols || row < 0 || row >= model_->rows)
+        return {};
+    if (col >= 1 && row >= 1)
+        return visualRect(model_->index(row - 1, col - 1));
+    if (col >= 1) {
+        const QHeaderView& header = *horizontalHeader();
+        return QRect(header.sectionViewportPosition(col - 1), 0, header.sectionSize(col - 1),
+                     header.height());
+    }
+    if (row >= 1) {
+        const QHeaderView& header = *verticalHeader();
+        return QRect(0, header.sectionViewportPosition(row - 1), header.width(),
+                     header.sectionSize(row - 1));
+    }
+    return corner_ != nullptr ? corner_->rect() : QRect();
+}
+
+bool StringGrid::AskSelect(int col, int row) {
+    bool canSelect = true;
+    bool answered = false;
+    Guarded([&] {
+        if (OnSelectCell)
+            OnSelectCell(col, row, canSelect);
+        answered = true;
+    });
+    // A handler that failed granted nothing: the current cell stays.
+    return answered && canSelect;
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex current = currentIndex();
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
+    if (!target.isValid() || target == current)
+        return target;
+    // A refused cell is where the move ends: the current cell stays, nothing is skipped.
+    if (!AskSelect(target.column() + 1, target.row() + 1))
+        return current;
+    approved_ = target;
+    return target;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    // Only a left click on a cell may move the current cell, and only when it is granted.
+    if (event->button() != Qt::LeftButton || !index.isValid()) {
+        event->accept();
+        return;
+    }
+    if (index != currentIndex()) {
+        if (!AskSelect(index.column() + 1, index.row() + 1)) {
+            event->accept();
+            return;
+        }
+        approved_ = index;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    // Dragging would move the current cell across cells that were never asked for.
+    if (event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseMoveEvent(event);
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    QTableView::focusInEvent(event);
+    if (changingCurrent_ || programDepth_ > 0)
+        return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    if (QWidget* editor = indexWidget(current)) {
+        editor->setFocus(event->reason());
+        return;
+    }
+    OpenEditor(current, false);
+}
+
+void StringGrid::keyboardSearch(const QString&) {}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    const bool fromProgram = programDepth_ > 0;
+    if (!fromProgram && current.isValid() && approved_ != current) {
+        // The current cell was moved by some path that did not ask (a Qt call, say): ask
+        // now, and put it back if the handler refuses.
+        if (!AskSelect(current.column() + 1, current.row() + 1)) {
+            approved_ = previous;
+            selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+            return;
+        }
+    }
+    approved_ = QPersistentModelIndex();
+
+    QWidget* oldEditor = previous.isValid() ? indexWidget(previous) : nullptr;
+    QWidget* focus = window()->focusWidget();
+    const bool editorHadFocus = oldEditor != nullptr && (focus == oldEditor || focus == this);
+    {
+        // Qt commits the old editor (OnSetEditText, unless the program is at work) and
+        // closes it here.
+        const QScopedValueRollback<bool> changing(changingCurrent_, true);
+        QTableView::currentChanged(current, previous);
+    }
+    if (!current.isValid())
+        return;
+    if (!fromProgram) {
+        OpenEditor(current, false);
+    } else if (editorHadFocus) {
+        // Rows or columns taken away by the program moved the current cell under the user's
+        // editor: reopen it there without asking any handler.
+        OpenEditor(current, true);
+    }
+}
+
+void StringGrid::OpenEditor(const QModelIndex& index, bool silent) {
+    if (!index.isValid() || indexWidget(index) != nullptr || state() == EditingState)
+        return;
+    const QScopedValueRollback<bool> rollback(silentLoad_, silent);
+    edit(index, AllEditTriggers, nullptr);
+}
+
+void StringGrid::LoadEditor(CellEditor& editor) {
+    const int col = editor.col;
+    const int row = editor.row;
+    if (editor.loaded) {
+        // The program wrote the cell under the open editor: show its text, ask nobody.
+        const QString text = Cell(col, row);
+        if (editor.text() != text)
+            editor.setText(text);
+        return;
+    }
+    editor.loaded = true;
+    if (silentLoad_ || programDepth_ > 0) {
+        editor.setInputMask(col == editorMaskCol_ ? editorMask_ : QString());
+        editor.setText(Cell(col, row));
+        return;
+    }
+
+    QString mask;
+    Guarded([&] {
+        if (OnGetEditMask)
+            OnGetEditMask(col, row, mask);
+    });
+    editorMask_ = QtInputMask(mask);
+    editorMaskCol_ = col;
+    editor.setInputMask(editorMask_);
+
+    QString text = Cell(col, row);
+    Guarded([&] {
+        if (!OnGetEditText)
+            return;
+        QString proposed = text;
+        OnGetEditText(col, row, proposed);
+        text = proposed;
+    });
+    editor.setText(text);
+    // Loading the editor is a change of its text like any other.
+    StoreEditorText(col, row, editor.text());
+}
+
+void StringGrid::EditorLeaving(CellEditor& editor) {
+    if (programDepth_ > 0 || !editor.loaded)
+        return;
+    StoreEditorText(editor.col, editor.row, editor.text());
+}
+
+void StringGrid::StoreEditorText(int col, int row, const QString& text) {
+    SetCell(col, row, text);
+    Guarded([&] {
+        if (OnSetEditText)
+            OnSetEditText(col, row, text);
+    });
+}
+
+void StringGrid::MoveFromEditor(CursorAction action) {
+    const QModelIndex target = moveCursor(action, Qt::NoModifier);
+    if (target.isValid() && target != currentIndex())
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == corner_ && event->type() == QEvent::Paint) {
+        PaintCorner();
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void StringGrid::PaintCorner() {
+    QPainter painter(corner_);
+    QStyleOptionHeader option;
+    option.initFrom(corner_);
+    // The button is disabled only so that a click selects nothing; it looks like a header.
+    option.state |= QStyle::State_Enabled;
+    option.palette = palette();
+    option.palette.setBrush(QPalette::Button, FixedColor());
+    option.palette.setBrush(QPalette::Window, FixedColor());
+    option.rect = corner_->rect();
+    option.text = model_->At(0, 0);
+    option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    option.orientation = Qt::Horizontal;
+    corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
+    GridDrawState state;
+    state.fixed = true;
+    DrawCell(painter, 0, 0, option.rect, state, FixedColor(),
+             option.palette.color(QPalette::ButtonText));
+}
+
+void StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
+                          QColor background, QColor textColor) {
+    if (!OnDrawCell)
+        return;
+    painter.save();
+    // Replace, not intersect: after drawing a header section the style leaves the painter
+    // clipped to an empty region.
+    painter.setClipRect(rect, Qt::ReplaceClip);
+    painter.setPen(textColor);
+    painter.setBrush(Qt::NoBrush);
+    GridCanvas canvas(painter, background);
+    Guarded([&] { OnDrawCell(col, row, rect, state, canvas); });
+    painter.restore();
+}
+
+} // namespace platform

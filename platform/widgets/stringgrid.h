@@ -1,0 +1,159 @@
+#pragma once
+// A string grid with one fixed row and one fixed column over Qt's table view, with the
+// events and the cell store of the grid the data files' program was written for:
+//
+// - its own cell store for columns 0..ColCount-1 and rows 0..31, whatever RowCount shows, so
+//   hidden rows keep their texts;
+// - OnSelectCell asked before every move of the current cell (mouse, Tab, Shift+Tab, arrow
+//   keys); a refused cell is not skipped over, the current cell stays where it was;
+// - an in-place editor shown at once on the current cell (no Enter or F2), which takes its
+//   mask from OnGetEditMask and then its text from OnGetEditText;
+// - every change of the editor's text (typing, pasting, loading) is stored as the cell's text
+//   and handed to OnSetEditText, and once more when the editor leaves the cell;
+// - owner drawing: OnDrawCell is called for every painted cell after the default drawing.
+//
+// The fixed row and column are the view's headers, so they stay in place while the day rows
+// scroll. Setting texts, sizes or the row count from the program never calls a handler.
+// Every handler call runs through Guarded().
+
+#include <QColor>
+#include <QPersistentModelIndex>
+#include <QRect>
+#include <QString>
+#include <QTableView>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace platform {
+
+// The drawing state of a cell, as handed to OnDrawCell.
+struct GridDrawState {
+    bool selected = false;
+    bool focused = false;
+    bool fixed = false;
+    bool Empty() const { return !selected && !focused && !fixed; }
+};
+
+// The canvas of one OnDrawCell call: a brush (colour, style) and the two drawing
+// operations the handler uses.
+class GridCanvas {
+public:
+    GridCanvas(QPainter& painter, QColor brushColor);
+    QColor BrushColor() const { return brushColor_; }
+    void SetBrushColor(QColor color) { brushColor_ = color; }
+    Qt::BrushStyle BrushStyle() const { return brushStyle_; }
+    void SetBrushStyle(Qt::BrushStyle style) { brushStyle_ = style; }
+    // Fills `rect` with the brush.
+    void FillRect(const QRect& rect);
+    // Draws `text` left- and top-aligned at (x, y), clipped to `rect`.
+    void TextRect(const QRect& rect, int x, int y, const QString& text);
+
+private:
+    QPainter& painter_;
+    QColor brushColor_;
+    Qt::BrushStyle brushStyle_ = Qt::SolidPattern;
+};
+
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int kStoredRows = 32; // rows 0..31 always keep their texts
+
+    explicit StringGrid(QWidget* parent = nullptr);
+    ~StringGrid() override;
+
+    int ColCount() const;
+    void SetColCount(int count);
+    int RowCount() const; // including the fixed row
+    void SetRowCount(int count);
+
+    // Column `col`, row `row` (0..31 in the store); a cell never written reads as empty.
+    QString Cell(int col, int row) const;
+    void SetCell(int col, int row, const QString& text);
+
+    void SetColWidth(int col, int width);
+    int ColWidth(int col) const;
+    void SetRowHeight(int row, int height);
+    int RowHeight(int row) const;
+    // Text extent in the grid's font, as its canvas measures it.
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text) const;
+
+    void SetFixedColor(QColor color);
+    QColor FixedColor() const;
+
+    // The current cell (column, row in grid numbering; never the fixed row or column, but 0
+    // while the grid shows no cell at all).
+    int Col() const;
+    int Row() const;
+
+    // Repaints every cell.
+    void Refresh();
+
+    // The rectangle of cell (col, row) in viewport coordinates (fixed cells in their header's).
+    QRect CellRect(int col, int row) const;
+
+    std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
+    std::function<void(int col, int row, QString& mask)> OnGetEditMask;
+    std::function<void(int col, int row, QString& text)> OnGetEditText;
+    std::function<void(int col, int row, const QString& text)> OnSetEditText;
+    std::function<void(int col, int row, QRect rect, GridDrawState state, GridCanvas& canvas)>
+        OnDrawCell;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // Typing into the grid itself never jumps to a cell: the editor takes the keys.
+    void keyboardSearch(const QString& search) override;
+
+private:
+    class Model;
+    class Delegate;
+    class FixedHeader;
+    class CellEditor;
+    class ProgramScope;
+    friend class Delegate;
+    friend class FixedHeader;
+    friend class ProgramScope;
+
+    void CheckCell(int col, int row) const;
+    bool AskSelect(int col, int row);
+    void OpenEditor(const QModelIndex& index, bool silent);
+    void LoadEditor(CellEditor& editor);
+    void EditorLeaving(CellEditor& editor);
+    void StoreEditorText(int col, int row, const QString& text);
+    void MoveFromEditor(CursorAction action);
+    void PaintCorner();
+    void DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
+                  QColor background, QColor textColor);
+
+    std::unique_ptr<Model> model_;
+    QWidget* corner_ = nullptr;
+    // Above zero while the program changes the grid: no handler runs then.
+    int programDepth_ = 0;
+    // True while Qt closes the old editor on a move, so focus changes open none.
+    bool changingCurrent_ = false;
+    bool silentLoad_ = false;
+    // The cell that moveCursor() or a mouse press has already had OnSelectCell grant.
+    QPersistentModelIndex approved_;
+    // The Qt mask of the last editor opened through OnGetEditMask, and its column: an editor
+    // reopened by a program change keeps it.
+    QString editorMask_;
+    int editorMaskCol_ = -1;
+    int fixedColWidth_ = 0;
+    int fixedRowHeight_ = 0;
+    std::array<int, kStoredRows> rowHeights_{}; // 0: the default height
+};
+
+} // namespace platform

@@ -1,0 +1,299 @@
+// The main window driven through real input events on the offscreen platform.
+
+#include "app/pelvikdlg.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/guard.h"
+#include "store/datafile.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+#include "ui_pelvikdlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <memory>
+
+namespace {
+
+using Answer = app::UserDialogs::SaveAnswer;
+
+// Answers the window's questions from a script and remembers what was asked.
+struct ScriptedDialogs : app::UserDialogs {
+    std::deque<Answer> saveAnswers;
+    bool confirmAnswer = false;
+    int saveQuestions = 0;
+    QStringList problems;
+    QStringList confirmations;
+
+    Answer AskSaveChanges(QWidget*) override {
+        ++saveQuestions;
+        if (saveAnswers.empty())
+            return Answer::Cancel;
+        const Answer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
+    bool Confirm(QWidget*, const QString& question) override {
+        confirmations << question;
+        return confirmAnswer;
+    }
+    void ShowProblem(QWidget*, const QString& message) override { problems << message; }
+};
+
+QByteArray RecordBytes() {
+    return QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
+                      static_cast<qsizetype>(store::kPersonDataSize));
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataHome_.isValid());
+        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+        platform::SetErrorReporter([this](const QString& m) { errors_ << m; });
+    }
+    void TearDown() override {
+        window_.reset();
+        platform::SetErrorReporter({});
+    }
+
+    void Open() {
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        dialogs_ = dialogs.get();
+        window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    Ui::TPelvikDlg& Ui() { return window_->Controls(); }
+    platform::StringGrid& Grid() { return *Ui().StringGrid1; }
+    QString DataFile(int person) const {
+        return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik%1.dat").arg(person);
+    }
+
+    // Clicks cell (col, row) and returns the in-place editor that opened on it.
+    QLineEdit* ClickCell(int col, int row) {
+        Grid().scrollTo(Grid().model()->index(row - 1, col - 1));
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                          Grid().CellRect(col, row).center());
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+
+    // Replaces the text of cell (col, row) by typing, as a user does.
+    void TypeIntoCell(int col, int row, const QString& keys) {
+        QLineEdit* editor = ClickCell(col, row);
+        ASSERT_NE(editor, nullptr) << "no editor on cell " << col << "," << row;
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClicks(editor, keys);
+    }
+
+    // Shows (year, month) as the user would: the year typed into its edit and stepped with
+    // the Up key, the month stepped through the list with the arrow keys.
+    void ShowMonth(int year, int month) {
+        Ui().MaskEdit1->setText(QString::number(year - 1));
+        QTest::keyClick(Ui().MaskEdit1, Qt::Key_Up);
+        ASSERT_EQ(store::PersonRecord().Year, static_cast<std::uint32_t>(year));
+        platform::ComboBox& months = *Ui().ComboBox1;
+        for (int item = months.currentIndex(); item < month - 1; ++item)
+            QTest::keyClick(&months, Qt::Key_Down);
+        for (int item = months.currentIndex(); item > month - 1; --item)
+            QTest::keyClick(&months, Qt::Key_Up);
+        ASSERT_EQ(store::PersonRecord().Month, static_cast<std::uint32_t>(month));
+    }
+
+    QTemporaryDir dataHome_;
+    QStringList errors_;
+    ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<TPelvikDlg> window_;
+};
+
+TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
+    Open();
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Skiftora (2024-01-30)"));
+    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
+    EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
+    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
+    const QStringList rates = {Ui().LabeledEdit1->text(), Ui().LabeledEdit2->text(),
+                               Ui().LabeledEdit3->text(), Ui().LabeledEdit4->text(),
+                               Ui().LabeledEdit18->text()};
+    EXPECT_EQ(rates, (QStringList{"135.23", "19.40", "39.50", "48.30", "124.24"}));
+    EXPECT_TRUE(Ui().LabeledEdit15->text().isEmpty());
+    EXPECT_EQ(Ui().MaskEdit3->text().trimmed(), QStringLiteral("30"));
+    EXPECT_EQ(Grid().RowCount(), 31); // September: header + 30 days
+    EXPECT_EQ(Grid().Cell(0, 1), QStringLiteral(" 1 L"));
+    EXPECT_EQ(Grid().Cell(0, 3), QStringLiteral(" 3 M 36"));
+    EXPECT_EQ(Grid().Cell(11, 0), QStringLiteral("övrig info..................................."));
+    EXPECT_FALSE(QFile::exists(DataFile(0)));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowTest, TypingAStartTimeStoresItAndResplitsTheRow) {
+    Open();
+    // 12 September 2018 is a Wednesday.
+    TypeIntoCell(1, 12, QStringLiteral("0730"));
+    const store::TDayEntry& day = store::DayEntry(store::PersonRecord(), 2018, 9, 12);
+    EXPECT_EQ(day.StartTime, 27000u);
+    TypeIntoCell(2, 12, QStringLiteral("2300"));
+    EXPECT_EQ(day.EndTime, 82800u);
+    EXPECT_EQ(Grid().Cell(4, 12), QStringLiteral("15.50"));
+    EXPECT_EQ(day.ObWeekday, 14400u);
+    EXPECT_EQ(day.ObNight, 3600u);
+    EXPECT_EQ(Grid().Cell(7, 12), QStringLiteral("04.00"));
+    EXPECT_EQ(Grid().Cell(8, 12), QStringLiteral("01.00"));
+    TypeIntoCell(3, 12, QStringLiteral("0030"));
+    EXPECT_EQ(Grid().Cell(4, 12), QStringLiteral("15.00"));
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindowTest, MajorHolidaysOf2026EarnMajorHolidaySupplement) {
+    Open();
+    struct Case {
+        int month, day;
+        std::uint32_t majorHoliday;
+    };
+    // Christmas Eve (a Thursday) and Good Friday 2026 (3 April), 07:00 to 15:00 with a
+    // half-hour break: the whole working day counts.
+    const Case cases[] = {{12, 24, 27000}, {4, 3, 27000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "2026-" << c.month << "-" << c.day);
+        ShowMonth(2026, c.month);
+        TypeIntoCell(1, c.day, QStringLiteral("0700"));
+        TypeIntoCell(2, c.day, QStringLiteral("1500"));
+        TypeIntoCell(3, c.day, QStringLiteral("0030"));
+        const store::TDayEntry& day = store::DayEntry(store::PersonRecord(), 2026, c.month, c.day);
+        EXPECT_EQ(day.ObMajorHoliday, c.majorHoliday);
+        EXPECT_EQ(Grid().Cell(10, c.day), QStringLiteral("07.50"));
+    }
+}
+
+TEST_F(MainWindowTest, TabDoesNotEnterComputedColumns) {
+    Open();
+    QLineEdit* editor = ClickCell(3, 5);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(Grid().Col(), 3);
+    EXPECT_EQ(Grid().Row(), 5);
+    ClickCell(7, 5); // a supplement cell: refused
+    EXPECT_EQ(Grid().Col(), 3);
+}
+
+TEST_F(MainWindowTest, PersonChangeSavesThePersonLeft) {
+    Open();
+    Ui().LabeledEdit15->setText(QStringLiteral("Åsa"));
+    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
+    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
+    QFile saved(DataFile(0));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    ASSERT_EQ(bytes.size(), static_cast<qsizetype>(store::kPersonDataSize));
+    EXPECT_EQ(bytes.mid(82, 4), QByteArray("\x03\xC5sa", 4));
+    EXPECT_TRUE(Ui().LabeledEdit15->text().isEmpty()); // person 1 has the defaults
+    EXPECT_FALSE(QFile::exists(DataFile(1)));
+}
+
+TEST_F(MainWindowTest, SaveWritesTheRecordByteForByte) {
+    Open();
+    TypeIntoCell(1, 3, QStringLiteral("0600"));
+    TypeIntoCell(11, 3, QStringLiteral("nattpass"));
+    Ui().LabeledEdit1->setText(QStringLiteral("150.75"));
+    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QFile saved(DataFile(0));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), RecordBytes());
+    EXPECT_EQ(store::PersonRecord().HourlyWage.Value(), 150.75L);
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 3).Note.View(), "nattpass");
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+}
+
+TEST_F(MainWindowTest, HiddenRowsOfFebruaryCarryTheirEntriesThrough) {
+    Open();
+    store::TDayEntry& ghost = store::DayEntry(store::PersonRecord(), 2024, 2, 30);
+    ghost.StartTime = 3600;
+    ghost.ObWeekday = 1200; // 20 minutes: shown as 00.33, which reads back as 19 minutes
+    ghost.Note.Assign("kvar");
+    ShowMonth(2024, 2);
+    EXPECT_EQ(Grid().RowCount(), 30);
+    EXPECT_EQ(Grid().Cell(1, 30), QStringLiteral("01:00"));
+    ShowMonth(2024, 3);
+    ShowMonth(2024, 2);
+    EXPECT_EQ(ghost.StartTime, 3600u);
+    EXPECT_EQ(ghost.ObWeekday, 1200u);
+    EXPECT_EQ(ghost.Note.View(), "kvar");
+}
+
+TEST_F(MainWindowTest, ClosingWithUnsavedHoursAsks) {
+    Open();
+    EXPECT_TRUE(window_->close()); // nothing typed: no question
+    EXPECT_EQ(dialogs_->saveQuestions, 0);
+
+    Open();
+    TypeIntoCell(1, 4, QStringLiteral("0800"));
+    dialogs_->saveAnswers = {Answer::Cancel, Answer::Save};
+    EXPECT_FALSE(window_->close());
+    EXPECT_TRUE(window_->isVisible());
+    EXPECT_FALSE(QFile::exists(DataFile(0)));
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(dialogs_->saveQuestions, 2);
+    QFile saved(DataFile(0));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), RecordBytes());
+}
+
+TEST_F(MainWindowTest, FailedSaveKeepsTheDataAndThePerson) {
+    Open();
+    dialogs_->confirmAnswer = true; // whatever the store asks first, the save must still fail
+    // A folder where the file should be: the save cannot complete.
+    ASSERT_TRUE(QDir().mkpath(DataFile(0)));
+    TypeIntoCell(1, 10, QStringLiteral("0900"));
+    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(dialogs_->problems.size(), 1);
+    EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("pel_vik0.dat")));
+    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up); // the person change saves too, and fails
+    EXPECT_EQ(dialogs_->problems.size(), 2);
+    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
+    EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik0.dat"));
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 10).StartTime, 32400u);
+    dialogs_->saveAnswers = {Answer::Save};
+    EXPECT_FALSE(window_->close()); // "Ja" but the save fails: stay open
+}
+
+TEST_F(MainWindowTest, DayRowsArePaintedFromTheRecordWithTheirColours) {
+    Open();
+    // 2 September 2018 is a Sunday, 3 September a Monday.
+    Ui().ComboBox1->setFocus();
+    const QImage image = Grid().grab().toImage();
+    const auto colourAt = [&](int col, int row) {
+        QRect rect = Grid().CellRect(col, row);
+        QPoint inside = rect.topLeft() + QPoint(1, rect.height() - 2);
+        // Fixed cells are reported in their header's coordinates, cells in the viewport's.
+        const QWidget* base =
+            col == 0 ? static_cast<const QWidget*>(Grid().verticalHeader()) : Grid().viewport();
+        return image.pixelColor(base->mapTo(&Grid(), inside));
+    };
+    EXPECT_EQ(colourAt(0, 2), QColor(Qt::red));
+    EXPECT_NE(colourAt(0, 3), QColor(Qt::red));
+    EXPECT_EQ(colourAt(2, 5), Grid().palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(colourAt(4, 5), Grid().palette().color(QPalette::Base));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    timetext::InitStartStamp();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Skiftora"));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,585 @@
+#include "platform/errors.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/stringgrid.h"
+#include "platform/widgets/updown.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Counts the pixels of `rect` in `image` that differ from `color`.
+int PixelsOtherThan(const QImage& image, const QRect& rect, QColor color) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (image.pixelColor(x, y) != color)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// A window with an edit that takes the focus first and a 6 x 6 grid whose handlers log
+// every call as one line: "select c,r", "mask c,r", "text c,r <text in>", "set c,r <text>".
+class GridTest : public testing::Test {
+protected:
+    void SetUp() override {
+        SetErrorReporter([this](const QString& message) { reports << message; });
+        window.resize(640, 400);
+        other = new QLineEdit(&window);
+        other->setGeometry(0, 0, 100, 20);
+        grid = new StringGrid(&window);
+        grid->setGeometry(0, 30, 640, 370);
+        grid->SetColCount(6);
+        grid->SetRowCount(6);
+        grid->OnSelectCell = [this](int col, int row, bool& canSelect) {
+            calls << QStringLiteral("select %1,%2").arg(col).arg(row);
+            if (col == refusedCol)
+                canSelect = false;
+        };
+        grid->OnGetEditMask = [this](int col, int row, QString& mask) {
+            calls << QStringLiteral("mask %1,%2").arg(col).arg(row);
+            mask = masks[col];
+        };
+        grid->OnGetEditText = [this](int col, int row, QString& text) {
+            calls << QStringLiteral("text %1,%2 %3").arg(col).arg(row).arg(text);
+            if (editTexts.count(col) != 0)
+                text = editTexts[col];
+        };
+        grid->OnSetEditText = [this](int col, int row, const QString& text) {
+            calls << QStringLiteral("set %1,%2 %3").arg(col).arg(row).arg(text);
+            EXPECT_EQ(grid->Cell(col, row), text) << "the cell is stored before the handler";
+            if (text.startsWith(QLatin1Char('-')))
+                throw RangeError();
+        };
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(other->hasFocus());
+    }
+
+    void TearDown() override { SetErrorReporter({}); }
+
+    QLineEdit* Editor() const {
+        return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+    }
+
+    void Click(int col, int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
+    }
+
+    // Gives the grid the focus (its editor opens on (1, 1)) and forgets the calls so far.
+    void EnterGrid() {
+        grid->setFocus(Qt::TabFocusReason);
+        ASSERT_NE(Editor(), nullptr);
+        calls.clear();
+    }
+
+    // Declared before the window, so they outlive it and its grid.
+    QStringList calls;
+    QStringList reports;
+    int refusedCol = -1;
+    std::map<int, QString> masks;
+    std::map<int, QString> editTexts;
+    QWidget window;
+    QLineEdit* other = nullptr;
+    StringGrid* grid = nullptr;
+};
+
+TEST_F(GridTest, StoreKeepsTheTextsOfHiddenRows) {
+    grid->SetRowCount(32);
+    grid->SetCell(3, 31, QStringLiteral("day 31"));
+    grid->SetCell(0, 30, QStringLiteral("label 30"));
+    grid->SetRowCount(29);
+    EXPECT_EQ(grid->RowCount(), 29);
+    EXPECT_EQ(grid->model()->rowCount(), 28);
+    EXPECT_EQ(grid->Cell(3, 31), QStringLiteral("day 31"));
+    grid->SetCell(2, 30, QStringLiteral("written while hidden"));
+    EXPECT_EQ(grid->Cell(2, 30), QStringLiteral("written while hidden"));
+    EXPECT_EQ(grid->Cell(5, 17), QString()) << "a cell never written reads as empty";
+
+    grid->SetRowCount(32);
+    EXPECT_EQ(grid->model()->index(30, 2).data().toString(), QStringLiteral("day 31"));
+    EXPECT_EQ(grid->model()->index(29, 1).data().toString(),
+              QStringLiteral("written while hidden"));
+    EXPECT_EQ(grid->model()->headerData(29, Qt::Vertical).toString(), QStringLiteral("label 30"));
+
+    const std::pair<int, int> outside[] = {{-1, 0}, {6, 0}, {0, -1}, {0, 32}};
+    for (const auto& [col, row] : outside) {
+        SCOPED_TRACE(testing::Message() << col << "," << row);
+        EXPECT_THROW(grid->Cell(col, row), RangeError);
+        EXPECT_THROW(grid->SetCell(col, row, QStringLiteral("x")), RangeError);
+    }
+    EXPECT_THROW(grid->SetRowCount(33), RangeError);
+    EXPECT_THROW(grid->SetRowCount(0), RangeError);
+}
+
+TEST_F(GridTest, EditorOpensAtOnceWithMaskThenTextFromTheHandlers) {
+    grid->SetCell(1, 1, QStringLiteral("as stored"));
+    masks[1] = QStringLiteral("##:##");
+    editTexts[1] = QStringLiteral("07:30");
+    grid->setFocus(Qt::TabFocusReason);
+
+    QLineEdit* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 as stored"),
+                                  QStringLiteral("set 1,1 07:30")}));
+    EXPECT_EQ(editor->inputMask(), QStringLiteral("##:##;_"));
+    EXPECT_EQ(editor->text(), QStringLiteral("07:30"));
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(grid->Cell(1, 1), QStringLiteral("07:30"));
+}
+
+TEST_F(GridTest, EveryChangeOfTheEditorTextIsStoredAndHandedOn) {
+    masks[1] = QStringLiteral("##:##");
+    EnterGrid();
+    // Masked: the literal colon is part of every partial text.
+    QTest::keyClicks(Editor(), QStringLiteral("0730"));
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("set 1,1 0:"), QStringLiteral("set 1,1 07:"),
+                           QStringLiteral("set 1,1 07:3"), QStringLiteral("set 1,1 07:30")}));
+
+    Click(5, 2);
+    calls.clear();
+    QTest::keyClicks(Editor(), QStringLiteral("ab"));
+    QTest::keyClick(Editor(), Qt::Key_Backspace);
+    QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("set 5,2 a"), QStringLiteral("set 5,2 ab"),
+                                  QStringLiteral("set 5,2 a"), QStringLiteral("set 5,2 axy")}));
+    EXPECT_EQ(grid->Cell(5, 2), QStringLiteral("axy"));
+
+    // Leaving hands the text on once more, after the move was granted and before the next
+    // cell's editor loads.
+    calls.clear();
+    QTest::keyClick(Editor(), Qt::Key_Down);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("select 5,3"), QStringLiteral("set 5,2 axy"),
+                                  QStringLiteral("mask 5,3"), QStringLiteral("text 5,3 "),
+                                  QStringLiteral("set 5,3 ")}));
+}
+
+TEST_F(GridTest, RefusedCellIsNeitherEnteredNorSkipped) {
+    refusedCol = 3;
+    EnterGrid();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int col, row;
+        QStringList calls;
+    };
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        return [this, k, modifiers] { QTest::keyClick(Editor(), k, modifiers); };
+    };
+    const Step steps[] = {
+        {"Tab to an allowed cell",
+         key(Qt::Key_Tab),
+         2,
+         1,
+         {"select 2,1", "set 1,1 ", "mask 2,1", "text 2,1 ", "set 2,1 "}},
+        {"Tab to the refused column stays", key(Qt::Key_Tab), 2, 1, {"select 3,1"}},
+        {"a click on the refused column does nothing",
+         [this] { Click(3, 2); },
+         2,
+         1,
+         {"select 3,2"}},
+        {"a click beyond it moves",
+         [this] { Click(4, 1); },
+         4,
+         1,
+         {"select 4,1", "set 2,1 ", "mask 4,1", "text 4,1 ", "set 4,1 "}},
+        {"Backtab stays", key(Qt::Key_Backtab), 4, 1, {"select 3,1"}},
+        {"Shift+Tab stays", key(Qt::Key_Tab, Qt::ShiftModifier), 4, 1, {"select 3,1"}},
+        {"Down moves a row",
+         key(Qt::Key_Down),
+         4,
+         2,
+         {"select 4,2", "set 4,1 ", "mask 4,2", "text 4,2 ", "set 4,2 "}},
+        {"Up moves back",
+         key(Qt::Key_Up),
+         4,
+         1,
+         {"select 4,1", "set 4,2 ", "mask 4,1", "text 4,1 ", "set 4,1 "}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        calls.clear();
+        step.act();
+        EXPECT_EQ(grid->Col(), step.col);
+        EXPECT_EQ(grid->Row(), step.row);
+        EXPECT_EQ(calls, step.calls);
+        ASSERT_NE(Editor(), nullptr) << "the editor stays open on the current cell";
+        EXPECT_TRUE(Editor()->hasFocus());
+    }
+}
+
+TEST_F(GridTest, ValuesSetByTheProgramRunNoHandler) {
+    EnterGrid();
+    Click(2, 5);
+    ASSERT_EQ(grid->Row(), 5);
+    calls.clear();
+
+    grid->SetCell(2, 5, QStringLiteral("from the program"));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("from the program"));
+    grid->SetCell(0, 0, QStringLiteral("corner"));
+    grid->SetColWidth(0, 80);
+    grid->SetColWidth(2, 90);
+    grid->SetRowHeight(0, 30);
+    grid->SetRowHeight(2, 40);
+    grid->SetFixedColor(Qt::gray);
+    grid->Refresh();
+    // Hiding the current row moves the current cell; the editor follows without asking.
+    grid->SetRowCount(3);
+    EXPECT_EQ(grid->Row(), 2);
+    grid->SetColCount(2);
+    EXPECT_EQ(grid->Col(), 1);
+    EXPECT_EQ(calls, QStringList());
+
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->hasFocus());
+    EXPECT_EQ(Editor()->text(), grid->Cell(1, 2));
+    EXPECT_EQ(grid->ColWidth(0), 80);
+    EXPECT_EQ(grid->RowHeight(0), 30);
+    EXPECT_EQ(grid->RowHeight(2), 40);
+
+    // The same while another control has the focus (the user chose a month, say): the editor
+    // stays on its cell until the program hides it, and the grid asks again when entered.
+    other->setFocus();
+    ASSERT_NE(Editor(), nullptr);
+    grid->SetCell(1, 2, QStringLiteral("new month"));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("new month"));
+    grid->SetRowCount(2);
+    EXPECT_EQ(calls, QStringList());
+    EXPECT_EQ(Editor(), nullptr);
+    grid->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 "),
+                                  QStringLiteral("set 1,1 ")}));
+}
+
+TEST_F(GridTest, HandlerErrorsAreReportedAndTheGridGoesOn) {
+    EnterGrid();
+    Click(5, 1);
+    QTest::keyClicks(Editor(), QStringLiteral("-5"));
+    EXPECT_EQ(reports, (QStringList{QStringLiteral("Range check error"),
+                                    QStringLiteral("Range check error")}));
+    EXPECT_EQ(grid->Cell(5, 1), QStringLiteral("-5"));
+
+    // A failing OnSelectCell grants nothing; the next move works again.
+    reports.clear();
+    grid->OnSelectCell = [](int, int, bool&) { throw IntOverflowError(); };
+    QTest::keyClick(Editor(), Qt::Key_Down);
+    EXPECT_EQ(reports, QStringList{QStringLiteral("Integer overflow")});
+    EXPECT_EQ(grid->Row(), 1);
+    grid->OnSelectCell = nullptr;
+    QTest::keyClick(Editor(), Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    ASSERT_NE(Editor(), nullptr);
+}
+
+TEST_F(GridTest, OwnerDrawingComesAfterTheDefaultDrawing) {
+    const QColor fixed(0xC0, 0xC0, 0xC0);
+    grid->SetFixedColor(fixed);
+    grid->SetCell(2, 2, QStringLiteral("default text"));
+    grid->SetCell(0, 2, QStringLiteral("label"));
+    grid->SetCell(2, 0, QStringLiteral("header"));
+    grid->SetCell(4, 3, QStringLiteral("WWWW"));
+    struct Drawn {
+        GridDrawState state;
+        QColor brush;
+    };
+    std::map<std::pair<int, int>, Drawn> drawn;
+    grid->OnDrawCell = [&](int col, int row, QRect rect, GridDrawState state, GridCanvas& canvas) {
+        drawn[{col, row}] = {state, canvas.BrushColor()};
+        const std::map<std::pair<int, int>, QColor> fills = {
+            {{2, 2}, Qt::red}, {{0, 2}, Qt::blue}, {{2, 0}, Qt::green}, {{0, 0}, Qt::yellow}};
+        if (const auto fill = fills.find({col, row}); fill != fills.end()) {
+            canvas.SetBrushColor(fill->second);
+            canvas.FillRect(rect);
+        }
+        if (col == 3 && row == 2) {
+            canvas.SetBrushColor(Qt::white);
+            canvas.FillRect(rect);
+            canvas.TextRect(rect, rect.left() + 2, rect.top() + 2, QString(40, QLatin1Char('W')));
+        }
+    };
+
+    const QImage cells = grid->viewport()->grab().toImage();
+    EXPECT_EQ(PixelsOtherThan(cells, grid->CellRect(2, 2), Qt::red), 0);
+    EXPECT_GT(PixelsOtherThan(cells, grid->CellRect(4, 3), grid->palette().color(QPalette::Base)),
+              0)
+        << "the default drawing shows the text where the handler draws nothing";
+    const QRect written = grid->CellRect(3, 2);
+    EXPECT_GT(PixelsOtherThan(cells, written, Qt::white), 0) << "the text is drawn";
+    EXPECT_EQ(PixelsOtherThan(cells, grid->CellRect(4, 2), grid->palette().color(QPalette::Base)),
+              0)
+        << "the text stays inside its cell";
+
+    const QImage rows = grid->verticalHeader()->viewport()->grab().toImage();
+    EXPECT_EQ(PixelsOtherThan(rows, grid->CellRect(0, 2), Qt::blue), 0);
+    const QImage columns = grid->horizontalHeader()->viewport()->grab().toImage();
+    EXPECT_EQ(PixelsOtherThan(columns, grid->CellRect(2, 0), Qt::green), 0);
+    auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(PixelsOtherThan(corner->grab().toImage(), grid->CellRect(0, 0), Qt::yellow), 0);
+
+    EXPECT_TRUE(drawn.at({2, 2}).state.Empty());
+    EXPECT_EQ(drawn.at({2, 2}).brush, grid->palette().color(QPalette::Base));
+    const GridDrawState current = drawn.at({1, 1}).state;
+    EXPECT_TRUE(current.selected && current.focused && !current.fixed);
+    for (const auto& cell : {std::pair{0, 2}, std::pair{2, 0}, std::pair{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << cell.first << "," << cell.second);
+        EXPECT_TRUE(drawn.at(cell).state.fixed);
+        EXPECT_EQ(drawn.at(cell).brush, fixed);
+    }
+}
+
+TEST(UpDownTest, PressAsksFirstAndContinuesFromTheEdit) {
+    using Direction = UpDown::Direction;
+    struct Case {
+        const char* what;
+        int min, max, increment, position;
+        const char* typed; // nullptr: the edit shows the position
+        Direction direction;
+        bool allow;
+        int proposed, position_after;
+        const char* text_after;
+    };
+    const Case cases[] = {
+        {"up granted", 0, 99, 2, 30, nullptr, Direction::Up, true, 32, 32, "32"},
+        {"down granted", 0, 99, 2, 30, nullptr, Direction::Down, true, 28, 28, "28"},
+        {"refused", 0, 99, 2, 98, nullptr, Direction::Up, false, 100, 98, "98"},
+        {"from a typed number", 0, 99, 2, 30, " 7", Direction::Up, true, 9, 9, "9"},
+        {"typed number beyond the range", 0, 99, 2, 30, "150", Direction::Down, true, 97, 97, "97"},
+        {"typed text that is no number", 0, 99, 2, 30, "ab", Direction::Up, true, 32, 32, "32"},
+        {"refused after typing", 0, 9, 1, 3, "9", Direction::Up, false, 10, 9, "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLineEdit edit;
+        UpDown spin;
+        spin.SetAssociate(&edit);
+        spin.SetRange(c.min, c.max);
+        spin.SetIncrement(c.increment);
+        spin.SetPosition(c.position);
+        if (c.typed != nullptr)
+            edit.setText(QString::fromLatin1(c.typed));
+        std::vector<std::pair<int, Direction>> asked;
+        spin.OnChangingEx = [&](bool& allowChange, int newValue, Direction direction) {
+            EXPECT_TRUE(allowChange) << "the permission starts granted";
+            asked.emplace_back(newValue, direction);
+            allowChange = c.allow;
+        };
+        spin.Press(c.direction);
+        EXPECT_EQ(asked, (std::vector<std::pair<int, Direction>>{{c.proposed, c.direction}}));
+        EXPECT_EQ(spin.Position(), c.position_after);
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.text_after));
+    }
+}
+
+TEST(UpDownTest, ButtonsAndArrowKeysPressTheProgramDoesNot) {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* spin = new UpDown(&window);
+    spin->setGeometry(100, 0, 17, 21);
+    std::vector<UpDown::Direction> pressed;
+    spin->OnChangingEx = [&](bool&, int, UpDown::Direction direction) {
+        pressed.push_back(direction);
+    };
+    spin->SetAssociate(edit);
+    spin->SetRange(2018, 2030);
+    spin->SetPosition(2024);
+    EXPECT_EQ(edit->text(), QStringLiteral("2024"));
+    spin->SetPosition(2040);
+    EXPECT_EQ(spin->Position(), 2030) << "the position stays in the range";
+    edit->setText(QStringLiteral(" 2026")); // typed: the position is what the edit shows
+    EXPECT_EQ(spin->Position(), 2026);
+    edit->setText(QStringLiteral("1999"));
+    EXPECT_EQ(spin->Position(), 2018);
+    spin->SetPosition(2020);
+    EXPECT_TRUE(pressed.empty());
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QList<QToolButton*> buttons = spin->findChildren<QToolButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    QToolButton* up = buttons[0]->y() < buttons[1]->y() ? buttons[0] : buttons[1];
+    QToolButton* down = up == buttons[0] ? buttons[1] : buttons[0];
+    QTest::mouseClick(up, Qt::LeftButton);
+    QTest::mouseClick(down, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_Up);
+    QTest::keyClick(edit, Qt::Key_Down);
+    using D = UpDown::Direction;
+    EXPECT_EQ(pressed, (std::vector<D>{D::Up, D::Down, D::Up, D::Down}));
+    EXPECT_EQ(edit->text(), QStringLiteral("2020"));
+
+    // A failing handler is reported and grants nothing.
+    QStringList reports;
+    SetErrorReporter([&](const QString& message) { reports << message; });
+    spin->OnChangingEx = [](bool&, int, UpDown::Direction) { throw RangeError(); };
+    spin->Press(D::Up);
+    SetErrorReporter({});
+    EXPECT_EQ(reports, QStringList{QStringLiteral("Range check error")});
+    EXPECT_EQ(spin->Position(), 2020);
+}
+
+TEST(ComboBoxTest, ReportsTheChosenItemOrMinusOneForTypedText) {
+    ComboBox combo;
+    combo.addItems({QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Mars"),
+                    QStringLiteral("April")});
+    int changes = 0;
+    combo.OnChange = [&] { ++changes; };
+
+    combo.SetItemIndex(2);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Mars"));
+    EXPECT_EQ(changes, 0);
+
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("Jan"));
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(changes, 3) << "every typed character is a change";
+
+    combo.lineEdit()->selectAll();
+    QTest::keyClicks(combo.lineEdit(), QStringLiteral("April"));
+    EXPECT_EQ(combo.ItemIndex(), 3) << "typed text that names an item selects it";
+
+    changes = 0;
+    combo.SetItemIndex(0);
+    QTest::keyClick(&combo, Qt::Key_Down); // the user steps to the next item
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(changes, 1);
+
+    combo.SetItemIndex(-1);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(combo.currentText(), QString());
+    combo.SetItemIndex(4);
+    EXPECT_EQ(combo.ItemIndex(), -1) << "an index past the items selects none";
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(EditMaskTest, EarlierMasksBecomeQtMasks) {
+    const std::pair<const char*, const char*> table[] = {
+        {"", ""},
+        {"!99;1;_", "00;_"},    // optional digits, layout flag dropped
+        {"####;0;_", "####;_"}, // digit or sign, keep-literals flag has no Qt form
+        {"#;1;_", "#;_"},
+        {"##:##", "##:##;_"}, // literals stay, blank defaults to '_'
+        {"##.##", "##.##;_"},
+        {"00/00;1; ", "99/99; "},         // required digits, blank of the mask's own choice
+        {"LlAaCc", "AaNnXx;_"},           // letters, letters or digits, any characters
+        {">L<l<>c", ">A<a!x;_"},          // case conversion
+        {"\\0\\9H-X", "\\0\\9\\H-\\X;_"}, // literals that Qt would read as mask characters
+        {"9_9", "0 0;_"},                 // '_' stands for a blank in the text
+    };
+    for (const auto& [earlier, qt] : table) {
+        SCOPED_TRACE(earlier);
+        EXPECT_EQ(QtInputMask(QString::fromLatin1(earlier)), QString::fromLatin1(qt));
+    }
+
+    MaskEdit edit;
+    edit.SetEditMask(QStringLiteral("!99;1;_"));
+    EXPECT_EQ(edit.EditMask(), QStringLiteral("!99;1;_"));
+    QTest::keyClicks(&edit, QStringLiteral("1a23"));
+    EXPECT_EQ(edit.text(), QStringLiteral("12"));
+}
+
+TEST(LabeledEditTest, LabelStandsAboveTheEditAndFollowsIt) {
+    QWidget window;
+    auto* edit = new LabeledEdit(&window);
+    edit->setGeometry(24, 53, 74, 21);
+    edit->setProperty("labelText", QStringLiteral("timlön")); // as a form sets it
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QPointer<QLabel> label = edit->EditLabel();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->parentWidget(), &window);
+    EXPECT_EQ(label->text(), QStringLiteral("timlön"));
+    const auto expectAbove = [&] {
+        EXPECT_EQ(label->x(), edit->x());
+        EXPECT_LT(label->geometry().bottom(), edit->y());
+        EXPECT_GE(label->geometry().bottom(), edit->y() - 3);
+    };
+    expectAbove();
+    EXPECT_TRUE(label->isVisible());
+
+    edit->move(143, 93);
+    expectAbove();
+    edit->setEnabled(false);
+    EXPECT_FALSE(label->isEnabled());
+    edit->hide();
+    EXPECT_FALSE(label->isVisible());
+    edit->show();
+    EXPECT_TRUE(label->isVisible());
+
+    // An edit created without a parent takes its label along when it gets one.
+    LabeledEdit orphan;
+    orphan.SetLabelText(QStringLiteral("namn"));
+    orphan.setParent(&window);
+    orphan.move(24, 133);
+    orphan.show();
+    EXPECT_EQ(orphan.EditLabel()->parentWidget(), &window);
+    EXPECT_EQ(orphan.EditLabel()->x(), 24);
+    EXPECT_TRUE(orphan.EditLabel()->isVisible());
+
+    delete edit;
+    EXPECT_EQ(label, nullptr) << "the label goes with its edit";
+}
+
+TEST(ReportErrorTest, DefaultBoxDropsReportsWhileOneIsOpen) {
+    SetErrorReporter({});
+    QStringList shown;
+    bool failedWhileOpen = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown << box->windowTitle() + QStringLiteral(": ") + box->text();
+            if (!failedWhileOpen) {
+                failedWhileOpen = true;
+                ReportError(QStringLiteral("while the box is open")); // a repaint failing again
+            }
+            box->accept();
+        }
+    });
+    closer.start(10);
+    ReportError(QStringLiteral("first"));
+    ReportError(QStringLiteral("second"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }));
+    ReportError(QStringLiteral("third"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }));
+    QCoreApplication::processEvents(); // a report that got through would show its box now
+    const QString title = QApplication::applicationName();
+    EXPECT_EQ(shown,
+              (QStringList{title + QStringLiteral(": first"), title + QStringLiteral(": third")}));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    // The widgets need a QApplication; the tests run without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+    return RUN_ALL_TESTS();
+}
