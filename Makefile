@@ -53,9 +53,11 @@ build-asan: deps
 test-asan: build-asan
 	QT_QPA_PLATFORM=offscreen ctest --preset asan -j $(JOBS)
 
-# The README's picture of the window, rendered offscreen from a sample month.
+# The README's pictures of the window and of the printed month, rendered offscreen from a
+# sample month (the report through its PDF).
 screenshot: build
-	QT_QPA_PLATFORM=offscreen ./$(BUILD_DEFAULT)/tools/skiftora_screenshot docs/screenshot.png
+	QT_QPA_PLATFORM=offscreen ./$(BUILD_DEFAULT)/tools/skiftora_screenshot docs/screenshot.png build/report.pdf
+	pdftoppm -png -r 50 -singlefile build/report.pdf docs/report
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

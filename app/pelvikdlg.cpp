@@ -1,6 +1,8 @@
 #include "app/pelvikdlg.h"
 
 #include "app/appinfo.h"
+#include "app/report.h"
+#include "app/summary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/widgets/edits.h"
@@ -14,11 +16,15 @@
 #include "ui_pelvikdlg.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QStyle>
 
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -90,14 +96,6 @@ store::TPersonData& Record() {
     return store::PersonRecord();
 }
 
-// The month on view exists in the record: 2018..2030 and 1..12. Every window operation on
-// the record does nothing at all otherwise.
-bool MonthOnViewIsValid() {
-    const auto& r = Record();
-    return r.Year >= store::kFirstYear && r.Year <= store::kLastYear && r.Month >= 1 &&
-           r.Month <= 12;
-}
-
 TDayEntry& DayOfRow(int row) {
     return store::DayEntry(Record(), static_cast<int>(Record().Year),
                            static_cast<int>(Record().Month), row);
@@ -105,8 +103,8 @@ TDayEntry& DayOfRow(int row) {
 
 // "0.00" in the cell, "00.00" where the row is painted: both as the earlier version had.
 QString WorkingTimeText(const TDayEntry& day, const QString& zeroText) {
-    const std::int32_t w = rules::WorkingTime(day);
-    return w >= 1 ? timetext::SecondsToHoursText(w) : zeroText;
+    const std::int32_t w = rules::CountedWorkingTime(day);
+    return w > 0 ? timetext::SecondsToHoursText(w) : zeroText;
 }
 
 // The text of day `day` in column `col`, from the record.
@@ -222,7 +220,6 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     ui_->ComboBox1->SetItemIndex(8);
     ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    ui_->BitBtn5->setVisible(false);
     // The caption was laid out for a narrower font; let it run into the free space beside it.
     ui_->CheckBox1->resize(std::max(ui_->CheckBox1->width(), ui_->CheckBox1->sizeHint().width()),
                            ui_->CheckBox1->height());
@@ -258,6 +255,8 @@ void TPelvikDlg::ConnectHandlers() {
     };
     guardedClick(ui_->BitBtn1, &TPelvikDlg::BitBtn1Click);
     guardedClick(ui_->BitBtn2, &TPelvikDlg::BitBtn2Click);
+    guardedClick(ui_->BitBtn3, &TPelvikDlg::BitBtn3Click);
+    guardedClick(ui_->BitBtn4, &TPelvikDlg::BitBtn4Click);
     guardedClick(ui_->BitBtn5, &TPelvikDlg::BitBtn5Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
 
@@ -385,7 +384,56 @@ void TPelvikDlg::BitBtn2Click() {
     close();
 }
 
-void TPelvikDlg::BitBtn5Click() {}
+void TPelvikDlg::BitBtn3Click() {
+    StoreGridToRecord();
+    ComputeSummary();
+}
+
+void TPelvikDlg::ComputeSummary() {
+    const std::optional<app::MonthSummary> summary =
+        app::ComputeSummary(Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position());
+    if (!summary)
+        return;
+    const std::array<QString, 11> texts = app::SummaryTexts(*summary);
+    const std::array<platform::LabeledEdit*, 11> edits = {
+        ui_->LabeledEdit5,  ui_->LabeledEdit6,  ui_->LabeledEdit7,  ui_->LabeledEdit8,
+        ui_->LabeledEdit17, ui_->LabeledEdit9,  ui_->LabeledEdit10, ui_->LabeledEdit11,
+        ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13};
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        edits[i]->setText(texts[i]);
+    // The label names the tax actually deducted, not a fixed 30 %.
+    ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
+}
+
+void TPelvikDlg::BitBtn4Click() {
+    // The report shows the record as it stands; the edits are not copied back first.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!dialogs_->RunPrintDialog(this, printer))
+        return;
+    if (app::PrintReportOn(printer, Record()) == app::PrintOutcome::DeviceFailed)
+        dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
+                                                   "skrivaren och försök igen."));
+}
+
+void TPelvikDlg::BitBtn5Click() {
+    if (!store::HasMonthInRange(Record()))
+        return;
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString path =
+        dialogs_->AskPdfFileName(this, QDir(folder).filePath(app::SuggestedPdfName(Record())));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (app::WriteReportPdf(path, Record(), &error))
+        dialogs_->Inform(
+            this,
+            QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
+    else
+        dialogs_->ShowProblem(this, error);
+}
 
 void TPelvikDlg::CheckBox1Click() {}
 
@@ -467,7 +515,7 @@ void TPelvikDlg::FillGridFrame() {
 }
 
 void TPelvikDlg::ShowRecordInGrid() {
-    if (!MonthOnViewIsValid())
+    if (!store::HasMonthInRange(Record()))
         return;
     FillGridFrame();
     platform::StringGrid& grid = *ui_->StringGrid1;
@@ -487,7 +535,7 @@ void TPelvikDlg::ShowRecordInGrid() {
 }
 
 void TPelvikDlg::StoreGridToRecord() {
-    if (!MonthOnViewIsValid())
+    if (!store::HasMonthInRange(Record()))
         return;
     const platform::StringGrid& grid = *ui_->StringGrid1;
     for (int row = 1; row <= kDayRows; ++row) {
@@ -532,7 +580,7 @@ void TPelvikDlg::StringGrid1GetEditMask(int col, int /*row*/, QString& mask) {
 }
 
 void TPelvikDlg::StringGrid1GetEditText(int col, int row, QString& text) {
-    if (!MonthOnViewIsValid())
+    if (!store::HasMonthInRange(Record()))
         return;
     const TDayEntry& day = DayOfRow(row);
     if (IsEditable(col))
@@ -540,7 +588,7 @@ void TPelvikDlg::StringGrid1GetEditText(int col, int row, QString& text) {
 }
 
 void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
-    if (!MonthOnViewIsValid())
+    if (!store::HasMonthInRange(Record()))
         return;
     TDayEntry& day = DayOfRow(row);
     StoreCellText(day, col, text);
@@ -560,7 +608,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
 void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
                                           platform::GridDrawState state,
                                           platform::GridCanvas& canvas) {
-    if (!MonthOnViewIsValid() || row == 0 || col < 0 || col >= kColumnCount)
+    if (!store::HasMonthInRange(Record()) || row == 0 || col < 0 || col >= kColumnCount)
         return;
     const int year = static_cast<int>(Record().Year);
     const int month = static_cast<int>(Record().Month);

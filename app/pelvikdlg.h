@@ -6,7 +6,9 @@
 //   new month (ShowRecordInGrid). Only a person change and "spara" write the data file;
 // - the month grid StringGrid1 edits the record cell by cell: every keystroke in a start,
 //   end or break cell is parsed, stored, and re-splits the day's supplements at once;
-// - the day rows are painted from the record, not from the cell texts.
+// - the day rows are painted from the record, not from the cell texts;
+// - "summera" prices the month into the read-only edits, "utskrift" and "pdf" put the
+//   month's time report on paper or into a PDF file.
 //
 // The record is the master; the grid's cells are a working copy of the month on view. What
 // was last loaded or saved is kept as a snapshot, so closing never loses typed hours without
@@ -47,6 +49,8 @@ public:
     void ComboBox1Change();
     void BitBtn1Click();
     void BitBtn2Click();
+    void BitBtn3Click();
+    void BitBtn4Click();
     void BitBtn5Click();
     void CheckBox1Click();
 
@@ -54,6 +58,7 @@ public:
     void FillGridFrame();
     void ShowRecordInGrid();
     void StoreGridToRecord();
+    void ComputeSummary();
 
     void StringGrid1SelectCell(int col, int row, bool& canSelect);
     void StringGrid1GetEditMask(int col, int row, QString& mask);

@@ -2,7 +2,10 @@
 
 #include "app/appinfo.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace app {
@@ -36,6 +39,21 @@ bool MessageBoxDialogs::Confirm(QWidget* parent, const QString& question) {
 
 void MessageBoxDialogs::ShowProblem(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, QString::fromUtf8(kProgramTitle), message);
+}
+
+void MessageBoxDialogs::Inform(QWidget* parent, const QString& message) {
+    QMessageBox::information(parent, QString::fromUtf8(kProgramTitle), message);
+}
+
+bool MessageBoxDialogs::RunPrintDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Skriv ut tidrapport"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString MessageBoxDialogs::AskPdfFileName(QWidget* parent, const QString& suggestedPath) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Spara tidrapport som PDF"),
+                                        suggestedPath, QStringLiteral("PDF-filer (*.pdf)"));
 }
 
 } // namespace app

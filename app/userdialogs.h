@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QPrinter;
 class QWidget;
 
 namespace app {
@@ -19,6 +20,12 @@ public:
     virtual bool Confirm(QWidget* parent, const QString& question) = 0;
     // A problem the user must know about (a failed save, an unreadable file).
     virtual void ShowProblem(QWidget* parent, const QString& message) = 0;
+    // A plain notice (where a file was written).
+    virtual void Inform(QWidget* parent, const QString& message) = 0;
+    // The print dialog, owned by the window; true when the user confirmed it.
+    virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+    // The save dialog for a PDF file, starting at `suggestedPath`; empty when cancelled.
+    virtual QString AskPdfFileName(QWidget* parent, const QString& suggestedPath) = 0;
 };
 
 // Message boxes with Swedish buttons.
@@ -27,6 +34,9 @@ public:
     SaveAnswer AskSaveChanges(QWidget* parent) override;
     bool Confirm(QWidget* parent, const QString& question) override;
     void ShowProblem(QWidget* parent, const QString& message) override;
+    void Inform(QWidget* parent, const QString& message) override;
+    bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
+    QString AskPdfFileName(QWidget* parent, const QString& suggestedPath) override;
 };
 
 } // namespace app

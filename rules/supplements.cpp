@@ -106,6 +106,10 @@ std::int32_t WorkingTime(const store::TDayEntry& day) {
     return WorkingTime(ReadShift(day));
 }
 
+std::int32_t CountedWorkingTime(const store::TDayEntry& day) {
+    return NonNegative(WorkingTime(day));
+}
+
 SplitReport SplitDaySupplements(DayKind kind, store::TDayEntry& day) {
     // Every value is computed before the first one is stored, so an error (a damaged stored
     // time, an overflowing working time) leaves the entry as it was.

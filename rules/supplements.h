@@ -37,6 +37,11 @@ struct SplitReport {
 // platform::IntOverflowError when w does not fit in 32 signed bits.
 std::int32_t WorkingTime(const store::TDayEntry& day);
 
+// The seconds a day adds to the month's worked time and shows as its working time: the
+// working time when it is at least one second, else 0 (a break longer than the shift, an end
+// before the start). Throws as WorkingTime does.
+std::int32_t CountedWorkingTime(const store::TDayEntry& day);
+
 // Stores the supplement seconds of `kind` into their fields of `day` and reports which it set.
 // Reads only StartTime, EndTime and BreakTime; fields outside the kind's row keep their
 // values, and a kind outside 1..10 sets nothing. Throws as WorkingTime does, before any field

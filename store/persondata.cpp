@@ -17,6 +17,12 @@ TDayEntry& DayEntry(TPersonData& record, int year, int month, int day) {
     return const_cast<TDayEntry&>(DayEntry(std::as_const(record), year, month, day));
 }
 
+bool HasMonthInRange(const TPersonData& record) {
+    return record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
+           record.Year <= static_cast<std::uint32_t>(kLastYear) && record.Month >= 1 &&
+           record.Month <= static_cast<std::uint32_t>(kMonthCount);
+}
+
 TPersonData& PersonRecord() {
     // Static storage: zero until the first LoadPerson, alive for the whole run.
     static TPersonData record{};

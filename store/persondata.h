@@ -99,6 +99,11 @@ static_assert(offsetof(TPersonData, Gap503268) == 503'268);
 TDayEntry& DayEntry(TPersonData& record, int year, int month, int day);
 const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int day);
 
+// The month on view exists in the record: Year 2018..2030 and Month 1..12. Every operation
+// of the window on the record does nothing at all otherwise (a damaged file, or typed text in
+// the month selector, leaves Month 0).
+bool HasMonthInRange(const TPersonData& record);
+
 // The one record of the process: the person on view.
 TPersonData& PersonRecord();
 

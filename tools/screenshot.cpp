@@ -1,7 +1,9 @@
-// Renders the main window with a sample month into a PNG, offscreen, for the README.
-// Usage: skiftora_screenshot OUTPUT.png  (run with QT_QPA_PLATFORM=offscreen)
+// Renders the main window with a sample month into a PNG, and that month's printed report
+// into a PDF, offscreen, for the README.
+// Usage: skiftora_screenshot WINDOW.png REPORT.pdf  (run with QT_QPA_PLATFORM=offscreen)
 
 #include "app/pelvikdlg.h"
+#include "app/report.h"
 #include "platform/widgets/stringgrid.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
@@ -30,8 +32,8 @@ void Type(platform::StringGrid& grid, int col, int row, const QString& keys) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s WINDOW.png REPORT.pdf\n", argv[0]);
         return 2;
     }
     timetext::InitStartStamp();
@@ -70,5 +72,12 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
     }
-    return 0; // the window is never closed, so nothing of the sample is saved
+    // "spara" puts the typed name into the record the report prints from.
+    QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
+    QString error;
+    if (!app::WriteReportPdf(QString::fromLocal8Bit(argv[2]), store::PersonRecord(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    return 0;
 }

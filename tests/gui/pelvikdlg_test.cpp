@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +48,21 @@ struct ScriptedDialogs : app::UserDialogs {
         return confirmAnswer;
     }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
+    void Inform(QWidget*, const QString& message) override { notices << message; }
+    bool RunPrintDialog(QWidget*, QPrinter& printer) override {
+        // "Print to file", as the dialog offers on a machine without printers.
+        printer.setOutputFileName(printTo);
+        return !printTo.isEmpty();
+    }
+    QString AskPdfFileName(QWidget*, const QString& suggested) override {
+        suggestedPdf = suggested;
+        return pdfTo;
+    }
+
+    QStringList notices;
+    QString printTo;
+    QString pdfTo;
+    QString suggestedPdf;
 };
 
 QByteArray RecordBytes() {
@@ -285,6 +302,59 @@ TEST_F(MainWindowTest, DayRowsArePaintedFromTheRecordWithTheirColours) {
     EXPECT_NE(colourAt(0, 3), QColor(Qt::red));
     EXPECT_EQ(colourAt(2, 5), Grid().palette().color(QPalette::ToolTipBase));
     EXPECT_EQ(colourAt(4, 5), Grid().palette().color(QPalette::Base));
+}
+
+TEST_F(MainWindowTest, SummaryPricesTheMonthWithTheTaxActuallyUsed) {
+    Open();
+    // Tuesday 4 September 2018, 07:00 to 15:30 with a half-hour break.
+    TypeIntoCell(1, 4, QStringLiteral("0700"));
+    TypeIntoCell(2, 4, QStringLiteral("1530"));
+    TypeIntoCell(3, 4, QStringLiteral("0030"));
+    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(Ui().LabeledEdit5->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(Ui().LabeledEdit9->text(), QStringLiteral("1081.84"));
+    EXPECT_EQ(Ui().LabeledEdit13->text(), QStringLiteral("757.29"));
+    EXPECT_EQ(Ui().LabeledEdit13->EditLabel()->text(), QStringLiteral("månadslön 30% skatt"));
+
+    QTest::mouseClick(Ui().CheckBox1, Qt::LeftButton);
+    Ui().MaskEdit3->setText(QStringLiteral("25")); // typed tax: the spin goes from there
+    QTest::keyClick(Ui().MaskEdit3, Qt::Key_Down); // 23
+    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(Ui().LabeledEdit9->text(), QStringLiteral("1081.84")); // no holiday pay here
+    EXPECT_EQ(Ui().LabeledEdit13->EditLabel()->text(), QStringLiteral("månadslön 23% skatt"));
+    EXPECT_EQ(store::PersonRecord().TaxPercent, 23);
+    // 1081.84 x 1.1239536 x 0.77
+    EXPECT_EQ(Ui().LabeledEdit13->text(), QStringLiteral("936.27"));
+}
+
+TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
+    Open();
+    Ui().LabeledEdit15->setText(QStringLiteral("Anna Berg"));
+    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // the report shows the stored name
+    QTemporaryDir out;
+    dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
+    QTest::mouseClick(Ui().BitBtn4, Qt::LeftButton);
+    QFile printed(dialogs_->printTo);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+
+    ASSERT_TRUE(Ui().BitBtn5->isVisible());
+    dialogs_->pdfTo = out.filePath(QStringLiteral("rapport.pdf"));
+    QTest::mouseClick(Ui().BitBtn5, Qt::LeftButton);
+    EXPECT_TRUE(
+        dialogs_->suggestedPdf.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
+        << dialogs_->suggestedPdf.toStdString();
+    QFile pdf(dialogs_->pdfTo);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    ASSERT_EQ(dialogs_->notices.size(), 1);
+    EXPECT_TRUE(dialogs_->notices.front().contains(QStringLiteral("rapport.pdf")));
+
+    // A folder that does not exist: a message, no file.
+    dialogs_->pdfTo = out.filePath(QStringLiteral("saknas/rapport.pdf"));
+    QTest::mouseClick(Ui().BitBtn5, Qt::LeftButton);
+    EXPECT_EQ(dialogs_->problems.size(), 1);
+    EXPECT_FALSE(QFile::exists(dialogs_->pdfTo));
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+#include "app/summary.h"
+
+#include "platform/checked.h"
+#include "platform/codepage.h"
+#include "rules/supplements.h"
+#include "timetext/timetext.h"
+
+namespace app {
+
+namespace {
+
+constexpr long double kSecondsPerHour = 3600.0L;
+constexpr long double kPercent = 100.0L;
+
+QString FigureText(long double value) {
+    return platform::FromAnsi(timetext::RealToSpacePadded(0, value));
+}
+
+} // namespace
+
+std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, bool holidayPay,
+                                           int taxPercent) {
+    if (!store::HasMonthInRange(record))
+        return std::nullopt;
+    const int year = static_cast<int>(record.Year);
+    const int month = static_cast<int>(record.Month);
+
+    // Seconds first, hours after one division each, so no day is rounded on its own.
+    MonthSummary s;
+    for (int d = 1; d <= store::kDaysPerMonth; ++d) {
+        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
+        s.hours += rules::CountedWorkingTime(day);
+        s.obWeekdayHours += day.ObWeekday;
+        s.obNightHours += day.ObNight;
+        s.obWeekendHours += day.ObWeekend;
+        s.obMajorHolidayHours += day.ObMajorHoliday;
+    }
+    s.hours /= kSecondsPerHour;
+    s.obWeekdayHours /= kSecondsPerHour;
+    s.obNightHours /= kSecondsPerHour;
+    s.obWeekendHours /= kSecondsPerHour;
+    s.obMajorHolidayHours /= kSecondsPerHour;
+
+    s.basePay = s.hours * record.HourlyWage.Value();
+    s.obWeekdayPay = s.obWeekdayHours * record.ObWeekdayRate.Value();
+    s.obNightPay = s.obNightHours * record.ObNightRate.Value();
+    s.obWeekendPay = s.obWeekendHours * record.ObWeekendRate.Value();
+    s.obMajorHolidayPay = s.obMajorHolidayHours * record.ObMajorHolidayRate.Value();
+
+    const long double basePayWithHoliday = holidayPay ? s.basePay * kHolidayPayFactor : s.basePay;
+    // Added left to right in this order: extended-precision sums depend on it in the last bit.
+    const long double total =
+        basePayWithHoliday + s.obWeekdayPay + s.obNightPay + s.obWeekendPay + s.obMajorHolidayPay;
+    const long double netFactor = platform::CheckedSub(100, taxPercent) / kPercent;
+    s.netPay = total * netFactor;
+    s.taxPercent = taxPercent;
+    return s;
+}
+
+std::array<QString, 11> SummaryTexts(const MonthSummary& s) {
+    return {FigureText(s.hours),
+            FigureText(s.obWeekdayHours),
+            FigureText(s.obNightHours),
+            FigureText(s.obWeekendHours),
+            FigureText(s.obMajorHolidayHours),
+            FigureText(s.basePay),
+            FigureText(s.obWeekdayPay),
+            FigureText(s.obNightPay),
+            FigureText(s.obWeekendPay),
+            FigureText(s.obMajorHolidayPay),
+            FigureText(s.netPay)};
+}
+
+QString NetPayLabel(int taxPercent) {
+    return QStringLiteral("månadslön %1% skatt").arg(taxPercent);
+}
+
+} // namespace app

@@ -1,0 +1,54 @@
+#pragma once
+// The month summary: hours worked and hours of each supplement class, what each is paid, and
+// the net month pay after holiday pay and a flat tax. A pure function of the record, so the
+// window only has to show the texts.
+//
+// Worked hours are the sum of each day's exact working seconds. Summing the day's
+// two-decimal "timtid" texts instead would lose up to a minute a day (07.33 reads back as
+// 7 h 19 min), and thirty shifts of 7 h 20 min would pay 219.50 hours instead of 220.00.
+
+#include "store/persondata.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace app {
+
+// Every figure in 80-bit extended precision, unrounded; only the texts round.
+struct MonthSummary {
+    long double hours = 0;
+    long double obWeekdayHours = 0;
+    long double obNightHours = 0;
+    long double obWeekendHours = 0;
+    long double obMajorHolidayHours = 0;
+    long double basePay = 0; // without holiday pay, which reaches only the net pay
+    long double obWeekdayPay = 0;
+    long double obNightPay = 0;
+    long double obWeekendPay = 0;
+    long double obMajorHolidayPay = 0;
+    long double netPay = 0;
+    int taxPercent = 0;
+};
+
+// Holiday pay on top of the base pay. "12%" in the check box's caption, but the agreement's
+// factor is this one.
+inline constexpr long double kHolidayPayFactor = 1.1239536L;
+
+// The summary of the record's month, over day entries 1..31 whatever the month's length.
+// `taxPercent` is the tax spin's position. nullopt, and nothing computed, when the month is
+// out of range. Throws as CountedWorkingTime does for a damaged day, and
+// platform::IntOverflowError when 100 - taxPercent overflows.
+std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, bool holidayPay,
+                                           int taxPercent);
+
+// The eleven figures as the result edits show them, two decimals without fill: hours,
+// the four supplement hours, base pay, the four supplement pays, net pay.
+std::array<QString, 11> SummaryTexts(const MonthSummary& summary);
+
+// "månadslön 30% skatt" with the percentage the net pay was taxed with.
+QString NetPayLabel(int taxPercent);
+
+} // namespace app

@@ -1,0 +1,50 @@
+#pragma once
+// Person records for the summary and report tests: all zero, then a month and a few days.
+
+#include "platform/codepage.h"
+#include "store/persondata.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace testrecord {
+
+constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
+    return hours * 3600 + minutes * 60;
+}
+
+// Half a megabyte: on the heap, zeroed like a record the program creates.
+inline std::unique_ptr<store::TPersonData> Month(std::uint32_t year, std::uint32_t month) {
+    auto record = std::make_unique<store::TPersonData>();
+    record->Year = year;
+    record->Month = month;
+    return record;
+}
+
+inline store::TDayEntry& Day(store::TPersonData& record, int day) {
+    return store::DayEntry(record, static_cast<int>(record.Year), static_cast<int>(record.Month),
+                           day);
+}
+
+inline void SetShift(store::TPersonData& record, int day, std::uint32_t start, std::uint32_t end,
+                     std::uint32_t breakTime) {
+    store::TDayEntry& entry = Day(record, day);
+    entry.StartTime = start;
+    entry.EndTime = end;
+    entry.BreakTime = breakTime;
+}
+
+template <std::size_t N> void SetText(store::ShortString<N>& field, const QString& text) {
+    field.Assign(platform::ToAnsi(text, N));
+}
+
+} // namespace testrecord
