@@ -3,13 +3,15 @@
 
 PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils
+            libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \
+            dpkg-dev file
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEFAULT := build/default
 BUILD_ASAN := build/asan
+BUILD_RELEASE := build/release
 
-.PHONY: all deps build run test test-asan build-asan screenshot format clean
+.PHONY: all deps build run test test-asan build-asan screenshot format clean package
 
 all: build
 
@@ -58,6 +60,14 @@ test-asan: build-asan
 screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DEFAULT)/tools/skiftora_screenshot docs/screenshot.png build/report.pdf
 	pdftoppm -png -r 50 -singlefile build/report.pdf docs/report
+
+# The Debian package of an optimized build, in build/release/skiftora_<version>_<arch>.deb.
+# dpkg-shlibdeps (dpkg-dev) and file work out its dependencies on the Qt 6 libraries.
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	rm -f $(BUILD_RELEASE)/skiftora_*.deb
+	cpack --preset release
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

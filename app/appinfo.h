@@ -6,6 +6,8 @@
 namespace app {
 
 inline constexpr char kProgramTitle[] = "Skiftora";
+// The release number, from the CMake project's version so the package and the program agree.
+inline constexpr char kVersion[] = SKIFTORA_VERSION;
 // The date of the version, shown in the caption and the report's banner.
 inline constexpr char kVersionDate[] = "2024-01-30";
 // The maker's web address, shown before the date. Empty until the project has an address of

@@ -75,4 +75,12 @@ QString NetPayLabel(int taxPercent) {
     return QStringLiteral("månadslön %1% skatt").arg(taxPercent);
 }
 
+std::array<QString, 11> SummaryLabels(int taxPercent) {
+    return {
+        QStringLiteral("timmar"),      QStringLiteral("ob vardag"),   QStringLiteral("ob natt"),
+        QStringLiteral("ob helg"),     QStringLiteral("ob storhelg"), QStringLiteral("månadslön"),
+        QStringLiteral("ob vardag"),   QStringLiteral("ob natt"),     QStringLiteral("ob helg"),
+        QStringLiteral("ob storhelg"), NetPayLabel(taxPercent)};
+}
+
 } // namespace app

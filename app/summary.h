@@ -51,4 +51,8 @@ std::array<QString, 11> SummaryTexts(const MonthSummary& summary);
 // "månadslön 30% skatt" with the percentage the net pay was taxed with.
 QString NetPayLabel(int taxPercent);
 
+// The labels of the eleven figures as the window's result edits carry them, in the order of
+// SummaryTexts, the last one NetPayLabel(taxPercent).
+std::array<QString, 11> SummaryLabels(int taxPercent);
+
 } // namespace app

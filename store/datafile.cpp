@@ -136,6 +136,27 @@ void DataStore::InitDataFolder() {
         RemoveLeftoverTemporaryFiles(legacyFolder_);
 }
 
+void DataStore::LocateDataFolder() {
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    dataFolder_.clear();
+    legacyFolder_.clear();
+    if (appData.isEmpty())
+        return;
+    // A subfolder that does not exist yet holds no file, so loads fall through to the
+    // application-data folder just as they do after InitDataFolder.
+    dataFolder_ = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder) + QLatin1Char('/');
+    legacyFolder_ = appData + QLatin1Char('/');
+}
+
+void DataStore::SetDataFolder(const QString& folder) {
+    dataFolder_ =
+        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    legacyFolder_.clear();
+    currentFileName_.clear();
+    expected_ = {};
+    unreadable_ = false;
+}
+
 LoadResult DataStore::LoadPerson(int person) {
     ResetToBaseDefaults(record_);
     ApplyPersonDefaults(record_, person); // throws before the file name changes

@@ -88,6 +88,15 @@ public:
     // killed half-way left behind.
     void InitDataFolder();
 
+    // Points the store where InitDataFolder would, loads then finding the same files, but
+    // creates and removes nothing: for readers that must leave the disk as they found it.
+    void LocateDataFolder();
+
+    // Points the store at `folder` alone (no earlier version's place beside it), creating
+    // and removing nothing. Forgets the person loaded before, so no save can carry a record
+    // from one folder into another without a new load.
+    void SetDataFolder(const QString& folder);
+
     // Resets the record to the person's defaults and reads the person's file over it. A
     // file missing in the data folder but present in the application-data folder itself
     // (where an earlier version saved) is read from there; the next save goes to the data

@@ -1,6 +1,7 @@
 // The main window driven through real input events on the offscreen platform.
 
 #include "app/pelvikdlg.h"
+#include "app/summary.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
 #include "store/datafile.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -325,6 +327,19 @@ TEST_F(MainWindowTest, SummaryPricesTheMonthWithTheTaxActuallyUsed) {
     EXPECT_EQ(store::PersonRecord().TaxPercent, 23);
     // 1081.84 x 1.1239536 x 0.77
     EXPECT_EQ(Ui().LabeledEdit13->text(), QStringLiteral("936.27"));
+}
+
+// The command line prints the summary under these labels, so they must stay the window's.
+TEST_F(MainWindowTest, ResultEditsCarryTheSummaryLabels) {
+    Open();
+    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
+    const std::array<platform::LabeledEdit*, 11> edits = {
+        Ui().LabeledEdit5,  Ui().LabeledEdit6,  Ui().LabeledEdit7,  Ui().LabeledEdit8,
+        Ui().LabeledEdit17, Ui().LabeledEdit9,  Ui().LabeledEdit10, Ui().LabeledEdit11,
+        Ui().LabeledEdit12, Ui().LabeledEdit19, Ui().LabeledEdit13};
+    const std::array<QString, 11> labels = app::SummaryLabels(30);
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        EXPECT_EQ(edits[i]->LabelText(), labels[i]) << "figure " << i;
 }
 
 TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {

@@ -1,0 +1,427 @@
+#include "app/commandline.h"
+
+#include "app/appinfo.h"
+#include "app/report.h"
+#include "app/summary.h"
+#include "platform/checked.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "rules/supplements.h"
+#include "store/datafile.h"
+#include "store/defaults.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+#include "timetext/timetext.h"
+
+#include <QByteArray>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+// The window's tax spin runs 0..99 and shows a larger stored percentage as 99.
+constexpr int kMaxTaxPercent = 99;
+
+enum class Mode { Help, Version, Summary, Pdf, Csv };
+
+struct Request {
+    Mode mode = Mode::Help;
+    int person = 0;
+    int year = 0;
+    int month = 0;
+    bool holidayPay = false;
+    std::optional<int> taxPercent; // the stored percentage when not given
+    QString output;                // the PDF or CSV file
+    std::optional<QString> dataFolder;
+};
+
+// A request, or the one sentence that says why there is none.
+struct Parsed {
+    std::optional<Request> request;
+    QString error;
+};
+
+Parsed Refused(const QString& sentence) {
+    return {std::nullopt, sentence};
+}
+
+Parsed Accepted(Mode mode) {
+    Request request;
+    request.mode = mode;
+    return {request, {}};
+}
+
+// Every option once, for parsing and for the help text alike.
+struct Options {
+    QCommandLineParser parser;
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Visar den här hjälpen.")};
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Visar programmets version.")};
+    const QCommandLineOption person{QStringLiteral("person"), QStringLiteral("Personen, 0 till 9."),
+                                    QStringLiteral("N")};
+    const QCommandLineOption year{QStringLiteral("year"), QStringLiteral("Året, 2018 till 2030."),
+                                  QStringLiteral("ÅR")};
+    const QCommandLineOption month{QStringLiteral("month"), QStringLiteral("Månaden, 1 till 12."),
+                                   QStringLiteral("M")};
+    const QCommandLineOption summary{
+        QStringLiteral("summary"),
+        QStringLiteral("Skriver månadens elva summor som \"etikett<TAB>värde\", en per rad.")};
+    const QCommandLineOption holidayPay{QStringLiteral("holiday-pay"),
+                                        QStringLiteral("Summan inkluderar semesterlön 12 %.")};
+    const QCommandLineOption tax{
+        QStringLiteral("tax"),
+        QStringLiteral("Skatt i procent, 0 till 99 (annars personens sparade skatt)."),
+        QStringLiteral("P")};
+    const QCommandLineOption pdf{QStringLiteral("pdf"),
+                                 QStringLiteral("Skriver månadens tidrapport som PDF till FIL."),
+                                 QStringLiteral("FIL")};
+    const QCommandLineOption csv{QStringLiteral("csv"),
+                                 QStringLiteral("Skriver månadens dagar som CSV (UTF-8) till FIL."),
+                                 QStringLiteral("FIL")};
+    const QCommandLineOption dataDir{
+        QStringLiteral("data-dir"),
+        QStringLiteral("Läser datafilerna från MAPP i stället för datamappen."),
+        QStringLiteral("MAPP")};
+
+    Options() {
+        parser.setApplicationDescription(
+            QStringLiteral("Skiftora, tidrapport för timavlönad personal.\n"
+                           "Utan argument startar fönstret. Med --person, --year och --month "
+                           "och ett av --summary, --pdf och --csv\nskriver programmet ut en "
+                           "sparad månad. Datafilerna läses men ändras aldrig."));
+        // "-person 3" means what "--person 3" does, not "-p -e -r ...".
+        parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        parser.addOptions(
+            {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
+    }
+
+    std::array<const QCommandLineOption*, 7> ValueOptions() const {
+        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir};
+    }
+    std::array<const QCommandLineOption*, 4> FlagOptions() const {
+        return {&help, &version, &summary, &holidayPay};
+    }
+};
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString Dashed(const QString& name) {
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
+
+QString ParseError(const Options& options, const QStringList& arguments) {
+    const QStringList unknown = options.parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("Okänd flagga: %1.").arg(Dashed(unknown.first()));
+    // An option with a value takes the next argument whatever it looks like, so only the last
+    // argument can lack its value.
+    for (const QCommandLineOption* option : options.ValueOptions()) {
+        for (const QString& name : option->names()) {
+            if (arguments.size() > 1 && (arguments.last() == QStringLiteral("--") + name ||
+                                         arguments.last() == QStringLiteral("-") + name))
+                return QStringLiteral("Värdet saknas efter %1.").arg(arguments.last());
+        }
+    }
+    for (const QCommandLineOption* option : options.FlagOptions()) {
+        for (const QString& name : option->names()) {
+            for (const QString& argument : arguments) {
+                if (argument.startsWith(QStringLiteral("--") + name + QLatin1Char('=')) ||
+                    argument.startsWith(QStringLiteral("-") + name + QLatin1Char('=')))
+                    return QStringLiteral("%1 tar inget värde.").arg(Dashed(name));
+            }
+        }
+    }
+    return QStringLiteral("Kommandoraden kunde inte tolkas: %1").arg(options.parser.errorText());
+}
+
+std::optional<int> NumberIn(const QString& text, int low, int high) {
+    bool isNumber = false;
+    const int value = text.toInt(&isNumber);
+    if (!isNumber || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+QString OutOfRange(const char* subject, int low, int high, const QString& given) {
+    return QStringLiteral("%1 måste vara ett heltal från %2 till %3 (inte \"%4\").")
+        .arg(QString::fromUtf8(subject))
+        .arg(low)
+        .arg(high)
+        .arg(given);
+}
+
+// An output under a data file's name, or a link to one, would replace a person's data.
+bool NamesADataFile(const QString& path) {
+    static const QRegularExpression dataFileName(QStringLiteral("^pel_vik[0-9]\\.dat$"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    const QFileInfo info(path);
+    return dataFileName.match(info.fileName()).hasMatch() ||
+           dataFileName.match(QFileInfo(info.canonicalFilePath()).fileName()).hasMatch();
+}
+
+Parsed Parse(const QStringList& arguments) {
+    Options o;
+    QCommandLineParser& p = o.parser;
+    if (!p.parse(arguments))
+        return Refused(ParseError(o, arguments));
+    if (!p.positionalArguments().isEmpty())
+        return Refused(QStringLiteral("Okänt argument: %1.").arg(p.positionalArguments().first()));
+    if (p.isSet(o.help))
+        return Accepted(Mode::Help);
+    if (p.isSet(o.version))
+        return Accepted(Mode::Version);
+
+    const int modes = int{p.isSet(o.summary)} + int{p.isSet(o.pdf)} + int{p.isSet(o.csv)};
+    if (modes != 1)
+        return Refused(QStringLiteral("Ange %1 av --summary, --pdf FIL och --csv FIL.")
+                           .arg(modes == 0 ? QStringLiteral("ett") : QStringLiteral("bara ett")));
+    if (!p.isSet(o.person) || !p.isSet(o.year) || !p.isSet(o.month))
+        return Refused(QStringLiteral("Ange --person N, --year ÅR och --month M."));
+
+    Request r;
+    r.mode = p.isSet(o.summary) ? Mode::Summary : p.isSet(o.pdf) ? Mode::Pdf : Mode::Csv;
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    const std::optional<int> year = NumberIn(p.value(o.year), store::kFirstYear, store::kLastYear);
+    if (!year)
+        return Refused(OutOfRange("Året", store::kFirstYear, store::kLastYear, p.value(o.year)));
+    const std::optional<int> month = NumberIn(p.value(o.month), 1, store::kMonthCount);
+    if (!month)
+        return Refused(OutOfRange("Månaden", 1, store::kMonthCount, p.value(o.month)));
+    r.person = *person;
+    r.year = *year;
+    r.month = *month;
+
+    if (r.mode != Mode::Summary && (p.isSet(o.holidayPay) || p.isSet(o.tax)))
+        return Refused(QStringLiteral("--holiday-pay och --tax hör bara till --summary."));
+    r.holidayPay = p.isSet(o.holidayPay);
+    if (p.isSet(o.tax)) {
+        r.taxPercent = NumberIn(p.value(o.tax), 0, kMaxTaxPercent);
+        if (!r.taxPercent)
+            return Refused(OutOfRange("Skatten", 0, kMaxTaxPercent, p.value(o.tax)));
+    }
+
+    if (r.mode != Mode::Summary) {
+        const QCommandLineOption& option = r.mode == Mode::Pdf ? o.pdf : o.csv;
+        r.output = p.value(option);
+        if (r.output.isEmpty())
+            return Refused(
+                QStringLiteral("Ange ett filnamn efter %1.").arg(Dashed(option.names().first())));
+        if (NamesADataFile(r.output))
+            return Refused(QStringLiteral("Skriver inte till %1: det är namnet på en datafil.")
+                               .arg(Shown(r.output)));
+    }
+    if (p.isSet(o.dataDir))
+        r.dataFolder = p.value(o.dataDir);
+    return {r, {}};
+}
+
+int Fail(QString sentence) {
+    if (!sentence.endsWith(QLatin1Char('.')))
+        sentence += QLatin1Char('.');
+    std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    return kCommandLineFailure;
+}
+
+int WriteToStandardOutput(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+        return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
+    return 0;
+}
+
+// All or nothing: a failure leaves no partial file, and an existing file as it was.
+int WriteFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return Fail(QStringLiteral("Kunde inte spara %1: %2").arg(Shown(path), file.errorString()));
+    return 0;
+}
+
+int PrintSummary(const store::TPersonData& record, const Request& request) {
+    const int tax = request.taxPercent.value_or(std::min<int>(record.TaxPercent, kMaxTaxPercent));
+    // The parser admits only months the record holds, so there always is a summary.
+    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax).value();
+    const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);
+    const std::array<QString, 11> texts = SummaryTexts(summary);
+    QString lines;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    return WriteToStandardOutput(lines);
+}
+
+// RFC 4180: a field holding a comma, a quote or a line break goes in quotes, its quotes
+// doubled.
+QString CsvField(const QString& text) {
+    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
+    if (!text.contains(special))
+        return text;
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString ClockText(std::uint32_t seconds) {
+    return timetext::SecondsToClockText(platform::ToSigned(seconds));
+}
+QString HoursText(std::uint32_t seconds) {
+    return timetext::SecondsToHoursText(platform::ToSigned(seconds));
+}
+
+// The month's days as the grid shows them: the grid's column names, clock texts for the
+// times and two-decimal hours ("." whatever the locale) for the rest. CRLF as RFC 4180 has it.
+QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
+    const QLatin1String lineEnd("\r\n");
+    QString csv = QStringLiteral("datum,veckodag,starttid,sluttid,rast,timtid,ötenkel,ötkval,"
+                                 "obvard,obvanatt,obhelg,obsthelg,övrig info") +
+                  lineEnd;
+    const int days =
+        timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
+    for (int d = 1; d <= days; ++d) {
+        const QDate date(year, month, d);
+        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
+        const QStringList fields = {
+            date.toString(Qt::ISODate),
+            platform::FromAnsi(timetext::WeekdayName(date.dayOfWeek())).trimmed(),
+            ClockText(day.StartTime),
+            ClockText(day.EndTime),
+            ClockText(day.BreakTime),
+            timetext::SecondsToHoursText(rules::CountedWorkingTime(day)),
+            HoursText(day.OvertimeSingle),
+            HoursText(day.OvertimeQualified),
+            HoursText(day.ObWeekday),
+            HoursText(day.ObNight),
+            HoursText(day.ObWeekend),
+            HoursText(day.ObMajorHoliday),
+            platform::FromAnsi(day.Note.View()),
+        };
+        QStringList quoted;
+        for (const QString& field : fields)
+            quoted << CsvField(field);
+        csv += quoted.join(QLatin1Char(',')) + lineEnd;
+    }
+    return csv.toUtf8();
+}
+
+int RunOnMonth(const Request& request) {
+    auto record = std::make_unique<store::TPersonData>();
+    store::DataStore store(*record);
+    if (request.dataFolder) {
+        if (!timetext::FolderExists(*request.dataFolder))
+            return Fail(
+                QStringLiteral("Datamappen %1 finns inte.").arg(Shown(*request.dataFolder)));
+        store.SetDataFolder(*request.dataFolder);
+    } else {
+        store.LocateDataFolder();
+    }
+
+    const store::LoadResult loaded = store.LoadPerson(request.person);
+    if (loaded.status == store::LoadStatus::NoFile)
+        return Fail(QStringLiteral("Person %1 har ingen datafil: %2 finns inte.")
+                        .arg(request.person)
+                        .arg(Shown(store.DataFolder() + store.CurrentFileName())));
+    if (loaded.status == store::LoadStatus::Unreadable)
+        return Fail(QStringLiteral("Datafilen %1 kunde inte läsas.").arg(Shown(loaded.path)));
+
+    // The month asked for, not the one the window showed last. Only this copy in memory
+    // changes; the file is never written.
+    record->Year = static_cast<std::uint32_t>(request.year);
+    record->Month = static_cast<std::uint32_t>(request.month);
+    try {
+        switch (request.mode) {
+        case Mode::Summary:
+            return PrintSummary(*record, request);
+        case Mode::Csv:
+            return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
+        case Mode::Pdf: {
+            QString error;
+            return WriteReportPdf(request.output, *record, &error) ? 0 : Fail(error);
+        }
+        case Mode::Help:
+        case Mode::Version:
+            break;
+        }
+    } catch (const platform::FrameworkError& e) {
+        // A damaged day (a time of 2^31 seconds or more) stops the month before any output.
+        return Fail(QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut: %4")
+                        .arg(request.year)
+                        .arg(request.month, 2, 10, QLatin1Char('0'))
+                        .arg(Shown(loaded.path), QString::fromUtf8(e.what())));
+    }
+    return 0;
+}
+
+int Run(const Request& request) {
+    switch (request.mode) {
+    case Mode::Help:
+        return WriteToStandardOutput(Options().parser.helpText());
+    case Mode::Version:
+        return WriteToStandardOutput(QStringLiteral("%1 %2 (%3)\n")
+                                         .arg(QString::fromUtf8(kProgramTitle),
+                                              QString::fromUtf8(kVersion),
+                                              QString::fromUtf8(kVersionDate)));
+    case Mode::Summary:
+    case Mode::Pdf:
+    case Mode::Csv:
+        break;
+    }
+    return RunOnMonth(request);
+}
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// The toolkit's own notes (a missing XDG_RUNTIME_DIR, say) would break the rule of nothing
+// on standard error but the one sentence; its critical and fatal messages still come through.
+void QuietToolkitHandler(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && toolkitHandler != nullptr)
+        toolkitHandler(type, context, message);
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char* argv[]) {
+    toolkitHandler = qInstallMessageHandler(QuietToolkitHandler);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Parsed parsed = Parse(arguments);
+    if (!parsed.request)
+        return Fail(parsed.error);
+
+    // The application object gets the program's name only: every argument was ours, and a
+    // file name such as "-reverse" must not reach the toolkit's own options.
+    int applicationArgc = 1;
+    if (parsed.request->mode == Mode::Pdf) {
+        // A PDF needs fonts, hence a GUI application, but never a screen: offscreen whatever
+        // the desktop's setting, so the same command works from cron and over ssh.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication application(applicationArgc, argv);
+        return Run(*parsed.request);
+    }
+    const QCoreApplication application(applicationArgc, argv);
+    return Run(*parsed.request);
+}
+
+} // namespace app

@@ -1,0 +1,20 @@
+#pragma once
+// The program without its window: a month of a person's saved file as the summary's eleven
+// figures on standard output, as the printed report in a PDF file, or as day rows in a CSV
+// file, for scripts and payroll systems.
+//
+// The command line only reads data files: it never creates the data folder, never removes
+// or writes anything in it, and writes its own output all or nothing. Every failure is one
+// sentence on standard error and exit code 2, with nothing written.
+
+namespace app {
+
+inline constexpr int kCommandLineFailure = 2;
+
+// Parses the arguments and runs what they ask for, with an application object of its own:
+// a QCoreApplication, or for a PDF a QGuiApplication on the offscreen platform, so no
+// display is needed. Call it instead of starting the window when there are arguments.
+// Returns the process's exit code.
+int RunCommandLine(int argc, char* argv[]);
+
+} // namespace app

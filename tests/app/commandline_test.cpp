@@ -1,0 +1,445 @@
+// The command line, run as the real program against data files the program's own store
+// wrote: the summary, CSV and PDF of a month, every refusal's exit code and message, and a
+// data folder left exactly as it was.
+
+#include "app/appinfo.h"
+#include "store/datafile.h"
+#include "store/extended80.h"
+#include "store/persondata.h"
+#include "testrecord.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using testrecord::Clock;
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment Environment() {
+    return QProcessEnvironment::systemEnvironment();
+}
+
+Outcome RunProgram(const QStringList& arguments,
+                   const QProcessEnvironment& environment = Environment()) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(SKIFTORA_BINARY), arguments);
+    // Only a guard against a hang; nothing here depends on how long a run takes.
+    if (!process.waitForFinished(120'000)) {
+        ADD_FAILURE() << "no exit: " << arguments.join(QLatin1Char(' ')).toStdString();
+        process.kill();
+        process.waitForFinished();
+    }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+        << process.readAllStandardError().toStdString();
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+store::TDayEntry& Day(store::TPersonData& record, int month, int day) {
+    return store::DayEntry(record, 2026, month, day);
+}
+
+void SetShift(store::TDayEntry& day, std::uint32_t start, std::uint32_t end,
+              std::uint32_t breakTime) {
+    day.StartTime = start;
+    day.EndTime = end;
+    day.BreakTime = breakTime;
+}
+
+// Person 3's April 2026, saved by the store as the window saves: 26 hours in four shifts,
+// three of them 7 h 20 min (07.33 each as text, so only an exact sum gives 26.00), some of
+// every supplement, and a shift in May that April must not count. The month on view in the
+// file is January 2025, which the command line must not take for the month asked.
+void SaveSampleMonth(store::TPersonData& record) {
+    record.Year = 2025;
+    record.Month = 1;
+    record.HourlyWage = store::Extended80::From(152.40L);
+    record.ObWeekdayRate = store::Extended80::From(21.50L);
+    record.ObNightRate = store::Extended80::From(43.20L);
+    record.ObWeekendRate = store::Extended80::From(60.10L);
+    record.ObMajorHolidayRate = store::Extended80::From(120.70L);
+    record.TaxPercent = 25;
+    testrecord::SetText(record.Name, QStringLiteral("Anna Berg"));
+
+    store::TDayEntry& easter = Day(record, 4, 5); // Easter Sunday
+    SetShift(easter, Clock(8), Clock(12), 0);
+    easter.ObMajorHoliday = Clock(4);
+    SetShift(Day(record, 4, 14), Clock(7), Clock(14, 50), Clock(0, 30));
+    store::TDayEntry& evening = Day(record, 4, 15);
+    SetShift(evening, Clock(14), Clock(21, 50), Clock(0, 30));
+    evening.ObWeekday = Clock(3, 50);
+    evening.OvertimeSingle = Clock(1, 30);
+    evening.OvertimeQualified = Clock(0, 45);
+    testrecord::SetText(evening.Note, QStringLiteral("Byte, \"kväll\""));
+    store::TDayEntry& night = Day(record, 4, 18); // Saturday, past midnight
+    SetShift(night, Clock(22), Clock(29, 50), Clock(0, 30));
+    night.ObNight = Clock(1, 30);
+    night.ObWeekend = Clock(5, 50);
+    SetShift(Day(record, 5, 4), Clock(8), Clock(16), 0);
+}
+
+// Creates `path` as a Unix socket: it exists and is no folder, yet open() fails on it for
+// every user, root included.
+bool MakeSocketFile(const QString& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    if (static_cast<std::size_t>(native.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound;
+}
+
+// Everything of a folder that a write could change: names, bytes, modes, times.
+QMap<QString, QString> Snapshot(const QString& folder) {
+    QMap<QString, QString> files;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : entries)
+        files.insert(info.fileName(),
+                     QString::number(qHash(ReadFile(info.filePath()))) + QLatin1Char(' ') +
+                         QString::number(info.size()) + QLatin1Char(' ') +
+                         QString::number(info.permissions(), 8) + QLatin1Char(' ') +
+                         QString::number(info.lastModified().toMSecsSinceEpoch()));
+    return files;
+}
+
+class CommandLineTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data_.isValid());
+        ASSERT_TRUE(out_.isValid());
+        auto record = std::make_unique<store::TPersonData>();
+        store::DataStore store(*record);
+        store.SetDataFolder(data_.path());
+        ASSERT_EQ(store.LoadPerson(3).status, store::LoadStatus::NoFile);
+        SaveSampleMonth(*record);
+        ASSERT_TRUE(store.SavePerson().Ok());
+        // Person 6: a start time of 2^31 seconds on 1 April, which no text can show.
+        ASSERT_EQ(store.LoadPerson(6).status, store::LoadStatus::NoFile);
+        Day(*record, 4, 1).StartTime = 0x8000'0000U;
+        ASSERT_TRUE(store.SavePerson().Ok());
+        ASSERT_TRUE(MakeSocketFile(Data(QStringLiteral("pel_vik5.dat"))));
+        sampleBytes_ = ReadFile(Data(QStringLiteral("pel_vik3.dat")));
+        ASSERT_EQ(sampleBytes_.size(), static_cast<qsizetype>(store::kPersonDataSize));
+        before_ = Snapshot(data_.path());
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik3.dat"))), sampleBytes_);
+        EXPECT_EQ(Snapshot(data_.path()), before_) << "the data folder changed";
+    }
+
+    QString Data(const QString& name) const { return data_.filePath(name); }
+    QString Out(const QString& name) const { return out_.filePath(name); }
+
+    // The April 2026 arguments for person 3 in the sample folder, then `more`.
+    QStringList April(const QStringList& more) const {
+        return QStringList{QStringLiteral("--data-dir"), data_.path(),
+                           QStringLiteral("--person"),   QStringLiteral("3"),
+                           QStringLiteral("--year"),     QStringLiteral("2026"),
+                           QStringLiteral("--month"),    QStringLiteral("4")} +
+               more;
+    }
+
+    QTemporaryDir data_;
+    QTemporaryDir out_;
+    QByteArray sampleBytes_;
+    QMap<QString, QString> before_;
+};
+
+TEST_F(CommandLineTest, SummaryPrintsTheElevenFiguresWithTheWindowsLabels) {
+    const QString fixed = QStringLiteral("timmar\t26.00\n"
+                                         "ob vardag\t3.83\n"
+                                         "ob natt\t1.50\n"
+                                         "ob helg\t5.83\n"
+                                         "ob storhelg\t4.00\n"
+                                         "månadslön\t3962.40\n"
+                                         "ob vardag\t82.42\n"
+                                         "ob natt\t64.80\n"
+                                         "ob helg\t350.58\n"
+                                         "ob storhelg\t482.80\n");
+    struct Case {
+        QStringList options;
+        const char* lastLine; // UTF-8
+    };
+    const Case cases[] = {
+        {{}, "månadslön 25% skatt\t3707.25\n"}, // the stored tax: 4943.00 x 0.75
+        {{QStringLiteral("--holiday-pay")}, "månadslön 25% skatt\t4075.62\n"},
+        {{QStringLiteral("--tax"), QStringLiteral("30")}, "månadslön 30% skatt\t3460.10\n"},
+        {{QStringLiteral("--holiday-pay"), QStringLiteral("--tax"), QStringLiteral("0")},
+         "månadslön 0% skatt\t5434.15\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
+        const Outcome run = RunProgram(April(QStringList{QStringLiteral("--summary")} + c.options));
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, fixed + QString::fromUtf8(c.lastLine));
+        EXPECT_EQ(run.err, QString());
+    }
+}
+
+TEST_F(CommandLineTest, CsvHasAHeaderAndOneRowPerDayOfTheMonth) {
+    const QString path = Out(QStringLiteral("april.csv"));
+    const Outcome run = RunProgram(April({QStringLiteral("--csv"), path}));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+
+    const QString csv = QString::fromUtf8(ReadFile(path));
+    ASSERT_TRUE(csv.endsWith(QStringLiteral("\r\n")));
+    const QStringList rows = csv.chopped(2).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 1 + 30);
+    EXPECT_EQ(rows[0], QStringLiteral("datum,veckodag,starttid,sluttid,rast,timtid,ötenkel,"
+                                      "ötkval,obvard,obvanatt,obhelg,obsthelg,övrig info"));
+    const struct {
+        int day;
+        const char* row; // UTF-8
+    } expected[] = {
+        {1, "2026-04-01,Onsdag,00:00,00:00,00:00,00.00,00.00,00.00,00.00,00.00,00.00,00.00,"},
+        {5, "2026-04-05,Söndag,08:00,12:00,00:00,04.00,00.00,00.00,00.00,00.00,00.00,04.00,"},
+        {14, "2026-04-14,Tisdag,07:00,14:50,00:30,07.33,00.00,00.00,00.00,00.00,00.00,00.00,"},
+        {15, "2026-04-15,Onsdag,14:00,21:50,00:30,07.33,01.50,00.75,03.83,00.00,00.00,00.00,"
+             "\"Byte, \"\"kväll\"\"\""},
+        {18, "2026-04-18,Lördag,22:00,05:50,00:30,07.33,00.00,00.00,00.00,01.50,05.83,00.00,"},
+        {30, "2026-04-30,Torsdag,00:00,00:00,00:00,00.00,00.00,00.00,00.00,00.00,00.00,00.00,"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(rows[e.day], QString::fromUtf8(e.row)) << "day " << e.day;
+}
+
+TEST_F(CommandLineTest, PdfIsTheMonthsReportWrittenWithoutADisplay) {
+    QProcessEnvironment headless = Environment();
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        headless.remove(QString::fromLatin1(variable));
+    const QString path = Out(QStringLiteral("april.pdf"));
+    const Outcome run = RunProgram(April({QStringLiteral("--pdf"), path}), headless);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.err, QString());
+
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(120'000)) << "pdftotext (poppler-utils) did not run";
+    ASSERT_EQ(pdftotext.exitCode(), 0);
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    for (const char* expected : {"Tidrapport T3 för timavlönad personal", "April", "Anna Berg",
+                                 "14:50", "05:50", "07.33", "Byte, \"kväll\"", "Summa", "26.00"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(text.contains(QStringLiteral("16:00"))) << "May's shift in April's report";
+}
+
+TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing) {
+    // "{data}" and "{out}" stand for the two folders; a message ending in "*" is a prefix
+    // before the system's own reason.
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        const char* message; // UTF-8
+    };
+    const QString csv = QStringLiteral("--csv");
+    const QString pdf = QStringLiteral("--pdf");
+    const QString summary = QStringLiteral("--summary");
+    const QString month = QStringLiteral("--month");
+    const QStringList april = {QStringLiteral("--year"), QStringLiteral("2026"), month,
+                               QStringLiteral("4")};
+    const QStringList toCsv = {csv, QStringLiteral("{out}/m.csv")};
+    // Person `n` of the sample folder.
+    const auto person = [](const char* n) {
+        return QStringList{QStringLiteral("--data-dir"), QStringLiteral("{data}"),
+                           QStringLiteral("--person"), QString::fromLatin1(n)};
+    };
+    const auto date = [&](const char* year, const char* m) {
+        return person("3") +
+               QStringList{QStringLiteral("--year"), QString::fromLatin1(year), month,
+                           QString::fromLatin1(m)} +
+               toCsv;
+    };
+    const QStringList p3 = person("3") + april;
+    const char* const damaged =
+        "Månad 2026-04 i datafilen {data}/pel_vik6.dat går inte att räkna ut: Range check error.";
+    const Case cases[] = {
+        {"person above 9", person("10") + april + toCsv,
+         "Personen måste vara ett heltal från 0 till 9 (inte \"10\")."},
+        {"person below 0", person("-1") + april + toCsv,
+         "Personen måste vara ett heltal från 0 till 9 (inte \"-1\")."},
+        {"person not a number", person("tre") + april + toCsv,
+         "Personen måste vara ett heltal från 0 till 9 (inte \"tre\")."},
+        {"year before 2018", date("2017", "4"),
+         "Året måste vara ett heltal från 2018 till 2030 (inte \"2017\")."},
+        {"year after 2030", date("2031", "4"),
+         "Året måste vara ett heltal från 2018 till 2030 (inte \"2031\")."},
+        {"month 0", date("2026", "0"),
+         "Månaden måste vara ett heltal från 1 till 12 (inte \"0\")."},
+        {"month 13", date("2026", "13"),
+         "Månaden måste vara ett heltal från 1 till 12 (inte \"13\")."},
+        {"tax above 99", p3 + QStringList{summary, QStringLiteral("--tax"), QStringLiteral("100")},
+         "Skatten måste vara ett heltal från 0 till 99 (inte \"100\")."},
+        {"unknown option", p3 + toCsv + QStringList{QStringLiteral("--frobnicate")},
+         "Okänd flagga: --frobnicate."},
+        {"stray argument", p3 + toCsv + QStringList{QStringLiteral("april")},
+         "Okänt argument: april."},
+        {"no mode", p3, "Ange ett av --summary, --pdf FIL och --csv FIL."},
+        {"two modes", p3 + toCsv + QStringList{summary},
+         "Ange bara ett av --summary, --pdf FIL och --csv FIL."},
+        {"no month", person("3") + toCsv, "Ange --person N, --year ÅR och --month M."},
+        {"value missing",
+         person("3") + toCsv + QStringList{QStringLiteral("--year"), QStringLiteral("2026"), month},
+         "Värdet saknas efter --month."},
+        {"tax without summary",
+         p3 + toCsv + QStringList{QStringLiteral("--tax"), QStringLiteral("30")},
+         "--holiday-pay och --tax hör bara till --summary."},
+        {"output onto a data file", p3 + QStringList{csv, QStringLiteral("{data}/pel_vik3.dat")},
+         "Skriver inte till {data}/pel_vik3.dat: det är namnet på en datafil."},
+        {"no such data folder",
+         QStringList{QStringLiteral("--data-dir"), QStringLiteral("{out}/saknas"),
+                     QStringLiteral("--person"), QStringLiteral("3")} +
+             april + toCsv,
+         "Datamappen {out}/saknas finns inte."},
+        {"person without a file", person("4") + april + toCsv,
+         "Person 4 har ingen datafil: {data}/pel_vik4.dat finns inte."},
+        {"unreadable file", person("5") + april + toCsv,
+         "Datafilen {data}/pel_vik5.dat kunde inte läsas."},
+        {"damaged day, summary", person("6") + april + QStringList{summary}, damaged},
+        {"damaged day, csv", person("6") + april + toCsv, damaged},
+        {"damaged day, pdf", person("6") + april + QStringList{pdf, QStringLiteral("{out}/r.pdf")},
+         damaged},
+        {"csv into a missing folder", p3 + QStringList{csv, QStringLiteral("{out}/saknas/m.csv")},
+         "Kunde inte spara {out}/saknas/m.csv: *"},
+        {"pdf into a missing folder", p3 + QStringList{pdf, QStringLiteral("{out}/saknas/r.pdf")},
+         "Kunde inte spara {out}/saknas/r.pdf: *"},
+    };
+
+    const auto expand = [this](QString text) {
+        return text.replace(QStringLiteral("{data}"), data_.path())
+            .replace(QStringLiteral("{out}"), out_.path());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList arguments;
+        for (const QString& argument : c.arguments)
+            arguments << expand(argument);
+        const Outcome run = RunProgram(arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QString());
+        QString message = expand(QString::fromUtf8(c.message));
+        if (message.endsWith(QLatin1Char('*'))) {
+            message.chop(1);
+            EXPECT_TRUE(run.err.startsWith(message)) << run.err.toStdString();
+            EXPECT_TRUE(run.err.endsWith(QStringLiteral(".\n")) &&
+                        run.err.count(QLatin1Char('\n')) == 1)
+                << run.err.toStdString();
+        } else {
+            EXPECT_EQ(run.err, message + QLatin1Char('\n'));
+        }
+        EXPECT_EQ(
+            QDir(out_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+    }
+}
+
+// Without --data-dir the program reads the data folder (and, as the window does, the
+// application-data folder an earlier version saved in) but creates and removes nothing.
+TEST_F(CommandLineTest, ReadsTheDataFolderWithoutCreatingOrCleaningIt) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    const QStringList arguments = {QStringLiteral("--person"), QStringLiteral("3"),
+                                   QStringLiteral("--year"),   QStringLiteral("2026"),
+                                   QStringLiteral("--month"),  QStringLiteral("4"),
+                                   QStringLiteral("--summary")};
+    const QString folder = home.filePath(QStringLiteral("skiftora64"));
+
+    const Outcome none = RunProgram(arguments, environment);
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_EQ(
+        none.err,
+        QStringLiteral("Person 3 har ingen datafil: %1/pel_vik3.dat finns inte.\n").arg(folder));
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // The file where an earlier version saved, then in the data folder; each time beside a
+    // killed save's leftover, which the window would clear away.
+    for (const QString& place : {home.path(), folder}) {
+        SCOPED_TRACE(place.toStdString());
+        ASSERT_TRUE(QDir().mkpath(place));
+        const QString file = place + QStringLiteral("/pel_vik3.dat");
+        const QString leftover = file + QStringLiteral(".Ab12Cd");
+        ASSERT_TRUE(QFile::copy(Data(QStringLiteral("pel_vik3.dat")), file));
+        ASSERT_TRUE(QFile::copy(file, leftover));
+        const Outcome run = RunProgram(arguments, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.startsWith(QStringLiteral("timmar\t26.00\n")));
+        EXPECT_EQ(place == folder, QFileInfo::exists(folder)); // not created by the run
+        EXPECT_TRUE(QFileInfo::exists(leftover));
+        ASSERT_TRUE(QFile::remove(file));
+    }
+}
+
+TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
+    const QString version =
+        QStringLiteral("%1 %2 (%3)\n")
+            .arg(QString::fromUtf8(app::kProgramTitle), QString::fromUtf8(app::kVersion),
+                 QString::fromUtf8(app::kVersionDate));
+    for (const char* option : {"--version", "-v"}) {
+        const Outcome run = RunProgram({QString::fromLatin1(option)});
+        EXPECT_EQ(run.exitCode, 0) << option;
+        EXPECT_EQ(run.out, version) << option;
+    }
+    const Outcome help = RunProgram({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--person", "--year", "--month", "--summary", "--holiday-pay",
+                               "--tax", "--pdf", "--csv", "--data-dir", "--version"})
+        EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
+}
+
+TEST_F(CommandLineTest, WindowLeavesAfterItsFirstFrameWhenAsked) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SKIFTORA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    const Outcome run = RunProgram({}, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
