@@ -10,8 +10,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEFAULT := build/default
 BUILD_ASAN := build/asan
 BUILD_RELEASE := build/release
+BUILD_FUZZ := build/fuzz
 
 .PHONY: all deps build run test test-asan build-asan screenshot format clean package
+.PHONY: fuzz stress
 
 all: build
 
@@ -68,6 +70,23 @@ package: deps
 	cmake --build --preset release -j $(JOBS)
 	rm -f $(BUILD_RELEASE)/skiftora_*.deb
 	cpack --preset release
+
+# Every libFuzzer harness of fuzz/ for FUZZ_SECONDS each, in a clang build of its own; what
+# they find lands in $(BUILD_FUZZ)/findings/. `make test` replays their seed corpora.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
+
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+
+# The SIGKILL test of saves with STRESS_KILLS kills instead of the 300 of `make test`.
+STRESS_KILLS ?= 3000
+
+stress: build
+	STRESS_KILLS=$(STRESS_KILLS) ./$(BUILD_DEFAULT)/tests/stress/savekill_tests
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

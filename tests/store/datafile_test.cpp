@@ -13,12 +13,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace store;
 
@@ -78,6 +83,58 @@ QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
+
+// A tmpfs of its own at `at`, for tests that need a real file system to fill up or to make
+// unwritable. It lives in a mount namespace private to this test process, so nothing outside
+// sees it and a test that crashes leaves nothing mounted. Needs the right to mount (root in
+// CI, where permission bits would not stop a write); Why() says what was missing.
+class ScratchFileSystem {
+public:
+    ScratchFileSystem(const QString& at, const char* options) : at_(QFile::encodeName(at)) {
+        if (::unshare(CLONE_NEWNS) != 0)
+            why_ = std::string("no private mount namespace: ") + std::strerror(errno);
+        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            why_ = std::string("mounts cannot be made private: ") + std::strerror(errno);
+        else if (!QDir().mkpath(at))
+            why_ = "cannot create " + at.toStdString();
+        else if (::mount("tmpfs", at_.constData(), "tmpfs", 0, options) != 0)
+            why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+        else
+            mounted_ = true;
+    }
+    ~ScratchFileSystem() {
+        if (mounted_)
+            ::umount2(at_.constData(), MNT_DETACH);
+    }
+    ScratchFileSystem(const ScratchFileSystem&) = delete;
+    ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    const std::string& Why() const { return why_; }
+
+    bool Remount(unsigned long flags) {
+        return ::mount(nullptr, at_.constData(), nullptr, MS_REMOUNT | flags, nullptr) == 0;
+    }
+
+    // Writes `filler` until no more than `room` bytes are free.
+    void FillLeaving(const QString& filler, qint64 room) {
+        struct statvfs info {};
+        ASSERT_EQ(::statvfs(at_.constData(), &info), 0);
+        qint64 left =
+            static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize) - room;
+        QFile file(filler);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray chunk(64 * 1024, 'f');
+        for (; left > 0; left -= chunk.size())
+            ASSERT_EQ(file.write(chunk.first(std::min<qint64>(left, chunk.size()))),
+                      std::min<qint64>(left, chunk.size()));
+    }
+
+private:
+    QByteArray at_;
+    bool mounted_ = false;
+    std::string why_;
+};
 
 class DataFileTest : public ::testing::Test {
 protected:
@@ -296,6 +353,92 @@ TEST_F(DataFileTest, SaveOntoAFolderFailsAndLeavesIt) {
     EXPECT_TRUE(result.message.contains("mapp")) << result.message.toStdString();
     EXPECT_EQ(Entries(path), QStringList{"inside"});
     EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik7.dat"});
+}
+
+TEST_F(DataFileTest, SaveOntoAFullFileSystemFailsAndLeavesTheOldFile) {
+    ScratchFileSystem disk(AppData(), "size=1200k,mode=0700");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    const struct {
+        const char* name;
+        bool oldFile;
+    } rows[] = {{"replacing a file", true}, {"first save", false}};
+    Run run;
+    const QString path = Folder() + "pel_vik4.dat";
+    const QString filler = AppData() + "/filler";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QFile::remove(path);
+        if (row.oldFile)
+            WriteFile(path, Pattern(kSize));
+        run.store.LoadPerson(4);
+        run.record->Name.Assign("Ny");
+        disk.FillLeaving(filler, kSize / 2);
+
+        const SaveResult failed = run.store.SavePerson();
+        EXPECT_EQ(failed.status, SaveStatus::Failed);
+        EXPECT_TRUE(failed.message.contains(QString::fromUtf8("disken är full")))
+            << failed.message.toStdString();
+        if (row.oldFile) {
+            EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(kSize)));
+        }
+        EXPECT_EQ(Entries(Folder()), row.oldFile ? QStringList{"pel_vik4.dat"} : QStringList{})
+            << "no temporary file left";
+
+        ASSERT_TRUE(QFile::remove(filler));
+        ASSERT_TRUE(run.store.SavePerson().Ok()) << "room again, and the failure is forgotten";
+        EXPECT_TRUE(SameBytes(ReadFile(path), Bytes(*run.record)));
+    }
+}
+
+TEST_F(DataFileTest, SaveToATargetThatCannotBeReplacedFailsAndLeavesTheOldFile) {
+    ScratchFileSystem disk(AppData(), "size=4m,mode=0700");
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Why();
+    // The data file made a mount point of itself: it cannot be renamed over, and read-only
+    // it cannot be written either.
+    const auto bindOver = [](const QString& path, bool readOnly) {
+        const QByteArray target = QFile::encodeName(path);
+        return ::mount(target, target, nullptr, MS_BIND, nullptr) == 0 &&
+               (!readOnly ||
+                ::mount(nullptr, target, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
+    };
+    const auto unbind = [](const QString& path) {
+        return ::umount2(QFile::encodeName(path), 0) == 0;
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> block, unblock;
+        const char* reason;
+    } rows[] = {
+        {"read-only file system", [&](const QString&) { return disk.Remount(MS_RDONLY); },
+         [&](const QString&) { return disk.Remount(0); }, "kunde inte skapas"},
+        {"read-only data file", [&](const QString& path) { return bindOver(path, true); }, unbind,
+         "kunde inte skapas"},
+        // Everything is written; only the final rename fails.
+        {"data file that is a mount point",
+         [&](const QString& path) { return bindOver(path, false); }, unbind,
+         "kunde inte skrivas klart"},
+    };
+    Run run;
+    const QString path = Folder() + "pel_vik5.dat";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(path, Pattern(kSize));
+        run.store.LoadPerson(5);
+        run.record->Name.Assign("Ny");
+        ASSERT_TRUE(row.block(path)) << std::strerror(errno);
+
+        const SaveResult failed = run.store.SavePerson();
+        EXPECT_EQ(failed.status, SaveStatus::Failed);
+        EXPECT_TRUE(failed.message.contains(row.reason)) << failed.message.toStdString();
+        EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(kSize)));
+        EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik5.dat"}) << "no temporary file left";
+
+        ASSERT_TRUE(row.unblock(path)) << std::strerror(errno);
+        ASSERT_TRUE(run.store.SavePerson().Ok()) << "writable again, and the failure is forgotten";
+        EXPECT_TRUE(SameBytes(ReadFile(path), Bytes(*run.record)));
+    }
 }
 
 TEST_F(DataFileTest, UnreadableFileIsOverwrittenOnlyWhenConfirmed) {

@@ -1,0 +1,230 @@
+// A data file of any length and content, loaded and shown as the window shows it: the file's
+// own month first, then every month whose day entries the file's bytes reach, each one shown
+// in the grid, painted, summed, printed to a recording canvas and copied back into the record.
+//
+// What must hold, besides no crash and no sanitizer report:
+// - the file's bytes lie over the person's defaults, byte for byte;
+// - a year outside 2018..2030 or a month outside 1..12 shows, paints, prints and stores
+//   nothing and reports no error;
+// - a damaged field may stop a handler only with the range or the overflow error;
+// - showing a month and copying it back without an edit leaves the record as it was, but for
+//   the few repairs of damaged fields that copying back makes.
+
+#include "fuzzcheck.h"
+
+#include "app/pelvikdlg.h"
+#include "app/report.h"
+#include "app/userdialogs.h"
+#include "platform/canvas/recordingcanvas.h"
+#include "platform/errors.h"
+#include "platform/widgets/guard.h"
+#include "platform/widgets/stringgrid.h"
+#include "store/datafile.h"
+#include "store/defaults.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+#include "ui_pelvikdlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+namespace {
+
+using store::TPersonData;
+
+// The window asks nothing while it only loads and shows; should it ask, the answer is no.
+struct SilentDialogs : app::UserDialogs {
+    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Cancel; }
+    bool Confirm(QWidget*, const QString&) override { return false; }
+    void ShowProblem(QWidget*, const QString&) override {}
+    void Inform(QWidget*, const QString&) override {}
+    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
+    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
+};
+
+struct Harness {
+    QTemporaryDir dataHome;
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<TPelvikDlg> window;
+    QStringList reported; // what the default error report would have shown
+    // Kept for the whole run: a record is half a megabyte, and a fresh one per month costs
+    // the sanitizers more than the month's painting.
+    std::unique_ptr<TPersonData> defaults = std::make_unique<TPersonData>(); // person 0's
+    std::unique_ptr<TPersonData> before = std::make_unique<TPersonData>();   // of a month
+};
+
+Harness* harness = nullptr;
+
+const char* Bytes(const TPersonData& record) {
+    return reinterpret_cast<const char*>(&record);
+}
+
+TPersonData& Record() {
+    return store::PersonRecord();
+}
+
+platform::StringGrid& Grid() {
+    return *harness->window->Controls().StringGrid1;
+}
+
+QStringList Cells() {
+    QStringList cells;
+    for (int col = 0; col < Grid().ColCount(); ++col)
+        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
+            cells << Grid().Cell(col, row);
+    return cells;
+}
+
+// Runs a window operation the way its handler guard would; false when a damaged field
+// stopped it. Any other exception escapes and ends the run.
+template <typename Operation> bool Attempt(Operation operation) {
+    try {
+        operation();
+        return true;
+    } catch (const platform::RangeError&) {
+        return false;
+    } catch (const platform::IntOverflowError&) {
+        return false;
+    }
+}
+
+// Where the month's first day entry lies in the file.
+std::size_t MonthOffset(int year, int month) {
+    const auto index =
+        static_cast<std::size_t>((year - store::kFirstYear) * store::kMonthCount + month - 1);
+    return offsetof(TPersonData, Days) + index * store::kDaysPerMonth * sizeof(store::TDayEntry);
+}
+
+// What copying an unedited month back may change in a damaged record: a text's length byte
+// above its capacity becomes the capacity, and a tax above the spin's 99 is whatever the
+// tax edit makes of it.
+void AllowCopyBackChanges(TPersonData& before, const TPersonData& after) {
+    for (auto* text : {&before.Name, &before.PersonalNumber, &before.Area})
+        text->length = static_cast<std::uint8_t>(text->View().size());
+    if (before.TaxPercent > 99)
+        before.TaxPercent = after.TaxPercent;
+}
+
+// Shows the record's month as a change of year or month does, then copies it back.
+void ShowMonth() {
+    const bool inRange = store::HasMonthInRange(Record());
+    TPersonData& before = *harness->before;
+    before = Record();
+    const QStringList cellsBefore = Cells();
+    harness->reported.clear();
+
+    const bool shown = Attempt([] { harness->window->ShowRecordInGrid(); });
+    Grid().grab(); // paints every visible cell through the owner drawing
+    Attempt([] { harness->window->ComputeSummary(); });
+    platform::RecordingCanvas canvas(4000, 2800);
+    std::optional<bool> printed;
+    Attempt([&] { printed = app::PrintReport(canvas, Record()); });
+    const bool stored = Attempt([] { harness->window->StoreGridToRecord(); });
+
+    for (const QString& message : harness->reported)
+        FUZZ_CHECK(message == "Range check error" || message == "Integer overflow",
+                   "painting fails only on a damaged field");
+    if (!inRange) {
+        FUZZ_CHECK(shown && stored && printed == false, "an absent month raises nothing");
+        FUZZ_CHECK(canvas.Items().empty(), "an absent month prints nothing");
+        FUZZ_CHECK(harness->reported.isEmpty(), "an absent month paints no error");
+        FUZZ_CHECK(Cells() == cellsBefore, "an absent month shows nothing");
+        FUZZ_CHECK(std::memcmp(&Record(), &before, sizeof before) == 0,
+                   "an absent month stores nothing");
+        return;
+    }
+    if (shown && stored) {
+        AllowCopyBackChanges(before, Record());
+        FUZZ_CHECK(std::memcmp(&Record(), &before, sizeof before) == 0,
+                   "an unedited month goes back into the record unchanged");
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    harness = new Harness;
+    if (!harness->dataHome.isValid())
+        std::abort();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(harness->dataHome.path()));
+    QLocale::setDefault(QLocale::c());
+    timetext::InitStartStamp();
+    harness->application = std::make_unique<QApplication>(*argc, *argv);
+    platform::SetErrorReporter([](const QString& message) { harness->reported << message; });
+
+    store::ResetToBaseDefaults(*harness->defaults);
+    store::ApplyPersonDefaults(*harness->defaults, 0);
+
+    harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
+    // Large enough for the grid to show every cell of a 31-day month, so each gets painted.
+    int width = 0, height = 0;
+    for (int col = 0; col < Grid().ColCount(); ++col)
+        width += Grid().ColWidth(col) + 1;
+    for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
+        height += Grid().RowHeight(row) + 1;
+    harness->window->resize(width + 100, height + 400);
+    harness->window->show();
+    QApplication::processEvents();
+    FUZZ_CHECK(Grid().viewport()->rect().contains(
+                   Grid().CellRect(Grid().ColCount() - 1, Grid().RowCount() - 1)),
+               "the whole grid is on view");
+    // Torn down while Qt is still whole: libFuzzer leaves through exit().
+    std::atexit([] {
+        harness->window.reset();
+        harness->application.reset();
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    {
+        QFile out(store::DataFolder() + store::DataFileName(0));
+        FUZZ_CHECK(out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                       out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
+                           static_cast<qint64>(size),
+                   "the harness can write its data file");
+    }
+    // The same grid for every input, so each input replays alone as it ran.
+    for (int col = 0; col < Grid().ColCount(); ++col)
+        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
+            Grid().SetCell(col, row, QString());
+
+    FUZZ_CHECK(store::LoadPerson(0).status == store::LoadStatus::Loaded, "any file loads");
+    const std::size_t read = std::min(size, sizeof(TPersonData));
+    FUZZ_CHECK(std::memcmp(Bytes(Record()), data, read) == 0, "the file's bytes are the record's");
+    FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
+                           sizeof(TPersonData) - read) == 0,
+               "the defaults stay behind a short file");
+
+    const std::uint32_t ownYear = Record().Year;
+    const std::uint32_t ownMonth = Record().Month;
+    ShowMonth();
+    // Every month the file holds bytes of, in the order the spins reach them.
+    for (int year = store::kFirstYear; year <= store::kLastYear; ++year) {
+        for (int month = 1; month <= store::kMonthCount && MonthOffset(year, month) < size;
+             ++month) {
+            if (ownYear == static_cast<std::uint32_t>(year) &&
+                ownMonth == static_cast<std::uint32_t>(month))
+                continue;
+            Record().Year = static_cast<std::uint32_t>(year);
+            Record().Month = static_cast<std::uint32_t>(month);
+            ShowMonth();
+        }
+    }
+    // What the program's event loop does between two user actions: posted updates and
+    // deferred deletions, which would otherwise pile up over a long run.
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    return 0;
+}

@@ -1,0 +1,142 @@
+// Kills the save killer with SIGKILL at random moments of its save loop and checks what a
+// crash leaves: the data file is always one whole version, byte for byte, and the next start
+// of the program clears away whatever a save left half-done. STRESS_KILLS sets the number of
+// kills (300 unless given).
+
+#include "versions.h"
+
+#include "store/datafile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace {
+
+int Kills() {
+    const QByteArray given = qgetenv("STRESS_KILLS");
+    return given.isEmpty() ? 300 : std::max(1, given.toInt());
+}
+
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Reads the child's output up to the `saves`-th "saved" line (0: up to "ready"); returns the
+// number of saves it reported, or -1 when it said nothing for too long.
+int WaitForSaves(QProcess& child, int saves, QByteArray& output) {
+    const auto reported = [&] { return static_cast<int>(output.count("saved\n")); };
+    while (!output.contains("ready\n") || reported() < saves) {
+        if (!child.waitForReadyRead(30000))
+            return -1;
+        output += child.readAllStandardOutput();
+    }
+    return reported();
+}
+
+TEST(SaveKill, EveryKillLeavesOneWholeVersionAndTheNextStartNoTemporaryFile) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    const QString folder = home.path() + "/skiftora64/";
+    const QString path = folder + store::DataFileName(0);
+    const QByteArray versions[] = {stress::Version(0), stress::Version(1)};
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.path());
+
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+
+    // How long one save takes, learnt as the loop runs, so the kills spread over whole saves
+    // on a fast machine and on a slow one alike.
+    double saveMicroseconds = 5000;
+    int found[3] = {}; // absent, version A, version B
+    int leftovers = 0;
+    const int kills = Kills();
+    QElapsedTimer total;
+    total.start();
+    for (int kill = 0; kill < kills; ++kill) {
+        // Mostly a save over an existing file; now and then the very first save.
+        if (kill % 10 == 0)
+            QFile::remove(path);
+        const bool fileAtStart = QFile::exists(path);
+
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(SAVEKILLER_PATH, QStringList());
+        ASSERT_TRUE(child.waitForStarted()) << child.errorString().toStdString();
+        // Taken now: once the child is gone processId() gives 0, and kill(0) would hit this
+        // test's own process group.
+        const auto pid = static_cast<pid_t>(child.processId());
+        ASSERT_GT(pid, 0);
+        QByteArray output;
+        ASSERT_GE(WaitForSaves(child, 0, output), 0)
+            << "the save killer did not start: " << child.readAllStandardError().toStdString();
+        const int wanted = std::uniform_int_distribution(0, 2)(random);
+        QElapsedTimer timer;
+        timer.start();
+        const int before = WaitForSaves(child, wanted, output);
+        ASSERT_GE(before, 0) << "the save killer stopped talking: "
+                             << child.readAllStandardError().toStdString();
+        if (wanted > 0)
+            saveMicroseconds = 0.8 * saveMicroseconds +
+                               0.2 * (static_cast<double>(timer.nsecsElapsed()) / 1000 / wanted);
+        std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(
+            std::uniform_real_distribution(0.0, 1.5 * saveMicroseconds)(random))));
+        ::kill(pid, SIGKILL);
+        ASSERT_TRUE(child.waitForFinished());
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
+            << "the save killer ended on its own: " << child.readAllStandardError().toStdString();
+
+        QFile file(path);
+        if (!file.exists()) {
+            ASSERT_FALSE(fileAtStart) << "kill " << kill << ": the data file vanished";
+            ASSERT_EQ(before, 0) << "kill " << kill << ": a reported save is missing";
+            ++found[0];
+        } else {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const auto version = std::find(std::begin(versions), std::end(versions), bytes);
+            ASSERT_NE(version, std::end(versions))
+                << "kill " << kill << ": the data file is neither version (" << bytes.size()
+                << " bytes)";
+            ++found[1 + (version - std::begin(versions))];
+        }
+        if (Entries(folder).size() > (file.exists() ? 1 : 0))
+            ++leftovers;
+
+        // The next start.
+        const auto record = std::make_unique<store::TPersonData>();
+        store::DataStore(*record).InitDataFolder();
+        ASSERT_EQ(Entries(folder),
+                  file.exists() ? QStringList{store::DataFileName(0)} : QStringList{})
+            << "kill " << kill << ": the next start left a temporary file";
+    }
+    // Figures for the reader of the log, not conditions: how the kills fell.
+    std::printf("%d kills in %.1f s (one save about %.1f ms): file absent %d, version A %d, "
+                "version B %d; temporary files left by a kill and removed at the next start: "
+                "%d\n",
+                kills, static_cast<double>(total.elapsed()) / 1000, saveMicroseconds / 1000,
+                found[0], found[1], found[2], leftovers);
+    qputenv("XDG_DATA_HOME", savedDataHome);
+}
+
+} // namespace
