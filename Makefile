@@ -11,9 +11,11 @@ BUILD_DEFAULT := build/default
 BUILD_ASAN := build/asan
 BUILD_RELEASE := build/release
 BUILD_FUZZ := build/fuzz
+BUILD_BENCH := build/bench
 
 .PHONY: all deps build run test test-asan build-asan screenshot format clean package
 .PHONY: fuzz stress
+.PHONY: bench
 
 all: build
 
@@ -87,6 +89,17 @@ STRESS_KILLS ?= 3000
 
 stress: build
 	STRESS_KILLS=$(STRESS_KILLS) ./$(BUILD_DEFAULT)/tests/stress/savekill_tests
+
+# The benchmarks of bench/ in an optimized build of their own, run in one go: the hot paths
+# (Google Benchmark), start-up and peak memory beside a minimal Qt window, --pdf, and the data
+# file's load and save beside cp, printed as one table. See bench/README.md.
+BENCH_PACKAGES := libbenchmark-dev hyperfine time jq
+
+bench: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	bench/run.sh $(BUILD_BENCH)
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -1,0 +1,185 @@
+// The main window's grid handlers, on a real window on the offscreen platform showing the
+// sample person: a month shown and stored back, and one keystroke typed into a start time,
+// through real key events and with the repaint of its row.
+
+#include "app/pelvikdlg.h"
+#include "app/userdialogs.h"
+#include "bench/samplerecord.h"
+#include "platform/widgets/stringgrid.h"
+#include "store/persondata.h"
+#include "timetext/timetext.h"
+#include "ui_pelvikdlg.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Nothing to ask while benchmarking: every question is declined, nothing is shown.
+struct SilentDialogs : app::UserDialogs {
+    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
+    bool Confirm(QWidget*, const QString&) override { return false; }
+    void ShowProblem(QWidget*, const QString&) override {}
+    void Inform(QWidget*, const QString&) override {}
+    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
+    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
+};
+
+// The window on person 0 of the benchmarks' data folder, shown and exposed. Deleted without
+// closing: closing would ask about the changes the benchmarks made.
+std::unique_ptr<TPelvikDlg> OpenWindow() {
+    auto window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return nullptr;
+    return window;
+}
+
+// Columns of the grid as the window lays them out: the typed ones are read back.
+constexpr std::array<int, 3> kClockColumns = {1, 2, 3};
+constexpr std::array<int, 2> kHoursColumns = {5, 6};
+constexpr int kNoteColumn = 11;
+
+// A month change: the months alternate between the sample month and the next (30 and 31
+// days), so every cell text and the row count really change.
+void BM_ShowRecordInGrid(benchmark::State& state) {
+    const auto window = OpenWindow();
+    if (!window) {
+        state.SkipWithError("window not exposed");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        store::PersonRecord().Month = static_cast<std::uint32_t>(bench::kSampleMonth + (i++ & 1));
+        window->ShowRecordInGrid();
+        // Deferred layout and paint belong to the event loop, not to the handler.
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowRecordInGrid)->Unit(benchmark::kMicrosecond);
+
+// Stored back with nothing typed, as before every save, month change and close: every cell
+// is compared with the record's own text.
+void BM_StoreGridToRecord_Unchanged(benchmark::State& state) {
+    const auto window = OpenWindow();
+    if (!window) {
+        state.SkipWithError("window not exposed");
+        return;
+    }
+    for (auto _ : state)
+        window->StoreGridToRecord();
+}
+BENCHMARK(BM_StoreGridToRecord_Unchanged)->Unit(benchmark::kMicrosecond);
+
+// Stored back with every typed cell of the month changed, so every one is parsed and stored.
+void BM_StoreGridToRecord_AllTyped(benchmark::State& state) {
+    const auto window = OpenWindow();
+    if (!window) {
+        state.SkipWithError("window not exposed");
+        return;
+    }
+    platform::StringGrid& grid = *window->Controls().StringGrid1;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool odd = (i++ & 1) != 0;
+        for (int row = 1; row <= 31; ++row) {
+            for (const int col : kClockColumns)
+                grid.SetCell(col, row, odd ? QStringLiteral("08:15") : QStringLiteral("09:45"));
+            for (const int col : kHoursColumns)
+                grid.SetCell(col, row, odd ? QStringLiteral("01.25") : QStringLiteral("00.50"));
+            grid.SetCell(kNoteColumn, row, odd ? QStringLiteral("kurs") : QStringLiteral("möte"));
+        }
+        state.ResumeTiming();
+        window->StoreGridToRecord();
+    }
+}
+BENCHMARK(BM_StoreGridToRecord_AllTyped)->Unit(benchmark::kMicrosecond);
+
+double Percentile(std::vector<double> samples, double p) {
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    // Nearest rank: the smallest sample with at least p of all samples at or below it.
+    const auto rank = static_cast<std::size_t>(std::ceil(p * static_cast<double>(samples.size())));
+    return samples[std::clamp<std::size_t>(rank, 1, samples.size()) - 1];
+}
+
+// One digit typed into the start time of a day through QTest's key events (press and
+// release, through every event filter), then that day's row painted: the cell handler
+// re-splits the day and rewrites its computed cells, the row is repainted at once, and any
+// event the keystroke left pending (updates, layout) is handled before the clock stops.
+// Each keystroke is timed on its own, for the median and the 99th percentile.
+void BM_Keystroke_StartTime(benchmark::State& state) {
+    const auto window = OpenWindow();
+    if (!window) {
+        state.SkipWithError("window not exposed");
+        return;
+    }
+    platform::StringGrid& grid = *window->Controls().StringGrid1;
+    constexpr int kRow = 8;
+    grid.scrollTo(grid.model()->index(kRow - 1, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, kRow).center());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (editor == nullptr) {
+        state.SkipWithError("no editor on the start time");
+        return;
+    }
+    QCoreApplication::processEvents();
+    const QRect rowRect(0, grid.rowViewportPosition(kRow - 1), grid.viewport()->width(),
+                        grid.rowHeight(kRow - 1));
+
+    // Four times in a cycle in which every digit differs from the one it overwrites, so
+    // every keystroke changes the text; the mask's ":" is skipped by the editor itself.
+    constexpr std::array<char, 16> kKeys = {'0', '7', '3', '0', '1', '4', '1', '5',
+                                            '2', '2', '0', '0', '1', '8', '4', '5'};
+    std::vector<double> seconds;
+    seconds.reserve(static_cast<std::size_t>(state.max_iterations));
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const char key = kKeys[i % kKeys.size()];
+        if (i % 4 == 0) // back to the first digit; not part of the keystroke measured
+            QTest::keyClick(editor, Qt::Key_Home);
+        ++i;
+        const auto start = std::chrono::steady_clock::now();
+        QTest::keyClick(editor, key);
+        grid.viewport()->repaint(rowRect);
+        QCoreApplication::processEvents();
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(elapsed.count());
+        seconds.push_back(elapsed.count());
+    }
+    // The record must hold what the editor shows, or the keys never reached the handler.
+    const std::uint32_t stored =
+        store::DayEntry(store::PersonRecord(), bench::kSampleYear, bench::kSampleMonth, kRow)
+            .StartTime;
+    if (static_cast<std::int32_t>(stored) !=
+        timetext::TimeTextToSeconds(1, editor->text().toStdString())) {
+        state.SkipWithError("the keystrokes did not reach the record");
+        return;
+    }
+    state.counters["median_ms"] = Percentile(seconds, 0.5) * 1e3;
+    state.counters["p99_ms"] = Percentile(seconds, 0.99) * 1e3;
+    state.counters["max_ms"] = Percentile(seconds, 1.0) * 1e3;
+}
+// One long run rather than repetitions: the percentiles come from all keystrokes at once.
+BENCHMARK(BM_Keystroke_StartTime)
+    ->UseManualTime()
+    ->Iterations(10000)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
