@@ -149,10 +149,14 @@ void StoreCellText(TDayEntry& day, int col, const QString& text) {
     }
 }
 
-QString DayLabel(int year, int month, int day) {
-    const platform::DateTime date =
-        timetext::MakeDateTime(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                               static_cast<std::uint16_t>(day), 0, 0, 0, 0);
+platform::DateTime DateOfDay(int year, int month, int day) {
+    return timetext::MakeDateTime(static_cast<std::uint16_t>(year),
+                                  static_cast<std::uint16_t>(month),
+                                  static_cast<std::uint16_t>(day), 0, 0, 0, 0);
+}
+
+// "␣3 M 36": day number, weekday letter, and on Mondays the ISO week.
+QString DayLabel(const platform::DateTime& date, int day) {
     const int weekday = date.IsoWeekday();
     std::string label = timetext::WeekdayName(weekday).substr(0, 1);
     if (weekday == 1)
@@ -510,7 +514,7 @@ void TPelvikDlg::FillGridFrame() {
         timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
     grid.SetRowCount(days + 1);
     for (int day = 1; day <= days; ++day)
-        grid.SetCell(0, day, DayLabel(year, month, day));
+        grid.SetCell(0, day, DayLabel(DateOfDay(year, month, day), day));
     grid.Refresh();
 }
 
@@ -613,14 +617,12 @@ void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
     const int year = static_cast<int>(Record().Year);
     const int month = static_cast<int>(Record().Month);
     const TDayEntry& day = DayOfRow(row);
-    const platform::DateTime date =
-        timetext::MakeDateTime(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                               static_cast<std::uint16_t>(row), 0, 0, 0, 0);
+    const platform::DateTime date = DateOfDay(year, month, row);
     rules::DayKind kind = date.IsoWeekday();
     rules::ApplyHolidayKind(year, month, row, date.IsoWeekNumber(), kind);
 
     const QString text =
-        col == 0 ? DayLabel(year, month, row) : DayCellText(day, col, QStringLiteral("00.00"));
+        col == 0 ? DayLabel(date, row) : DayCellText(day, col, QStringLiteral("00.00"));
     QRect textRect = rect;
     textRect.setLeft(rect.left() + 2);
     textRect.setTop(rect.top() + 2);

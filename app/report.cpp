@@ -157,15 +157,6 @@ public:
     }
 
 private:
-    // Five running sums of seconds, held in extended precision like the summary's.
-    struct Sums {
-        long double worked = 0;
-        long double obWeekday = 0;
-        long double obNight = 0;
-        long double obWeekend = 0;
-        long double obMajorHoliday = 0;
-    };
-
     void Rule(int x1, int y1, int x2, int y2) {
         canvas_.MoveTo(x1, y1);
         canvas_.LineTo(x2, y2);
@@ -239,36 +230,29 @@ private:
         TableTextUnless(band, 2, timetext::SecondsToClockText(platform::ToSigned(day.EndTime)),
                         kNoClock);
 
-        // The exact seconds go into the sum, not the two-decimal text, so the month's hours
-        // carry no per-day rounding.
-        const std::int32_t worked = rules::CountedWorkingTime(day);
-        sums_.worked += worked;
-        TableTextUnless(band, 3, timetext::SecondsToHoursText(worked), kNoHours);
+        TableTextUnless(band, 3, timetext::SecondsToHoursText(rules::CountedWorkingTime(day)),
+                        kNoHours);
 
         TableTextUnless(band, 4, HoursText(day.OvertimeSingle), kNoHours);
         TableTextUnless(band, 5, HoursText(day.OvertimeQualified), kNoHours);
-        const std::array<std::pair<std::uint32_t, long double*>, 4> supplements = {{
-            {day.ObWeekday, &sums_.obWeekday},
-            {day.ObNight, &sums_.obNight},
-            {day.ObWeekend, &sums_.obWeekend},
-            {day.ObMajorHoliday, &sums_.obMajorHoliday},
-        }};
         int column = 6;
-        for (const auto& [seconds, sum] : supplements) {
+        for (const std::uint32_t seconds :
+             {day.ObWeekday, day.ObNight, day.ObWeekend, day.ObMajorHoliday})
             TableTextUnless(band, column++, HoursText(seconds), kNoHours);
-            *sum += seconds;
-        }
         TableTextUnless(band, kNoteColumn, platform::FromAnsi(day.Note.View()), "");
     }
 
     void SumsRow(int band) {
         TableText(band, 0, QStringLiteral("Summa"));
+        // The exact seconds of the days, not their two-decimal texts, so the month's hours
+        // carry no per-day rounding; the same sums as the month summary.
+        const MonthSeconds month = SumMonthSeconds(record_);
         const std::array<std::pair<int, long double>, 5> sums = {{
-            {3, sums_.worked},
-            {6, sums_.obWeekday},
-            {7, sums_.obNight},
-            {8, sums_.obWeekend},
-            {9, sums_.obMajorHoliday},
+            {3, month.worked},
+            {6, month.obWeekday},
+            {7, month.obNight},
+            {8, month.obWeekend},
+            {9, month.obMajorHoliday},
         }};
         for (const auto& [column, seconds] : sums) {
             const long double hours = seconds / 3600.0L;
@@ -308,7 +292,6 @@ private:
     const int year_;
     const int month_;
     const Units u_;
-    Sums sums_;
 };
 
 } // namespace

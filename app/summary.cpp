@@ -18,28 +18,34 @@ QString FigureText(long double value) {
 
 } // namespace
 
+MonthSeconds SumMonthSeconds(const store::TPersonData& record) {
+    const int year = static_cast<int>(record.Year);
+    const int month = static_cast<int>(record.Month);
+    MonthSeconds sums;
+    for (int d = 1; d <= store::kDaysPerMonth; ++d) {
+        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
+        sums.worked += rules::CountedWorkingTime(day);
+        sums.obWeekday += day.ObWeekday;
+        sums.obNight += day.ObNight;
+        sums.obWeekend += day.ObWeekend;
+        sums.obMajorHoliday += day.ObMajorHoliday;
+    }
+    return sums;
+}
+
 std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, bool holidayPay,
                                            int taxPercent) {
     if (!store::HasMonthInRange(record))
         return std::nullopt;
-    const int year = static_cast<int>(record.Year);
-    const int month = static_cast<int>(record.Month);
 
     // Seconds first, hours after one division each, so no day is rounded on its own.
+    const MonthSeconds seconds = SumMonthSeconds(record);
     MonthSummary s;
-    for (int d = 1; d <= store::kDaysPerMonth; ++d) {
-        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
-        s.hours += rules::CountedWorkingTime(day);
-        s.obWeekdayHours += day.ObWeekday;
-        s.obNightHours += day.ObNight;
-        s.obWeekendHours += day.ObWeekend;
-        s.obMajorHolidayHours += day.ObMajorHoliday;
-    }
-    s.hours /= kSecondsPerHour;
-    s.obWeekdayHours /= kSecondsPerHour;
-    s.obNightHours /= kSecondsPerHour;
-    s.obWeekendHours /= kSecondsPerHour;
-    s.obMajorHolidayHours /= kSecondsPerHour;
+    s.hours = seconds.worked / kSecondsPerHour;
+    s.obWeekdayHours = seconds.obWeekday / kSecondsPerHour;
+    s.obNightHours = seconds.obNight / kSecondsPerHour;
+    s.obWeekendHours = seconds.obWeekend / kSecondsPerHour;
+    s.obMajorHolidayHours = seconds.obMajorHoliday / kSecondsPerHour;
 
     s.basePay = s.hours * record.HourlyWage.Value();
     s.obWeekdayPay = s.obWeekdayHours * record.ObWeekdayRate.Value();

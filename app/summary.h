@@ -17,6 +17,20 @@
 
 namespace app {
 
+// The month's seconds over day positions 1..31: exact working seconds of each day (no
+// per-day rounding) and the stored supplement seconds, in 80-bit extended precision.
+struct MonthSeconds {
+    long double worked = 0;
+    long double obWeekday = 0;
+    long double obNight = 0;
+    long double obWeekend = 0;
+    long double obMajorHoliday = 0;
+};
+
+// The record's Year and Month must be in range (store::HasMonthInRange). Throws as
+// rules::CountedWorkingTime does for a damaged day.
+MonthSeconds SumMonthSeconds(const store::TPersonData& record);
+
 // Every figure in 80-bit extended precision, unrounded; only the texts round.
 struct MonthSummary {
     long double hours = 0;

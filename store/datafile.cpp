@@ -123,34 +123,33 @@ DataStore::Fingerprint DataStore::TakeFingerprint(const QString& path) {
     return fingerprint;
 }
 
-void DataStore::InitDataFolder() {
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+void DataStore::UseFolders(const QString& appData, bool subfolderUsable) {
     dataFolder_.clear();
     legacyFolder_.clear();
-    if (!appData.isEmpty()) {
-        const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
-        if (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)) {
-            dataFolder_ = subfolder + QLatin1Char('/');
-            legacyFolder_ = appData + QLatin1Char('/');
-        } else {
-            dataFolder_ = appData + QLatin1Char('/');
-        }
+    if (appData.isEmpty())
+        return;
+    if (subfolderUsable) {
+        dataFolder_ = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder) + QLatin1Char('/');
+        legacyFolder_ = appData + QLatin1Char('/');
+    } else {
+        dataFolder_ = appData + QLatin1Char('/');
     }
+}
+
+void DataStore::InitDataFolder() {
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
+    UseFolders(appData, !appData.isEmpty() &&
+                            (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
     RemoveLeftoverTemporaryFiles(dataFolder_);
     if (!legacyFolder_.isEmpty())
         RemoveLeftoverTemporaryFiles(legacyFolder_);
 }
 
 void DataStore::LocateDataFolder() {
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    dataFolder_.clear();
-    legacyFolder_.clear();
-    if (appData.isEmpty())
-        return;
     // A subfolder that does not exist yet holds no file, so loads fall through to the
     // application-data folder just as they do after InitDataFolder.
-    dataFolder_ = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder) + QLatin1Char('/');
-    legacyFolder_ = appData + QLatin1Char('/');
+    UseFolders(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
 }
 
 void DataStore::SetDataFolder(const QString& folder) {

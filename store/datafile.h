@@ -124,6 +124,9 @@ private:
         bool operator==(const Fingerprint&) const = default;
     };
     static Fingerprint TakeFingerprint(const QString& path);
+    // Points the store at <appData>/skiftora64/ (with the earlier version's place, appData
+    // itself, beside it) or, when the subfolder is not usable, at appData alone.
+    void UseFolders(const QString& appData, bool subfolderUsable);
 
     TPersonData& record_;
     QString dataFolder_;
