@@ -538,6 +538,14 @@ void TPelvikDlg::ShowRecordInGrid() {
     ui_->MaskEdit3->setText(QString::fromLatin1(timetext::IntToSpacePadded(record.TaxPercent, 2)));
 }
 
+void TPelvikDlg::ApplyDayEntries(const QString& /*undoText*/,
+                                 const std::vector<app::DayEntryChange>& changes) {
+    StoreGridToRecord();
+    for (const app::DayEntryChange& change : changes)
+        store::DayEntry(Record(), change.year, change.month, change.day) = change.entry;
+    ShowRecordInGrid();
+}
+
 void TPelvikDlg::StoreGridToRecord() {
     if (!store::HasMonthInRange(Record()))
         return;

@@ -14,6 +14,7 @@
 // was last loaded or saved is kept as a snapshot, so closing never loses typed hours without
 // asking.
 
+#include "app/dayentrychange.h"
 #include "app/userdialogs.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
@@ -41,6 +42,11 @@ public:
 
     // True when the record (with the grid copied back) differs from the last load or save.
     bool HasUnsavedChanges();
+
+    // Writes whole day entries into the record (any month) as one step, labelled `undoText`,
+    // and shows the month on view again. The entries come computed: their working-time
+    // supplements are the caller's, as typing would have stored them.
+    void ApplyDayEntries(const QString& undoText, const std::vector<app::DayEntryChange>& changes);
 
     void FormCreate();
     void UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction);
