@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/appinfo.h"
+#include "app/importcommand.h"
 #include "app/report.h"
 #include "app/summary.h"
 #include "platform/checked.h"
@@ -39,7 +40,7 @@ namespace {
 // The window's tax spin runs 0..99 and shows a larger stored percentage as 99.
 constexpr int kMaxTaxPercent = 99;
 
-enum class Mode { Help, Version, Summary, Pdf, Csv };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Import };
 
 struct Request {
     Mode mode = Mode::Help;
@@ -50,6 +51,7 @@ struct Request {
     std::optional<int> taxPercent; // the stored percentage when not given
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
+    ImportRequest import; // Mode::Import
 };
 
 // A request, or the one sentence that says why there is none.
@@ -100,24 +102,34 @@ struct Options {
         QStringLiteral("data-dir"),
         QStringLiteral("Läser datafilerna från MAPP i stället för datamappen."),
         QStringLiteral("MAPP")};
+    const QCommandLineOption importFile{
+        QStringLiteral("import"),
+        QStringLiteral("Lägger in skiftschemat i FIL (iCalendar .ics eller CSV) i personens "
+                       "datafil, alla månader det täcker."),
+        QStringLiteral("FIL")};
+    const QCommandLineOption replace{
+        QStringLiteral("replace"),
+        QStringLiteral("Med --import: ersätter dagar som redan har ett annat pass.")};
 
     Options() {
         parser.setApplicationDescription(
             QStringLiteral("Skiftora, tidrapport för timavlönad personal.\n"
                            "Utan argument startar fönstret. Med --person, --year och --month "
                            "och ett av --summary, --pdf och --csv\nskriver programmet ut en "
-                           "sparad månad. Datafilerna läses men ändras aldrig."));
+                           "sparad månad; datafilen läses men ändras inte. Med --person och "
+                           "--import FIL\nläggs ett skiftschema in i personens datafil."));
         // "-person 3" means what "--person 3" does, not "-p -e -r ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
             {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
+        parser.addOptions({importFile, replace});
     }
 
-    std::array<const QCommandLineOption*, 7> ValueOptions() const {
-        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir};
+    std::array<const QCommandLineOption*, 8> ValueOptions() const {
+        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile};
     }
-    std::array<const QCommandLineOption*, 4> FlagOptions() const {
-        return {&help, &version, &summary, &holidayPay};
+    std::array<const QCommandLineOption*, 5> FlagOptions() const {
+        return {&help, &version, &summary, &holidayPay, &replace};
     }
 };
 
@@ -179,6 +191,31 @@ bool NamesADataFile(const QString& path) {
            dataFileName.match(QFileInfo(info.canonicalFilePath()).fileName()).hasMatch();
 }
 
+// --import works on the person's whole file, not on one month.
+Parsed ParseImport(const Options& o) {
+    const QCommandLineParser& p = o.parser;
+    for (const QCommandLineOption* monthOption :
+         {&o.year, &o.month, &o.summary, &o.pdf, &o.csv, &o.holidayPay, &o.tax}) {
+        if (p.isSet(*monthOption))
+            return Refused(QStringLiteral("%1 hör inte till --import, som lägger in schemats alla "
+                                          "månader.")
+                               .arg(Dashed(monthOption->names().first())));
+    }
+    if (!p.isSet(o.person))
+        return Refused(QStringLiteral("Ange --person N för --import."));
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    if (p.value(o.importFile).isEmpty())
+        return Refused(QStringLiteral("Ange ett filnamn efter --import."));
+    Request r;
+    r.mode = Mode::Import;
+    r.import = {*person, p.value(o.importFile), std::nullopt, p.isSet(o.replace)};
+    if (p.isSet(o.dataDir))
+        r.import.dataFolder = p.value(o.dataDir);
+    return {r, {}};
+}
+
 Parsed Parse(const QStringList& arguments) {
     Options o;
     QCommandLineParser& p = o.parser;
@@ -190,6 +227,10 @@ Parsed Parse(const QStringList& arguments) {
         return Accepted(Mode::Help);
     if (p.isSet(o.version))
         return Accepted(Mode::Version);
+    if (p.isSet(o.importFile))
+        return ParseImport(o);
+    if (p.isSet(o.replace))
+        return Refused(QStringLiteral("--replace hör bara till --import."));
 
     const int modes = int{p.isSet(o.summary)} + int{p.isSet(o.pdf)} + int{p.isSet(o.csv)};
     if (modes != 1)
@@ -360,6 +401,7 @@ int RunOnMonth(const Request& request) {
         }
         case Mode::Help:
         case Mode::Version:
+        case Mode::Import:
             break;
         }
     } catch (const platform::FrameworkError& e) {
@@ -381,6 +423,10 @@ int Run(const Request& request) {
                                          .arg(QString::fromUtf8(kProgramTitle),
                                               QString::fromUtf8(kVersion),
                                               QString::fromUtf8(kVersionDate)));
+    case Mode::Import: {
+        const ImportOutcome outcome = RunImport(request.import);
+        return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
+    }
     case Mode::Summary:
     case Mode::Pdf:
     case Mode::Csv:

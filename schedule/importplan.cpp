@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
+#include "timetext/exacttext.h"
 
 #include <algorithm>
 
@@ -111,6 +112,24 @@ std::vector<DayWrite> WritesOf(const ImportPlan& plan,
             writes.push_back({day.shift.date, day.after});
     }
     return writes;
+}
+
+// A damaged stored value (2^31 or more) shows as a negative time rather than stopping a list.
+QString DayText(const store::TDayEntry& day) {
+    const auto clock = [](std::uint32_t seconds) {
+        return timetext::SecondsToExactClockText(static_cast<std::int32_t>(seconds));
+    };
+    QString text = QStringLiteral("%1–%2, rast %3")
+                       .arg(clock(day.StartTime), clock(day.EndTime), clock(day.BreakTime));
+    if (day.OvertimeSingle != 0 || day.OvertimeQualified != 0)
+        text += QStringLiteral(", övertid %1 + %2 h")
+                    .arg(timetext::SecondsToExactHoursText(
+                             static_cast<std::int32_t>(day.OvertimeSingle)),
+                         timetext::SecondsToExactHoursText(
+                             static_cast<std::int32_t>(day.OvertimeQualified)));
+    if (!day.Note.View().empty())
+        text += QStringLiteral(", \"%1\"").arg(platform::FromAnsi(day.Note.View()));
+    return text;
 }
 
 } // namespace schedule

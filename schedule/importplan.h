@@ -12,6 +12,7 @@
 #include "store/persondata.h"
 
 #include <QDate>
+#include <QString>
 
 #include <functional>
 #include <vector>
@@ -53,5 +54,9 @@ std::vector<DayWrite> WritesOf(const ImportPlan& plan,
 
 // The entry of the record that a write goes to.
 store::TDayEntry& EntryOf(store::TPersonData& record, const QDate& date);
+
+// What a day holds, for lists and previews: "22:00–30:00, rast 00:30", then overtime and
+// the note when there are any. Times as exact texts, so a night shift's end reads 30:00.
+QString DayText(const store::TDayEntry& day);
 
 } // namespace schedule

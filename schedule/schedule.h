@@ -47,7 +47,8 @@ struct ReadResult {
     QString error;
 };
 
-// The refusal of a file: "Schemat F kunde inte läsas: <where>: <reason>. Inget importerades."
+// The refusal of a file, one sentence: "Schemat F kunde inte läsas och inget importerades:
+// <where>: <reason>."
 ReadResult Refused(const QString& fileName, const QString& where, const QString& reason);
 
 } // namespace schedule

@@ -10,11 +10,11 @@
 namespace schedule {
 
 ReadResult Refused(const QString& fileName, const QString& where, const QString& reason) {
-    QString sentence =
-        QStringLiteral("Schemat %1 kunde inte läsas").arg(QDir::toNativeSeparators(fileName));
+    QString sentence = QStringLiteral("Schemat %1 kunde inte läsas och inget importerades")
+                           .arg(QDir::toNativeSeparators(fileName));
     if (!where.isEmpty())
         sentence += QStringLiteral(": %1").arg(where);
-    return {std::nullopt, sentence + QStringLiteral(": %1. Inget importerades.").arg(reason)};
+    return {std::nullopt, sentence + QStringLiteral(": %1.").arg(reason)};
 }
 
 ReadResult ReadScheduleFile(const QString& path) {

@@ -183,8 +183,8 @@ TEST(CsvSchedule, AFaultyRowRefusesTheWholeFileNamingLineAndColumn) {
         const schedule::ReadResult result =
             schedule::ReadScheduleCsv(c.text, QStringLiteral("schema.csv"));
         EXPECT_FALSE(result.schedule.has_value());
-        EXPECT_TRUE(
-            result.error.startsWith(QStringLiteral("Schemat schema.csv kunde inte läsas: ")))
+        EXPECT_TRUE(result.error.startsWith(
+            QStringLiteral("Schemat schema.csv kunde inte läsas och inget importerades: ")))
             << result.error.toStdString();
         EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.where)))
             << result.error.toStdString();

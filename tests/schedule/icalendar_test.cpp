@@ -166,11 +166,12 @@ TEST(ICalendar, AFileWithAnyFaultImportsNothingAndSaysWhere) {
         const schedule::ReadResult result = schedule::ReadScheduleFile(Fixture(c.file));
         EXPECT_FALSE(result.schedule.has_value());
         EXPECT_TRUE(result.error.startsWith(
-            QStringLiteral("Schemat %1 kunde inte läsas: ").arg(Fixture(c.file))))
+            QStringLiteral("Schemat %1 kunde inte läsas och inget importerades: ")
+                .arg(Fixture(c.file))))
             << result.error.toStdString();
         EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.where)))
             << result.error.toStdString();
-        EXPECT_TRUE(result.error.endsWith(QStringLiteral("Inget importerades.")));
+        EXPECT_TRUE(result.error.endsWith(QLatin1Char('.')));
     }
 }
 
