@@ -65,12 +65,6 @@ QString DayLine(const schedule::PlannedDay& day, bool replace) {
     return line + QStringLiteral(" – ") + day.shift.source;
 }
 
-QString SkippedLine(const schedule::Skipped& skipped) {
-    const QString date =
-        skipped.date.isValid() ? skipped.date.toString(Qt::ISODate) : QStringLiteral("----------");
-    return QStringLiteral("%1 hoppas över: %2 – %3").arg(date, skipped.reason, skipped.source);
-}
-
 // Days and skipped events in date order; events without a single day last.
 QString Listing(const schedule::ImportPlan& plan, bool replace) {
     QStringList lines;
@@ -78,7 +72,7 @@ QString Listing(const schedule::ImportPlan& plan, bool replace) {
     const auto skippedBefore = [&](const QDate& date) {
         while (s < plan.skipped.size() && plan.skipped[s].date.isValid() &&
                (!date.isValid() || plan.skipped[s].date <= date))
-            lines << SkippedLine(plan.skipped[s++]);
+            lines << schedule::SkippedText(plan.skipped[s++]);
     };
     for (const schedule::PlannedDay& day : plan.days) {
         skippedBefore(day.shift.date);
@@ -86,7 +80,7 @@ QString Listing(const schedule::ImportPlan& plan, bool replace) {
     }
     skippedBefore(QDate());
     for (; s < plan.skipped.size(); ++s)
-        lines << SkippedLine(plan.skipped[s]);
+        lines << schedule::SkippedText(plan.skipped[s]);
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -1,6 +1,7 @@
 #include "app/pelvikdlg.h"
 
 #include "app/appinfo.h"
+#include "app/importdialog.h"
 #include "app/report.h"
 #include "app/summary.h"
 #include "platform/checked.h"
@@ -9,6 +10,7 @@
 #include "platform/widgets/guard.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
+#include "schedule/schedulefile.h"
 #include "store/datafile.h"
 #include "timetext/calendar.h"
 #include "timetext/realtext.h"
@@ -17,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStyle>
@@ -199,7 +202,8 @@ std::vector<unsigned char> RecordImage() {
 } // namespace
 
 TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TPelvikDlg>()), dialogs_(std::move(dialogs)) {
+    : QWidget(parent), ui_(std::make_unique<Ui::TPelvikDlg>()), dialogs_(std::move(dialogs)),
+      importQuestions_(std::make_unique<app::DialogImportQuestions>()) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
     ui_->setupUi(this);
@@ -263,6 +267,7 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn4, &TPelvikDlg::BitBtn4Click);
     guardedClick(ui_->BitBtn5, &TPelvikDlg::BitBtn5Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
+    guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
 
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.OnSelectCell = [this](int c, int r, bool& can) { StringGrid1SelectCell(c, r, can); };
@@ -440,6 +445,30 @@ void TPelvikDlg::BitBtn5Click() {
 }
 
 void TPelvikDlg::CheckBox1Click() {}
+
+void TPelvikDlg::SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions) {
+    importQuestions_ = std::move(questions);
+}
+
+void TPelvikDlg::ImportButtonClick() {
+    const QString file = importQuestions_->AskScheduleFile(this);
+    if (file.isEmpty())
+        return;
+    const schedule::ReadResult read = schedule::ReadScheduleFile(file);
+    if (!read.schedule) {
+        dialogs_->ShowProblem(this, read.error);
+        return;
+    }
+    // Compared with what is typed, not with what was last stored.
+    StoreGridToRecord();
+    const schedule::ImportPlan plan = schedule::PlanImport(Record(), *read.schedule);
+    const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
+    if (!replaced)
+        return;
+    const std::vector<app::DayEntryChange> changes = app::ImportChanges(plan, *replaced);
+    if (!changes.empty())
+        ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
+}
 
 void TPelvikDlg::closeEvent(QCloseEvent* event) {
     if (!HasUnsavedChanges()) {

@@ -29,6 +29,9 @@
 namespace Ui {
 class TPelvikDlg;
 }
+namespace app {
+class ImportQuestions;
+}
 
 class TPelvikDlg : public QWidget {
     Q_OBJECT
@@ -59,6 +62,10 @@ public:
     void BitBtn4Click();
     void BitBtn5Click();
     void CheckBox1Click();
+    // "importera": a schedule file, its preview, then its days as one step.
+    void ImportButtonClick();
+    // Replaces the file dialog and preview of "importera" (window tests answer them).
+    void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
 
     void SetupGrid();
     void FillGridFrame();
@@ -90,6 +97,7 @@ private:
 
     std::unique_ptr<Ui::TPelvikDlg> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
+    std::unique_ptr<app::ImportQuestions> importQuestions_;
     std::vector<unsigned char> savedImage_; // the record as last loaded or saved
     QString pendingNotice_;                 // shown once the window is on screen
 };

@@ -132,4 +132,10 @@ QString DayText(const store::TDayEntry& day) {
     return text;
 }
 
+QString SkippedText(const Skipped& skipped) {
+    const QString date =
+        skipped.date.isValid() ? skipped.date.toString(Qt::ISODate) : QStringLiteral("----------");
+    return QStringLiteral("%1 hoppas över: %2 – %3").arg(date, skipped.reason, skipped.source);
+}
+
 } // namespace schedule

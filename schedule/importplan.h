@@ -59,4 +59,7 @@ store::TDayEntry& EntryOf(store::TPersonData& record, const QDate& date);
 // the note when there are any. Times as exact texts, so a night shift's end reads 30:00.
 QString DayText(const store::TDayEntry& day);
 
+// "2026-03-20 hoppas över: <reason> – <source>", for an event or row that became no shift.
+QString SkippedText(const Skipped& skipped);
+
 } // namespace schedule
