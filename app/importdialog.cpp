@@ -22,13 +22,18 @@ namespace app {
 
 namespace {
 
-enum Col { Replace, Date, Weekday, Start, End, Break, Working, State, Source, ColumnCount };
+// The state comes last and takes the room that is left: its texts are the longest.
+enum Col { Replace, Date, Weekday, Start, End, Break, Working, Source, State, ColumnCount };
 
 QString Clock(std::uint32_t seconds) {
     return timetext::SecondsToExactClockText(static_cast<std::int32_t>(seconds));
 }
 
-QString StateText(const schedule::PlannedDay& day) {
+QString Days(int count) {
+    return count == 1 ? QStringLiteral("1 dag") : QStringLiteral("%1 dagar").arg(count);
+}
+
+QString StateText(const schedule::PlannedDay& day, bool replaced) {
     QString text;
     switch (day.status) {
     case schedule::DayStatus::New:
@@ -38,8 +43,9 @@ QString StateText(const schedule::PlannedDay& day) {
         text = QStringLiteral("finns redan");
         break;
     case schedule::DayStatus::Conflict:
-        text = QStringLiteral("har redan %1: lämnas om du inte kryssar i \"ersätt\"")
-                   .arg(schedule::DayText(day.before));
+        text = replaced ? QStringLiteral("ersätter %1").arg(schedule::DayText(day.before))
+                        : QStringLiteral("har redan %1: lämnas om du inte kryssar i \"ersätt\"")
+                              .arg(schedule::DayText(day.before));
         break;
     }
     if (!day.shift.remark.isEmpty())
@@ -61,13 +67,13 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
     setWindowTitle(QStringLiteral("Importera schema"));
     const int fills = plan.Count(schedule::DayStatus::New);
     const int conflicts = plan.Count(schedule::DayStatus::Conflict);
-    QString summary = QStringLiteral("Schemat %1 fyller i %2 dagar.")
-                          .arg(QDir::toNativeSeparators(fileName))
-                          .arg(fills);
+    QString summary = QStringLiteral("Schemat %1 fyller i %2.")
+                          .arg(QDir::toNativeSeparators(fileName), Days(fills));
     if (conflicts > 0)
-        summary += QStringLiteral(" %1 dagar har redan ett annat pass; de lämnas som de är om du "
-                                  "inte kryssar i \"ersätt\".")
-                       .arg(conflicts);
+        summary += QStringLiteral(" %1 redan ett annat pass och lämnas som de är om du inte "
+                                  "kryssar i \"ersätt\".")
+                       .arg(conflicts == 1 ? QStringLiteral("1 dag har")
+                                           : QStringLiteral("%1 dagar har").arg(conflicts));
     summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "
                               "förrän du trycker på \"spara\".");
     auto* heading = new QLabel(summary, this);
@@ -75,6 +81,16 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
 
     table_ = new QTableWidget(this);
     FillTable();
+    connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (item->column() != Replace || item->row() >= static_cast<int>(plan_.days.size()))
+            return;
+        QTableWidgetItem* state = table_->item(item->row(), State);
+        if (state == nullptr)
+            return;
+        state->setText(StateText(plan_.days[static_cast<std::size_t>(item->row())],
+                                 item->checkState() == Qt::Checked));
+        state->setToolTip(state->text());
+    });
 
     replaceAll_ = new QCheckBox(QStringLiteral("ersätt alla dagar som har ett annat pass"), this);
     replaceAll_->setEnabled(conflicts > 0);
@@ -109,7 +125,7 @@ void ImportDialog::FillTable() {
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("ersätt"), QStringLiteral("datum"), QStringLiteral("dag"),
          QStringLiteral("starttid"), QStringLiteral("sluttid"), QStringLiteral("rast"),
-         QStringLiteral("timtid"), QStringLiteral("läge"), QStringLiteral("från")});
+         QStringLiteral("timtid"), QStringLiteral("från"), QStringLiteral("läge")});
     table_->verticalHeader()->hide();
     table_->setRowCount(static_cast<int>(plan_.days.size()));
     const QColor conflictColor(0xFF, 0xE4, 0xC4);
@@ -135,8 +151,9 @@ void ImportDialog::FillTable() {
         table_->setItem(
             row, Working,
             Item(timetext::SecondsToExactHoursText(rules::CountedWorkingTime(day.after))));
-        table_->setItem(row, State, Item(StateText(day)));
         table_->setItem(row, Source, Item(day.shift.source));
+        table_->setItem(row, State, Item(StateText(day, false)));
+        table_->item(row, State)->setToolTip(table_->item(row, State)->text());
         for (int col = 0; col < ColumnCount; ++col) {
             QTableWidgetItem* item = table_->item(row, col);
             if (day.status == schedule::DayStatus::Conflict)
@@ -146,6 +163,7 @@ void ImportDialog::FillTable() {
         }
     }
     table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setStretchLastSection(true);
 }
 
 void ImportDialog::SetAllReplaced(bool replaced) {
@@ -167,8 +185,9 @@ std::set<QDate> ImportDialog::ReplacedDates() const {
 }
 
 QString DialogImportQuestions::AskScheduleFile(QWidget* parent) {
+    // Where a browser saves the schedule the employer's system hands out.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     return QFileDialog::getOpenFileName(
         parent, QStringLiteral("Importera schema"), folder,
