@@ -514,6 +514,11 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
     }
     if (calendars.empty())
         return Refused(fileName, {}, QStringLiteral("ingen kalender (BEGIN:VCALENDAR) hittades"));
+    // Without the zone every time would be converted wrong, and nobody would see it.
+    if (!Swedish().isValid())
+        return Refused(fileName, {},
+                       QStringLiteral("systemets tidszonsdata saknar Europe/Stockholm "
+                                      "(installera paketet tzdata)"));
 
     Schedule schedule;
     try {
