@@ -65,7 +65,8 @@ QString DayLine(const schedule::PlannedDay& day, bool replace) {
     return line + QStringLiteral(" – ") + day.shift.source;
 }
 
-// Days and skipped events in date order; events without a single day last.
+// Days and skipped events in date order; events without a single day last (the plan lists
+// them so).
 QString Listing(const schedule::ImportPlan& plan, bool replace) {
     QStringList lines;
     std::size_t s = 0;

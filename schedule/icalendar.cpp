@@ -480,8 +480,7 @@ void KeepOneShiftPerDay(Schedule& schedule) {
         i = j;
     }
     schedule.shifts = std::move(kept);
-    std::stable_sort(schedule.skipped.begin(), schedule.skipped.end(),
-                     [](const Skipped& a, const Skipped& b) { return a.date < b.date; });
+    std::stable_sort(schedule.skipped.begin(), schedule.skipped.end(), ListedBefore);
 }
 
 } // namespace

@@ -98,8 +98,7 @@ ImportPlan PlanImport(const store::TPersonData& record, const Schedule& schedule
                                                            : DayStatus::New;
         plan.days.push_back(day);
     }
-    std::stable_sort(plan.skipped.begin(), plan.skipped.end(),
-                     [](const Skipped& a, const Skipped& b) { return a.date < b.date; });
+    std::stable_sort(plan.skipped.begin(), plan.skipped.end(), ListedBefore);
     return plan;
 }
 

@@ -34,6 +34,13 @@ struct Skipped {
     QString reason;
 };
 
+// The order of lists: by date, and those without a single day last.
+inline bool ListedBefore(const Skipped& a, const Skipped& b) {
+    if (a.date.isValid() != b.date.isValid())
+        return a.date.isValid();
+    return a.date < b.date;
+}
+
 struct Schedule {
     std::vector<Shift> shifts; // by date, at most one per date
     std::vector<Skipped> skipped;

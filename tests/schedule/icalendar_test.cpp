@@ -111,15 +111,16 @@ TEST(ICalendar, RecurrenceWithExdateMovedAndCancelledOccurrences) {
     for (const schedule::Skipped& s : schedule.skipped)
         skipped.emplace_back(s.date, s.reason);
     ASSERT_EQ(skipped.size(), 4u);
-    EXPECT_FALSE(skipped[0].first.isValid());
-    EXPECT_TRUE(skipped[0].second.startsWith(QStringLiteral("4 dagar utanför åren 2018–2030")))
-        << skipped[0].second.toStdString();
-    EXPECT_EQ(skipped[1].first, QDate(2026, 3, 31));
-    EXPECT_TRUE(skipped[1].second.startsWith(QStringLiteral("inställd")));
+    EXPECT_EQ(skipped[0].first, QDate(2026, 3, 31));
+    EXPECT_TRUE(skipped[0].second.startsWith(QStringLiteral("inställd")));
     // An endless weekly all-day series ends with the record's last year.
-    EXPECT_EQ(skipped[2].first, QDate(2030, 12, 20));
-    EXPECT_EQ(skipped[3].first, QDate(2030, 12, 27));
-    EXPECT_TRUE(skipped[3].second.startsWith(QStringLiteral("heldagshändelse")));
+    EXPECT_EQ(skipped[1].first, QDate(2030, 12, 20));
+    EXPECT_EQ(skipped[2].first, QDate(2030, 12, 27));
+    EXPECT_TRUE(skipped[2].second.startsWith(QStringLiteral("heldagshändelse")));
+    // Occurrences outside the record's years: one line for the event, listed last.
+    EXPECT_FALSE(skipped[3].first.isValid());
+    EXPECT_TRUE(skipped[3].second.startsWith(QStringLiteral("4 dagar utanför åren 2018–2030")))
+        << skipped[3].second.toStdString();
 }
 
 TEST(ICalendar, EventsThatAreNoShiftAreListedNotImported) {
