@@ -183,7 +183,7 @@ TEST(ICalendar, TextThatIsNoCalendarIsRefused) {
     };
     const Case cases[] = {
         {"empty", QByteArray()},
-        {"binary", QByteArray("BEGIN:VCALENDAR\n\0\x01\x02\nEND:VCALENDAR\n", 36)},
+        {"binary", QByteArrayLiteral("BEGIN:VCALENDAR\n\0\x01\x02\nEND:VCALENDAR\n")},
         {"an event without a calendar", "BEGIN:VEVENT\nDTSTART:20260302T070000Z\nEND:VEVENT\n"},
         {"plain text ending like a calendar", "hej\nEND:VCALENDAR\n"},
     };
