@@ -22,8 +22,11 @@ namespace app {
 
 namespace {
 
-// The state comes last and takes the room that is left: its texts are the longest.
-enum Col { Replace, Date, Weekday, Start, End, Break, Working, Source, State, ColumnCount };
+enum Col { Replace, Date, Weekday, Start, End, Break, Working, State, Source, ColumnCount };
+
+// The state's texts are the longest: they wrap within this width rather than push the rest
+// of the row out of sight.
+constexpr int kStateWidth = 300;
 
 QString Clock(std::uint32_t seconds) {
     return timetext::SecondsToExactClockText(static_cast<std::int32_t>(seconds));
@@ -90,6 +93,7 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
         state->setText(StateText(plan_.days[static_cast<std::size_t>(item->row())],
                                  item->checkState() == Qt::Checked));
         state->setToolTip(state->text());
+        table_->resizeRowToContents(item->row());
     });
 
     replaceAll_ = new QCheckBox(QStringLiteral("ersätt alla dagar som har ett annat pass"), this);
@@ -125,7 +129,7 @@ void ImportDialog::FillTable() {
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("ersätt"), QStringLiteral("datum"), QStringLiteral("dag"),
          QStringLiteral("starttid"), QStringLiteral("sluttid"), QStringLiteral("rast"),
-         QStringLiteral("timtid"), QStringLiteral("från"), QStringLiteral("läge")});
+         QStringLiteral("timtid"), QStringLiteral("läge"), QStringLiteral("från")});
     table_->verticalHeader()->hide();
     table_->setRowCount(static_cast<int>(plan_.days.size()));
     const QColor conflictColor(0xFF, 0xE4, 0xC4);
@@ -162,8 +166,11 @@ void ImportDialog::FillTable() {
                 item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
         }
     }
+    table_->setWordWrap(true);
     table_->resizeColumnsToContents();
+    table_->setColumnWidth(State, kStateWidth);
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->resizeRowsToContents();
 }
 
 void ImportDialog::SetAllReplaced(bool replaced) {

@@ -152,8 +152,8 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     EXPECT_EQ(text(0, 5), QStringLiteral("00:30 (behålls)"));
     EXPECT_EQ(text(1, 1), QStringLiteral("2026-03-05"));
     EXPECT_EQ(text(1, 4), QStringLiteral("30:00"));
-    EXPECT_TRUE(text(1, 8).startsWith(QStringLiteral("har redan 08:00–16:00")));
-    EXPECT_TRUE(text(6, 8).contains(QStringLiteral("klockan ställdes fram")));
+    EXPECT_TRUE(text(1, 7).startsWith(QStringLiteral("har redan 08:00–16:00")));
+    EXPECT_TRUE(text(6, 7).contains(QStringLiteral("klockan ställdes fram")));
     for (int row = 0; row < table.rowCount(); ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(table.item(row, 0)->flags().testFlag(Qt::ItemIsUserCheckable), row == 1);
@@ -165,7 +165,7 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     dialog.ReplaceAll().setChecked(false);
     EXPECT_TRUE(dialog.ReplacedDates().empty());
     table.item(1, 0)->setCheckState(Qt::Checked);
-    EXPECT_TRUE(text(1, 8).startsWith(QStringLiteral("ersätter 08:00–16:00")));
+    EXPECT_TRUE(text(1, 7).startsWith(QStringLiteral("ersätter 08:00–16:00")));
     EXPECT_EQ(app::ImportChanges(plan, dialog.ReplacedDates()).size(), 7u);
     EXPECT_EQ(app::ImportChanges(plan, {}).size(), 6u);
 }
