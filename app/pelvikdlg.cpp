@@ -608,9 +608,9 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.SetCell(kWorkingTimeColumn, row, WorkingTimeText(day, QStringLiteral("0.00")));
-    const rules::DayKind kind =
-        rules::DayKindOf(static_cast<int>(Record().Year), static_cast<int>(Record().Month), row);
-    const rules::SplitReport report = rules::SplitDaySupplements(kind, day);
+    const rules::DayKinds kinds =
+        rules::DayKindsOf(static_cast<int>(Record().Year), static_cast<int>(Record().Month), row);
+    const rules::SplitReport report = rules::SplitDaySupplements(kinds, day);
     for (const rules::SupplementField field : report.Fields())
         grid.SetCell(
             SupplementColumn(field), row,
