@@ -3,6 +3,7 @@
 #include "app/appinfo.h"
 #include "app/report.h"
 #include "app/summary.h"
+#include "app/yearoverview.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/widgets/edits.h"
@@ -262,6 +263,7 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn3, &TPelvikDlg::BitBtn3Click);
     guardedClick(ui_->BitBtn4, &TPelvikDlg::BitBtn4Click);
     guardedClick(ui_->BitBtn5, &TPelvikDlg::BitBtn5Click);
+    guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
 
     platform::StringGrid& grid = *ui_->StringGrid1;
@@ -437,6 +439,13 @@ void TPelvikDlg::BitBtn5Click() {
             QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
     else
         dialogs_->ShowProblem(this, error);
+}
+
+void TPelvikDlg::BitBtn6Click() {
+    // The year as the window holds it: typed but unsaved hours of the month on view count.
+    StoreGridToRecord();
+    app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
+                          *dialogs_);
 }
 
 void TPelvikDlg::CheckBox1Click() {}
