@@ -442,7 +442,7 @@ void TPelvikDlg::BitBtn5Click() {
 }
 
 void TPelvikDlg::BitBtn6Click() {
-    // The year as the window holds it: typed but unsaved hours of the month on view count.
+    // The year as the window holds it: unsaved hours, rates and texts of the month on view count.
     StoreGridToRecord();
     app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
                           *dialogs_);

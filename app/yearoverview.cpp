@@ -105,6 +105,7 @@ void YearOverview::FillTable() {
 
     table_->resizeColumnsToContents();
     table_->resizeRowsToContents();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // Every row in view without scrolling.
     int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
     for (int row = 0; row < table_->rowCount(); ++row)
