@@ -1,6 +1,6 @@
 #pragma once
-// A canvas that draws nothing and remembers every line and text in the order drawn, so tests
-// can check each position exactly. Texts are measured by a fixed metric instead of a font,
+// A canvas that draws nothing and remembers every line, text and fill in the order drawn, so
+// tests can check each position exactly. Texts are measured by a fixed metric instead of a font,
 // which keeps every derived position independent of the fonts installed.
 
 #include "platform/canvas/canvas.h"
