@@ -54,6 +54,12 @@ std::int32_t CountedWorkingTime(const store::TDayEntry& day);
 // outside 1..7. Throws as WorkingTime does, before any field changes.
 SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day);
 
+// The split of the shift of (year, month, day) as every path that stores a shift runs it:
+// the date's kinds from the calendar, then SplitDaySupplements. Throws as DayKindsOf and
+// SplitDaySupplements do.
+SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
+                       store::TDayEntry& entry);
+
 // The stored seconds of one supplement field.
 std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField field);
 

@@ -7,6 +7,7 @@
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
+#include "testrecord.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,11 +60,7 @@ constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
 
 void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end,
            std::uint32_t breakTime) {
-    store::TDayEntry& entry = store::DayEntry(record, kYear, month, day);
-    entry.StartTime = start;
-    entry.EndTime = end;
-    entry.BreakTime = breakTime;
-    rules::SplitDaySupplements(rules::DayKindOf(kYear, month, day), entry);
+    testrecord::SetSplitShift(record, kYear, month, day, start, end, breakTime);
 }
 
 // Shifts in every month of 2026, with minutes that make the months' hours round, and one in

@@ -46,11 +46,7 @@ constexpr Figure kFigures[] = {
 // A shift on (month, day), split into supplements as the window splits a typed shift.
 void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end,
            std::uint32_t breakTime) {
-    store::TDayEntry& entry = store::DayEntry(record, kYear, month, day);
-    entry.StartTime = start;
-    entry.EndTime = end;
-    entry.BreakTime = breakTime;
-    rules::SplitDaySupplements(rules::DayKindOf(kYear, month, day), entry);
+    testrecord::SetSplitShift(record, kYear, month, day, start, end, breakTime);
 }
 
 // Shifts in every month of 2026, different in each: a day shift, an evening shift, a night

@@ -2,6 +2,7 @@
 // offscreen platform: its table against what "summera" shows, typed but unsaved hours, the
 // chart, its PDF, and the cases where nothing opens.
 
+#include "../app/testrecord.h"
 #include "app/pelvikdlg.h"
 #include "app/summary.h"
 #include "app/yearchart.h"
@@ -60,11 +61,7 @@ constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
 
 void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end,
            std::uint32_t breakTime) {
-    store::TDayEntry& entry = store::DayEntry(record, kYear, month, day);
-    entry.StartTime = start;
-    entry.EndTime = end;
-    entry.BreakTime = breakTime;
-    rules::SplitDaySupplements(rules::DayKindOf(kYear, month, day), entry);
+    testrecord::SetSplitShift(record, kYear, month, day, start, end, breakTime);
 }
 
 // Person 0's file: shifts in every month of 2026 (days, evenings, nights, weekends and
