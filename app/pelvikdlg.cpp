@@ -4,6 +4,7 @@
 #include "app/importdialog.h"
 #include "app/report.h"
 #include "app/summary.h"
+#include "app/yearoverview.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/widgets/edits.h"
@@ -266,6 +267,7 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn3, &TPelvikDlg::BitBtn3Click);
     guardedClick(ui_->BitBtn4, &TPelvikDlg::BitBtn4Click);
     guardedClick(ui_->BitBtn5, &TPelvikDlg::BitBtn5Click);
+    guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
     guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
 
@@ -442,6 +444,13 @@ void TPelvikDlg::BitBtn5Click() {
             QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
     else
         dialogs_->ShowProblem(this, error);
+}
+
+void TPelvikDlg::BitBtn6Click() {
+    // The year as the window holds it: unsaved hours, rates and texts of the month on view count.
+    StoreGridToRecord();
+    app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
+                          *dialogs_);
 }
 
 void TPelvikDlg::CheckBox1Click() {}
@@ -637,9 +646,9 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.SetCell(kWorkingTimeColumn, row, WorkingTimeText(day, QStringLiteral("0.00")));
-    const rules::DayKind kind =
-        rules::DayKindOf(static_cast<int>(Record().Year), static_cast<int>(Record().Month), row);
-    const rules::SplitReport report = rules::SplitDaySupplements(kind, day);
+    const rules::DayKinds kinds =
+        rules::DayKindsOf(static_cast<int>(Record().Year), static_cast<int>(Record().Month), row);
+    const rules::SplitReport report = rules::SplitDaySupplements(kinds, day);
     for (const rules::SupplementField field : report.Fields())
         grid.SetCell(
             SupplementColumn(field), row,

@@ -8,7 +8,7 @@
 //   end or break cell is parsed, stored, and re-splits the day's supplements at once;
 // - the day rows are painted from the record, not from the cell texts;
 // - "summera" prices the month into the read-only edits, "utskrift" and "pdf" put the
-//   month's time report on paper or into a PDF file.
+//   month's time report on paper or into a PDF file, "år" opens the year overview.
 //
 // The record is the master; the grid's cells are a working copy of the month on view. What
 // was last loaded or saved is kept as a snapshot, so closing never loses typed hours without
@@ -61,6 +61,7 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn5Click();
+    void BitBtn6Click();
     void CheckBox1Click();
     // "importera": a schedule file, its preview, then its days as one step.
     void ImportButtonClick();

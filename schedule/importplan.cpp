@@ -3,7 +3,6 @@
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
-#include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "timetext/exacttext.h"
 
@@ -17,8 +16,7 @@ namespace {
 // as the grid's edit of a start, end or break time, so an imported day holds what typing its
 // times would have stored.
 void ComputeAsTyped(const QDate& date, store::TDayEntry& day) {
-    const rules::DayKind kind = rules::DayKindOf(date.year(), date.month(), date.day());
-    rules::SplitDaySupplements(kind, day);
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
 }
 
 const store::TDayEntry& EntryOf(const store::TPersonData& record, const QDate& date) {

@@ -3,7 +3,6 @@
 // file stays, conflicts kept or replaced, the CSV round trip, and files that change nothing.
 
 #include "platform/codepage.h"
-#include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
@@ -89,7 +88,7 @@ void Type(store::TPersonData& record, const QDate& date, std::uint32_t start, st
     day.StartTime = start;
     day.EndTime = end;
     day.BreakTime = breakTime;
-    rules::SplitDaySupplements(rules::DayKindOf(date.year(), date.month(), date.day()), day);
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
 }
 
 class ImportCommandTest : public testing::Test {

@@ -3,7 +3,6 @@
 // import giving the same days, and rows that refuse the whole file.
 
 #include "platform/codepage.h"
-#include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "schedule/csvschedule.h"
 #include "schedule/importplan.h"
@@ -112,7 +111,7 @@ void Type(store::TPersonData& record, const QDate& date, std::int32_t start, std
     day.OvertimeSingle = single;
     day.OvertimeQualified = qualified;
     day.Note.Assign(platform::ToAnsi(QString::fromUtf8(note), 64));
-    rules::SplitDaySupplements(rules::DayKindOf(date.year(), date.month(), date.day()), day);
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
 }
 
 TEST(CsvSchedule, RoundTripGivesTheSameDays) {
