@@ -91,9 +91,10 @@ stress: build
 	STRESS_KILLS=$(STRESS_KILLS) ./$(BUILD_DEFAULT)/tests/stress/savekill_tests
 
 # The benchmarks of bench/ in an optimized build of their own, run in one go: the hot paths
-# (Google Benchmark), start-up and peak memory beside a minimal Qt window, --pdf, and the data
-# file's load and save beside cp, printed as one table. See bench/README.md.
-BENCH_PACKAGES := libbenchmark-dev hyperfine time jq
+# (Google Benchmark), start-up and peak memory beside a small Qt main window with a table
+# (offscreen and under Xvfb), the command line's calls, and the data file's load and save
+# beside a durable rewrite, printed as one table. See bench/README.md.
+BENCH_PACKAGES := libbenchmark-dev jq xvfb xauth
 
 bench: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"

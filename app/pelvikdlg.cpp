@@ -1,5 +1,6 @@
 #include "app/pelvikdlg.h"
 
+#include "app/appicons.h"
 #include "app/appinfo.h"
 #include "app/importdialog.h"
 #include "app/report.h"
@@ -23,7 +24,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
-#include <QStyle>
 
 #include <array>
 #include <cmath>
@@ -227,8 +227,8 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     ui_->UpDown3->SetPosition(30);
     ui_->MaskEdit3->setText(QStringLiteral("30"));
     ui_->ComboBox1->SetItemIndex(8);
-    ui_->BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-    ui_->BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    ui_->BitBtn1->setIcon(app::SaveButtonIcon());
+    ui_->BitBtn2->setIcon(app::CloseButtonIcon());
     // The caption was laid out for a narrower font; let it run into the free space beside it.
     ui_->CheckBox1->resize(std::max(ui_->CheckBox1->width(), ui_->CheckBox1->sizeHint().width()),
                            ui_->CheckBox1->height());

@@ -3,6 +3,7 @@
 #include "app/report.h"
 #include "app/summary.h"
 #include "bench/benchenv.h"
+#include "bench/durablefloor.h"
 #include "bench/samplerecord.h"
 #include "store/datafile.h"
 
@@ -10,10 +11,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -85,34 +84,19 @@ void BM_SavePerson(benchmark::State& state) {
 }
 BENCHMARK(BM_SavePerson)->Unit(benchmark::kMicrosecond);
 
-// What cp (coreutils 9) does with the same file, in this process: open both, the target
-// truncated, and let the kernel copy the bytes (copy_file_range). The round trip's yardstick
-// without any process start.
-void BM_CopyFileInProcess(benchmark::State& state) {
-    const QByteArray source =
-        QFile::encodeName(bench::DataFolder() + QStringLiteral("pel_vik0.dat"));
-    const QByteArray target = QFile::encodeName(bench::DataFolder() + QStringLiteral("copy.dat"));
+// The floor of a durable save of the same file (read, write beside it, fdatasync, rename,
+// fsync of the folder), in this process: the round trip's yardstick without any process
+// start.
+void BM_DurableRewrite(benchmark::State& state) {
+    const std::string path =
+        QFile::encodeName(bench::DataFolder() + QStringLiteral("pel_vik0.dat")).toStdString();
     for (auto _ : state) {
-        const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
-        const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ssize_t copied = 0;
-        if (in >= 0 && out >= 0) {
-            ssize_t n = 0;
-            while ((n = ::copy_file_range(in, nullptr, out, nullptr, store::kPersonDataSize, 0)) >
-                   0)
-                copied += n;
-        }
-        if (in >= 0)
-            ::close(in);
-        if (out >= 0)
-            ::close(out);
-        if (copied != static_cast<ssize_t>(store::kPersonDataSize)) {
-            state.SkipWithError("copy failed");
+        if (!bench::DurableRewrite(path)) {
+            state.SkipWithError("durable rewrite failed");
             break;
         }
     }
-    ::unlink(target.constData());
 }
-BENCHMARK(BM_CopyFileInProcess)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DurableRewrite)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,10 +1,10 @@
-// Where the start-up to the first frame goes: the program's own start-up sequence (as in
-// app/main.cpp) or the minimal window's, with the time at the end of each phase since main()
-// began, in milliseconds, on standard output. Time before main() (exec, dynamic loading) is
-// what a whole-process timing adds on top.
+// Where the program's start-up to the first frame goes: its start-up sequence (as in
+// app/main.cpp) with the time each phase took, in milliseconds, on standard output. Time
+// before main() (exec, dynamic loading) is what a whole-process timing adds on top.
 //
-// usage: startup_phases skiftora|empty|text   (offscreen, with a prepared XDG_DATA_HOME)
+// usage: startup_phases   (offscreen, with a prepared XDG_DATA_HOME)
 
+#include "app/appicons.h"
 #include "app/firstframe.h"
 #include "app/pelvikdlg.h"
 #include "timetext/calendar.h"
@@ -12,40 +12,24 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
-#include <QIcon>
-#include <QLabel>
-#include <QWidget>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
-    const char* kind = argc > 1 ? argv[1] : "skiftora";
-    const bool program = std::strcmp(kind, "skiftora") == 0;
-    if (program)
-        timetext::InitStartStamp();
+    timetext::InitStartStamp();
     QApplication app(argc, argv);
     const double applicationMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     // The font system (fontconfig, the default font's engine) started on its own, so the
-    // window phase holds only the window. An empty window starts it too, at exit.
+    // window phase holds only the window.
     QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("dag"));
     const double fontsMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    std::unique_ptr<QWidget> window;
-    if (program) {
-        QApplication::setApplicationName(QStringLiteral("Skiftora"));
-        QGuiApplication::setDesktopFileName(QStringLiteral("skiftora"));
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("skiftora")));
-        window = std::make_unique<TPelvikDlg>();
-    } else {
-        window = std::make_unique<QWidget>();
-        window->resize(780, 687);
-        if (std::strcmp(kind, "text") == 0)
-            (new QLabel(QStringLiteral("Tidrapport T3 för timavlönad personal"), window.get()))
-                ->move(8, 8);
-    }
+    QApplication::setApplicationName(QStringLiteral("Skiftora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("skiftora"));
+    QApplication::setWindowIcon(app::WindowIcon());
+    auto window = std::make_unique<TPelvikDlg>();
     const double windowMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     qputenv(app::kExitAfterFirstFrameVariable, "1");
     app::ExitAfterFirstFrameIfAsked(*window);
