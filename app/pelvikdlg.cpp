@@ -207,12 +207,12 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
       importQuestions_(std::make_unique<app::DialogImportQuestions>()) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
-    ui_->setupUi(this);
-
-    // 8 points at 96 dots per inch on every control, as the window was laid out for.
+    // 8 points at 96 dots per inch on every control, as the window was laid out for. Set
+    // before the controls exist, so each is built with it rather than re-laid out for it.
     QFont windowFont = font();
     windowFont.setPixelSize(11);
     setFont(windowFont);
+    ui_->setupUi(this);
 
     // Settings of the window description that the form cannot hold.
     ui_->UpDown2->SetAssociate(ui_->MaskEdit2);
