@@ -8,12 +8,14 @@
 // usage: interleave ROUNDS WARMUP OUT.tsv NAME COMMAND [ARGS...] [-- NAME COMMAND [ARGS...]]...
 //
 // Every run's standard output and error go to /dev/null; a run that fails stops everything
-// (exit status 1). Measured per run: wall-clock time from fork() to the end of wait4(), and
-// the peak resident memory wait4() reports for that child alone. WARMUP rounds run first and
+// (exit status 1). Measured per run: wall-clock time from fork() to the end of wait4(), the
+// processor time (user + system) and the peak resident memory wait4() reports for that child
+// alone. On a busy machine the wall-clock time stretches with every other process's demand,
+// the processor time far less, so the two are read together. WARMUP rounds run first and
 // are not counted.
 //
 // OUT.tsv gets one line per command and measure, tab-separated:
-//   name  measure(ms|kib)  median  p10  p90  ratio_median  ratio_p10  ratio_p90  runs
+//   name  measure(ms|cpu|kib)  median  p10  p90  ratio_median  ratio_p10  ratio_p90  runs
 // (ratios against the first command; 1 for the first command itself). The same is printed
 // readably on standard output.
 
@@ -38,13 +40,19 @@ struct Command {
     std::string name;
     std::vector<char*> argv; // null-terminated
     std::vector<double> ms;
+    std::vector<double> cpu;
     std::vector<double> kib;
 };
 
 struct Sample {
     double ms = 0;
+    double cpu = 0;
     double kib = 0;
 };
+
+double Milliseconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+}
 
 double Now() {
     timespec t{};
@@ -75,6 +83,7 @@ bool RunOnce(const Command& command, Sample& sample) {
         }
     }
     sample.ms = Now() - start;
+    sample.cpu = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     sample.kib = static_cast<double>(usage.ru_maxrss);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed (status %d)\n", command.name.c_str(), status);
@@ -153,6 +162,7 @@ int main(int argc, char* argv[]) {
                 return 1;
             if (round >= warmup) {
                 command.ms.push_back(sample.ms);
+                command.cpu.push_back(sample.cpu);
                 command.kib.push_back(sample.kib);
             }
         }
@@ -165,6 +175,8 @@ int main(int argc, char* argv[]) {
     }
     for (const Command& command : commands)
         Report(out, stdout, command, commands.front(), "ms", &Command::ms);
+    for (const Command& command : commands)
+        Report(out, stdout, command, commands.front(), "cpu", &Command::cpu);
     for (const Command& command : commands)
         Report(out, stdout, command, commands.front(), "kib", &Command::kib);
     return std::fclose(out) == 0 ? 0 : 1;

@@ -132,6 +132,7 @@ interleaved "$results/loadsave.tsv" \
 
 # --- The table -------------------------------------------------------------------------
 # One field of a result: FILE NAME MEASURE COLUMN (3 median, 4 p10, 5 p90, 6-8 the ratio's).
+# MEASURE: ms (wall-clock), cpu (processor time, ms) or kib (peak resident memory).
 field() {
     awk -F'\t' -v n="$2" -v m="$3" -v c="$4" '$1 == n && $2 == m { print $c }' "$1"
 }
@@ -159,7 +160,7 @@ ratio_row() { # WHAT FILE NAME YARD MEASURE DIV DIGITS UNIT LIMIT AIM
             else if (a != "") v = v " (aim " a "x not met)"
             print v }')
     fi
-    printf '%-40s %-24s %-30s %-19s %-8s %s\n' "$1" \
+    printf '%-40s %-24s %-34s %-19s %-8s %s\n' "$1" \
         "$(figure "$2" "$3" "$5" "$6" "$7" "$8")" \
         "$4 $(figure "$2" "$4" "$5" "$6" "$7" "$8")" \
         "$(awk -v r="$ratio" -v l="$low" -v h="$high" \
@@ -173,7 +174,7 @@ jq -r '.benchmarks[]
     "$results/hotpaths.json" >"$work/hot.tsv"
 keystroke_row() { # WHAT COLUMN LIMIT
     awk -F'\t' -v w="$1" -v c="$2" -v l="$3" '$1 ~ /^BM_Keystroke/ && $c != "" {
-        printf "%-40s %-24s %-30s %-19s %-8s %s\n", w, sprintf("%.3f ms", $c), "", "",
+        printf "%-40s %-24s %-34s %-19s %-8s %s\n", w, sprintf("%.3f ms", $c), "", "",
             "< " l " ms", $c < l ? "PASS" : "MISS"; found = 1 }
         END { if (!found) printf "%-40s not measured\n", w }' "$work/hot.tsv"
 }
@@ -183,8 +184,8 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 echo "== Results: $(nproc) cores, $cpu, Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?')," \
     "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 echo "   figures: median [10th-90th percentile]; ratios: median of per-round ratios [same]"
-printf '%-40s %-24s %-30s %-19s %-8s %s\n' measure figure yardstick ratio target ""
-printf '%-40s %-24s %-30s %-19s %-8s %s\n' ------- ------ --------- ----- ------ ""
+printf '%-40s %-24s %-34s %-19s %-8s %s\n' measure figure yardstick ratio target ""
+printf '%-40s %-24s %-34s %-19s %-8s %s\n' ------- ------ --------- ----- ------ ""
 awk -F'\t' '{ name = $1; sub(/\/iterations:.*/, "", name); sub(/^BM_/, "", name)
     printf "%-40s %.4g %s\n", name, $2, $3 }' "$work/hot.tsv"
 so="$results/startup-offscreen.tsv"
@@ -192,10 +193,13 @@ sx="$results/startup-xvfb.tsv"
 ls="$results/loadsave.tsv"
 cl="$results/commandline.tsv"
 ratio_row "start-up to first frame, offscreen" "$so" skiftora yardstick ms 1 1 ms 1.3 1.2
+ratio_row "  ref: its processor time" "$so" skiftora yardstick cpu 1 1 ms 0 ""
 ratio_row "start-up to first frame, Xvfb" "$sx" skiftora yardstick ms 1 1 ms 1.3 1.2
+ratio_row "  ref: its processor time" "$sx" skiftora yardstick cpu 1 1 ms 0 ""
 ratio_row "peak memory, offscreen" "$so" skiftora yardstick kib 1024 1 MiB 1.2 ""
 ratio_row "peak memory, Xvfb" "$sx" skiftora yardstick kib 1024 1 MiB 1.2 ""
 ratio_row "load+save (whole process)" "$ls" "load+save" floor ms 1 2 ms 1.5 ""
+ratio_row "  ref: its processor time" "$ls" "load+save" floor cpu 1 2 ms 0 ""
 ratio_row "  ref: process start alone" "$ls" "process start" floor ms 1 2 ms 0 ""
 keystroke_row "keystroke + row repaint, median" 4 2
 keystroke_row "keystroke + row repaint, 99th percentile" 5 16
