@@ -22,6 +22,9 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, const QString& text) override;
+    void SetPenWidth(double points) override;
+    void SetFontSize(double points) override;
+    double FontSize() const override;
     int TextWidth(const QString& text) const override;
     int TextHeight(const QString& text) const override;
 
