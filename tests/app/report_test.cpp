@@ -10,6 +10,7 @@
 #include "testrecord.h"
 #include "timetext/calendar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -696,6 +697,32 @@ TEST(PrintReportOn, DamagedDayStartsNoJob) {
     EXPECT_THROW(app::WriteReportPdf(path, *record, nullptr), platform::RangeError);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
+}
+
+// The home folder is $HOME, so a scratch one shows each step: home without Documents, then
+// Documents, then the folder used last while it exists.
+TEST(PdfStartFolder, LastUsedThenDocumentsThenHome) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString last = home.filePath(QStringLiteral("rapporter"));
+
+    EXPECT_EQ(app::PdfStartFolder(QString()), home.path()) << "no Documents folder";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(app::PdfStartFolder(QString()), documents);
+    EXPECT_EQ(app::PdfStartFolder(last), documents) << "the last folder is gone";
+    ASSERT_TRUE(QDir().mkpath(last));
+    EXPECT_EQ(app::PdfStartFolder(last), last);
+
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(SuggestedPdfName, YearMonthAndASafeName) {
