@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -25,8 +24,8 @@ int main(int argc, char* argv[]) {
         std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
         return app::kCommandLineFailure;
     }
-    QTranslator qtSwedish;
-    app::InstallQtSwedish(qtSwedish); // without it the dialogs stay in English
+    app::QtSwedish qtSwedish;
+    qtSwedish.Install(); // without the catalogue the dialogs stay in English
     QApplication::setApplicationName(QString::fromUtf8(app::kProgramTitle));
     // Ties the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("skiftora"));

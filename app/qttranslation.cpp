@@ -2,17 +2,24 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QTranslator>
+
+#include <cstring>
 
 namespace app {
 
-bool InstallQtSwedish(QTranslator& translator) {
+bool QtSwedish::Install() {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    // qtbase_sv holds the dialogs' texts; where only the combined catalogue qt_sv is shipped
-    // (Debian 12), that one holds them.
-    const bool loaded = translator.load(QStringLiteral("qtbase_sv"), folder) ||
-                        translator.load(QStringLiteral("qt_sv"), folder);
-    return loaded && QCoreApplication::installTranslator(&translator);
+    const bool loaded =
+        load(QStringLiteral("qtbase_sv"), folder) || load(QStringLiteral("qt_sv"), folder);
+    return loaded && QCoreApplication::installTranslator(this);
+}
+
+QString QtSwedish::translate(const char* context, const char* sourceText,
+                             const char* disambiguation, int n) const {
+    QString text = QTranslator::translate(context, sourceText, disambiguation, n);
+    if (text.isEmpty() && context != nullptr && std::strcmp(context, "QPlatformTheme") == 0)
+        text = QTranslator::translate("QDialogButtonBox", sourceText, disambiguation, n);
+    return text;
 }
 
 } // namespace app
