@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     qtSwedish.Install(); // without the catalogue the dialogs stay in English
     QApplication::setApplicationName(QString::fromUtf8(app::kProgramTitle));
     // Ties the window to the installed desktop entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("skiftora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.Skiftora"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("skiftora")));
     timetext::SetErrorBeepHandler([] { QApplication::beep(); });
     TPelvikDlg window;

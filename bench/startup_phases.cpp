@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     std::unique_ptr<QWidget> window;
     if (program) {
         QApplication::setApplicationName(QStringLiteral("Skiftora"));
-        QGuiApplication::setDesktopFileName(QStringLiteral("skiftora"));
+        QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.Skiftora"));
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("skiftora")));
         window = std::make_unique<TPelvikDlg>();
     } else {
