@@ -213,7 +213,10 @@ private:
         QString cut;
         do {
             --keep;
-            cut = text.left(keep).trimmed() + QChar(kCutMark);
+            cut = text.left(keep);
+            while (!cut.isEmpty() && cut.back().isSpace())
+                cut.chop(1); // "…" right after the last word, the text's own start untouched
+            cut += QChar(kCutMark);
         } while (keep > 0 && canvas_.TextWidth(cut) > room);
         return canvas_.TextWidth(cut) <= room ? cut : QString();
     }

@@ -447,7 +447,7 @@ TEST(PrintReport, LongPersonalTextsAreCutAtTheirCell) {
         // edge 11 at 890: 890 - 8 - 528 = 354 pixels, 34 characters and the mark
         {"personal number", T(528, 10, number.left(34) + QChar(0x2026)), 882},
         // edge 23 at 1778: 1778 - 8 - 1416 = 354 pixels on the day's row
-        {"note", T(1416, 130, note.left(34).trimmed() + QChar(0x2026)), 1770},
+        {"note", T(1416, 130, note.left(34) + QChar(0x2026)), 1770},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
