@@ -156,8 +156,9 @@ QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// Durations in full: a 33-hour shift or a 25-hour overtime is 33.00 or 25.00, not 09.00.
 QString HoursText(std::uint32_t seconds) {
-    return timetext::SecondsToHoursText(platform::ToSigned(seconds));
+    return timetext::SecondsToFullHoursText(platform::ToSigned(seconds));
 }
 
 class ReportPage {
@@ -271,14 +272,15 @@ private:
     }
 
     void Banner() {
-        // In the corner of the signature area, ending just above the bottom border and
-        // kTitleRightGap inside the right one: the payroll block's column rules reach the
-        // bottom border and would cross it further left.
+        // In the corner of the signature area, kTitleRightGap inside the right border and as
+        // far above the bottom one as texts keep below their rule, so its white box leaves
+        // the border whole: the payroll block's column rules reach the bottom border and
+        // would cross it further left.
         const QString banner = app::Caption();
         const int left = FooterEdge(kPayrollColumns) + kTextDx;
         canvas_.SetFontSize(FittingPoints(banner, u_.R - kTitleRightGap - left));
         const int x = std::max(left, u_.R - kTitleRightGap - canvas_.TextWidth(banner));
-        const int y = u_.B - canvas_.TextHeight(QStringLiteral("X")) - 1;
+        const int y = u_.B - canvas_.TextHeight(QStringLiteral("X")) - kTextDy;
         canvas_.TextOut(x, y, Cut(banner, u_.R - kTitleRightGap - x));
         canvas_.SetFontSize(points_);
     }
@@ -339,7 +341,8 @@ private:
         CellUnless(band, 2, timetext::SecondsToClockText(platform::ToSigned(day.EndTime)),
                    kNoClock);
 
-        CellUnless(band, 3, timetext::SecondsToHoursText(rules::CountedWorkingTime(day)), kNoHours);
+        CellUnless(band, 3, timetext::SecondsToFullHoursText(rules::CountedWorkingTime(day)),
+                   kNoHours);
 
         CellUnless(band, 4, HoursText(day.OvertimeSingle), kNoHours);
         CellUnless(band, 5, HoursText(day.OvertimeQualified), kNoHours);

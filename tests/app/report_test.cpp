@@ -108,12 +108,12 @@ TEST(PrintReport, BorderBannerAndHeading) {
     const auto& items = canvas.Items();
     ASSERT_GE(items.size(), 5u);
     // The border comes first, its top edge one pixel down; then the banner in the corner of
-    // the signature area, ending one pixel above the bottom border (2300 - text height 20 -
-    // 1) and 10 pixels inside the right one (3300 - 10 - 21 characters of 10 pixels).
+    // the signature area, ending 10 pixels above the bottom border (2300 - text height 20 -
+    // 10) and 10 pixels inside the right one (3300 - 10 - 21 characters of 10 pixels).
     ASSERT_EQ(app::Caption().size(), 21);
     const std::vector<RecordingCanvas::Item> frame = {
         L(126, 1, 3300, 1),   L(3300, 1, 3300, 2300),        L(3300, 2300, 126, 2300),
-        L(126, 2300, 126, 1), T(3080, 2279, app::Caption()),
+        L(126, 2300, 126, 1), T(3080, 2270, app::Caption()),
     };
     EXPECT_EQ(std::vector(items.begin(), items.begin() + 5), frame);
 
@@ -218,7 +218,9 @@ TEST(PrintReport, DayRowShowsOnlyWhatIsThere) {
     everything.ObNight = Clock(4);
     everything.ObWeekend = Clock(0, 15);
     everything.ObMajorHoliday = Clock(0, 45);
-    everything.Note.Assign("vik f\xF6r Anna"); // Windows-1252
+    everything.Note.Assign("vik f\xF6r Anna");                  // Windows-1252
+    store::TDayEntry longShift = Shift(Clock(6), Clock(39), 0); // to 15:00 the next day
+    longShift.OvertimeSingle = Clock(25);
 
     const Case cases[] = {
         {"day shift",
@@ -232,6 +234,9 @@ TEST(PrintReport, DayRowShowsOnlyWhatIsThere) {
          Shift(Clock(7), Clock(8), Clock(2)),
          {{0, "12"}, {1, "07:00"}, {2, "08:00"}}},
         {"nothing", Shift(0, 0, 0), {{0, "12"}}},
+        {"33 hours with 25 hours overtime",
+         longShift,
+         {{0, "12"}, {1, "06:00"}, {2, "15:00"}, {3, "33.00"}, {4, "25.00"}}},
         {"every column",
          everything,
          {{0, "12"},
