@@ -9,7 +9,9 @@ namespace app {
 // Qt's Swedish catalogue from Qt's translations folder (Debian: qt6-translations-l10n):
 // qtbase_sv where it is shipped, else the older combined qt_sv. That one files the standard
 // buttons ("Avbryt", "Spara", "Ja", ...) under the button box, where today's Qt asks the
-// platform theme for them, so a text missing under the theme is looked up there too.
+// platform theme for them, so a text missing under the theme is looked up there too; and it
+// lacks the newer texts of the print and file dialogs, which a short Swedish supplement
+// gives.
 class QtSwedish : public QTranslator {
 public:
     // Loads the catalogue and installs it in the running application. False, with Qt's

@@ -8,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -31,13 +33,31 @@ TEST(InstallQtSwedish, StandardButtonsAndPrintDialogInSwedish) {
     EXPECT_EQ(swedish.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
     EXPECT_EQ(swedish.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
               QStringLiteral("Spara"));
+    // From the catalogue, and from the supplement where the catalogue has nothing.
     const struct {
         const char* context;
         const char* source;
-    } texts[] = {{"QPrintDialog", "Print"}, {"QFileDialog", "File &name:"}};
+        const char* swedish; // UTF-8
+    } texts[] = {
+        {"QFileDialog", "File &name:", "Fil&namn:"}, {"QPrintDialog", "&Print", "Skriv &ut"},
+        {"QPrintWidget", "&Name:", "&Namn:"},        {"QFileDialog", "Look in:", "Leta i:"},
+        {"QFileSystemModel", "Computer", "Dator"},
+    };
     for (const auto& t : texts)
-        EXPECT_NE(QCoreApplication::translate(t.context, t.source), QString::fromUtf8(t.source))
+        EXPECT_EQ(QCoreApplication::translate(t.context, t.source), QString::fromUtf8(t.swedish))
             << t.context << " " << t.source;
+
+    // The print dialog as the window opens it: its buttons in Swedish.
+    QPrinter printer;
+    QPrintDialog dialog(&printer);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+        buttons << button->text();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Skriv &ut"))) << buttons.join(u'|').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Avbryt"))) << buttons.join(u'|').toStdString();
+    dialog.hide();
     QCoreApplication::removeTranslator(&translator);
 }
 
