@@ -361,11 +361,14 @@ QRect Box(const Text& text) {
 bool Crosses(const Line& line, const QRect& box) {
     const QRect inside = box.adjusted(1, 1, -1, -1);
     if (line.from.x() == line.to.x()) {
-        const auto [top, bottom] = std::minmax(line.from.y(), line.to.y());
+        // By value: std::minmax of temporaries would return dangling references.
+        const int top = std::min(line.from.y(), line.to.y());
+        const int bottom = std::max(line.from.y(), line.to.y());
         return line.from.x() >= inside.left() && line.from.x() <= inside.right() &&
                top <= inside.bottom() && bottom >= inside.top();
     }
-    const auto [left, right] = std::minmax(line.from.x(), line.to.x());
+    const int left = std::min(line.from.x(), line.to.x());
+    const int right = std::max(line.from.x(), line.to.x());
     return line.from.y() >= inside.top() && line.from.y() <= inside.bottom() &&
            left <= inside.right() && right >= inside.left();
 }
