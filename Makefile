@@ -4,7 +4,8 @@
 PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \
-            dpkg-dev file libical-dev tzdata
+            dpkg-dev file libical-dev tzdata qt6-translations-l10n desktop-file-utils \
+            appstream man-db
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEFAULT := build/default
@@ -66,12 +67,19 @@ screenshot: build
 	pdftoppm -png -r 50 -singlefile build/report.pdf docs/report
 
 # The Debian package of an optimized build, in build/release/skiftora_<version>_<arch>.deb.
-# dpkg-shlibdeps (dpkg-dev) and file work out its dependencies on the Qt 6 libraries.
+# dpkg-shlibdeps (dpkg-dev) and file work out its dependencies on the Qt 6 libraries. The
+# package build needs neither GoogleTest nor Qt Test. Where lintian is installed it checks
+# the package, and an error stops the build.
 package: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	rm -f $(BUILD_RELEASE)/skiftora_*.deb
 	cpack --preset release
+	@if command -v lintian >/dev/null 2>&1; then \
+	  lintian --fail-on error $(BUILD_RELEASE)/skiftora_*.deb; \
+	else \
+	  echo "lintian is not installed (apt-get install lintian): the package was not checked"; \
+	fi
 
 # Every libFuzzer harness of fuzz/ for FUZZ_SECONDS each, in a clang build of its own; what
 # they find lands in $(BUILD_FUZZ)/findings/. `make test` replays their seed corpora.

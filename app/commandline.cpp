@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "app/appinfo.h"
+#include "app/csvexport.h"
 #include "app/importcommand.h"
 #include "app/report.h"
 #include "app/summary.h"
@@ -119,13 +120,14 @@ struct Options {
         QStringLiteral("Med --import: ersätter dagar som redan har ett annat pass.")};
 
     Options() {
-        parser.setApplicationDescription(
-            QStringLiteral("Skiftora, tidrapport för timavlönad personal.\n"
-                           "Utan argument startar fönstret. Med --person, --year och --month "
-                           "och ett av --summary, --pdf och --csv\nskriver programmet ut en "
-                           "sparad månad, utan --month hela året; datafilen läses men ändras "
-                           "inte. Med --person och --import FIL\nläggs ett skiftschema in i "
-                           "personens datafil."));
+        parser.setApplicationDescription(QStringLiteral(
+            "Skiftora, tidrapport för timavlönad personal.\n"
+            "Utan argument startar fönstret. Med --person, --year och --month och ett av\n"
+            "--summary, --pdf och --csv skriver programmet ut en sparad månad, utan\n"
+            "--month hela året; datafilen läses men ändras inte. Med --person och\n"
+            "--import FIL läggs ett skiftschema in i personens datafil.\n"
+            "Bara flaggorna nedan ger kommandoraden; Qt:s egna flaggor (-style, -platform,\n"
+            "-reverse m.fl.) går till fönstret."));
         // "-person 3" means what "--person 3" does, not "-p -e -r ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
@@ -133,6 +135,7 @@ struct Options {
         parser.addOptions({importFile, replace});
     }
 
+    // Together every option of the parser: the window starts unless one of them is given.
     std::array<const QCommandLineOption*, 8> ValueOptions() const {
         return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile};
     }
@@ -332,58 +335,6 @@ int PrintSummary(const store::TPersonData& record, const Request& request) {
     return WriteToStandardOutput(lines);
 }
 
-// RFC 4180: a field holding a comma, a quote or a line break goes in quotes, its quotes
-// doubled.
-QString CsvField(const QString& text) {
-    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
-    if (!text.contains(special))
-        return text;
-    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
-
-QString ClockText(std::uint32_t seconds) {
-    return timetext::SecondsToClockText(platform::ToSigned(seconds));
-}
-QString HoursText(std::uint32_t seconds) {
-    return timetext::SecondsToHoursText(platform::ToSigned(seconds));
-}
-
-// The month's days as the grid shows them: the grid's column names, clock texts for the
-// times and two-decimal hours ("." whatever the locale) for the rest. CRLF as RFC 4180 has it.
-QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
-    const QLatin1String lineEnd("\r\n");
-    QString csv = QStringLiteral("datum,veckodag,starttid,sluttid,rast,timtid,ötenkel,ötkval,"
-                                 "obvard,obvanatt,obhelg,obsthelg,övrig info") +
-                  lineEnd;
-    const int days =
-        timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
-    for (int d = 1; d <= days; ++d) {
-        const QDate date(year, month, d);
-        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
-        const QStringList fields = {
-            date.toString(Qt::ISODate),
-            platform::FromAnsi(timetext::WeekdayName(date.dayOfWeek())).trimmed(),
-            ClockText(day.StartTime),
-            ClockText(day.EndTime),
-            ClockText(day.BreakTime),
-            timetext::SecondsToHoursText(rules::CountedWorkingTime(day)),
-            HoursText(day.OvertimeSingle),
-            HoursText(day.OvertimeQualified),
-            HoursText(day.ObWeekday),
-            HoursText(day.ObNight),
-            HoursText(day.ObWeekend),
-            HoursText(day.ObMajorHoliday),
-            platform::FromAnsi(day.Note.View()),
-        };
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted << CsvField(field);
-        csv += quoted.join(QLatin1Char(',')) + lineEnd;
-    }
-    return csv.toUtf8();
-}
-
 QString DamagedMonth(int year, int month, const QString& file, const char* reason) {
     return QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut: %4")
         .arg(year)
@@ -499,6 +450,26 @@ void QuietToolkitHandler(QtMsgType type, const QMessageLogContext& context,
 }
 
 } // namespace
+
+bool AsksForCommandLine(int argc, char* argv[]) {
+    const Options options;
+    QStringList names;
+    for (const QCommandLineOption* option : options.ValueOptions())
+        names += option->names();
+    for (const QCommandLineOption* option : options.FlagOptions())
+        names += option->names();
+    static const QRegularExpression dashed(QStringLiteral("^--?([^=]+)"));
+    for (int i = 1; i < argc; ++i) {
+        const QRegularExpressionMatch match = dashed.match(QString::fromLocal8Bit(argv[i]));
+        if (match.hasMatch() && names.contains(match.captured(1)))
+            return true;
+    }
+    return false;
+}
+
+QString UnknownWindowArgument(const QString& argument) {
+    return QStringLiteral("Okänt argument: %1. Se skiftora --help.").arg(argument);
+}
 
 int RunCommandLine(int argc, char* argv[]) {
     toolkitHandler = qInstallMessageHandler(QuietToolkitHandler);

@@ -8,9 +8,20 @@
 // file is --import (app/importcommand.h), through the window's safe save. Every failure is
 // one sentence on standard error and exit code 2, with nothing written.
 
+#include <QString>
+
 namespace app {
 
 inline constexpr int kCommandLineFailure = 2;
+
+// True when an argument names one of the program's own options ("--pdf", "-person",
+// "--year=2026"); only then does the program run without its window. Anything else, the
+// toolkit's own options such as "-style Fusion", "-platform xcb" or "-reverse" included, goes
+// to the window.
+bool AsksForCommandLine(int argc, char* argv[]);
+
+// The sentence for an argument that neither the window's toolkit nor the program knows.
+QString UnknownWindowArgument(const QString& argument);
 
 // Parses the arguments and runs what they ask for, with an application object of its own:
 // a QCoreApplication, or for a PDF a QGuiApplication on the offscreen platform, so no

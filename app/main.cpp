@@ -3,20 +3,33 @@
 #include "app/commandline.h"
 #include "app/firstframe.h"
 #include "app/pelvikdlg.h"
+#include "app/qttranslation.h"
 #include "timetext/calendar.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[]) {
     // The report's date is the moment of start-up, taken before the toolkit starts.
     timetext::InitStartStamp();
-    if (argc > 1)
-        return app::RunCommandLine(argc, argv); // no window, no display needed
+    // Only the program's own options run it without a window (and without a display); the
+    // toolkit's options (-style, -platform, -reverse, ...) are the window's.
+    if (app::AsksForCommandLine(argc, argv))
+        return app::RunCommandLine(argc, argv);
     QApplication app(argc, argv);
+    // The toolkit took the options it knows out of argv; what is left nobody knows.
+    if (argc > 1) {
+        const QString sentence = app::UnknownWindowArgument(QString::fromLocal8Bit(argv[1]));
+        std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
+        return app::kCommandLineFailure;
+    }
+    app::QtSwedish qtSwedish;
+    qtSwedish.Install(); // without the catalogue the dialogs stay in English
     QApplication::setApplicationName(QString::fromUtf8(app::kProgramTitle));
     // Ties the window to the installed desktop entry (and, where the desktop goes by that, to
     // its icon); the window's own icon comes from the program, so no icon theme is searched.
-    QGuiApplication::setDesktopFileName(QStringLiteral("skiftora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.Skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
     timetext::SetErrorBeepHandler([] { QApplication::beep(); });
     TPelvikDlg window;

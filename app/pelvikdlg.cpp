@@ -416,29 +416,33 @@ void TPelvikDlg::ComputeSummary() {
     ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
 }
 
+const store::TPersonData& TPelvikDlg::RecordAsShown() {
+    StoreGridToRecord();
+    return Record();
+}
+
 void TPelvikDlg::BitBtn4Click() {
-    // The report shows the record as it stands; the edits are not copied back first.
+    const store::TPersonData& record = RecordAsShown();
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialogs_->RunPrintDialog(this, printer))
         return;
-    if (app::PrintReportOn(printer, Record()) == app::PrintOutcome::DeviceFailed)
+    if (app::PrintReportOn(printer, record) == app::PrintOutcome::DeviceFailed)
         dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
                                                    "skrivaren och försök igen."));
 }
 
 void TPelvikDlg::BitBtn5Click() {
-    if (!store::HasMonthInRange(Record()))
+    const store::TPersonData& record = RecordAsShown();
+    if (!store::HasMonthInRange(record))
         return;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    const QString path =
-        dialogs_->AskPdfFileName(this, QDir(folder).filePath(app::SuggestedPdfName(Record())));
+    const QString path = dialogs_->AskPdfFileName(
+        this, QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record)));
     if (path.isEmpty())
         return;
+    lastPdfFolder_ = QFileInfo(path).absolutePath();
     QString error;
-    if (app::WriteReportPdf(path, Record(), &error))
+    if (app::WriteReportPdf(path, record, &error))
         dialogs_->Inform(
             this,
             QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));

@@ -94,6 +94,9 @@ private:
     // replace; shows why a save failed. True when the file was written.
     bool SaveWithConfirmation();
     void RememberSavedState();
+    // The record with the window's edits copied in, so "utskrift" and "pdf" print a name,
+    // rate or text typed but not yet saved.
+    const store::TPersonData& RecordAsShown();
     void SelectMonthItem();
 
     std::unique_ptr<Ui::TPelvikDlg> ui_;
@@ -101,4 +104,5 @@ private:
     std::unique_ptr<app::ImportQuestions> importQuestions_;
     std::vector<unsigned char> savedImage_; // the record as last loaded or saved
     QString pendingNotice_;                 // shown once the window is on screen
+    QString lastPdfFolder_;                 // where the last PDF went, for the next one
 };

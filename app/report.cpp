@@ -12,15 +12,19 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace app {
@@ -43,6 +47,16 @@ constexpr int kTextDx = 8;
 constexpr int kTextDy = 10;
 constexpr int kTitleRightGap = 10;
 
+// Every rule and the border with one pen, its width in points so the lines print the same at
+// any printer resolution (a device pixel at 1200 dpi is a hairline many printers drop).
+constexpr double kRulePoints = 0.5;
+// The form's texts start at the canvas's 8 points; a form text or a figure wider than its
+// cell is set smaller, down to this size, rather than run into the next cell. Personal texts
+// keep the size and are cut instead.
+constexpr double kSmallestPoints = 4.0;
+constexpr double kPointStep = 0.25;
+constexpr char16_t kCutMark = u'\u2026'; // "…" where a personal text was cut
+
 // A PDF page with the resolution of a common laser printer, so pen width and text offsets
 // look as they do on paper, and a margin a printer can reach, so the border prints too.
 constexpr int kPdfResolution = 600;
@@ -53,8 +67,10 @@ constexpr char kNoClock[] = "00:00";
 constexpr char kNoHours[] = "00.00";
 constexpr char kNoSum[] = "0.00";
 
+// A text of the form at a table column; its cell reaches to table edge `end`.
 struct Placed {
     int column;
+    int end;
     const char* text; // UTF-8
 };
 
@@ -64,46 +80,50 @@ constexpr std::array kGroupEdges = {1, 2, 3, 5, 7, 11, 13, 14, 18, 23, 24, 25};
 constexpr int kNoteColumn = 18;
 constexpr int kFirstEdgeAfterNote = 23; // edges 19..22 lie inside the note column
 
+// In band 3 a group head reaches to the next edge ruled there.
 constexpr auto kGroupHeads = std::to_array<Placed>({
-    {4, "Ötid"},
-    {6, "Obtid"},
-    {12, "Ötid"},
-    {14, "Obtid"},
+    {4, 5, "Ötid"},
+    {6, 7, "Obtid"},
+    {12, 13, "Ötid"},
+    {14, 18, "Obtid"},
 });
 
 constexpr auto kColumnHeads = std::to_array<Placed>({
-    {0, "Datum"},  {1, "From"},     {2, "Tom"},
-    {3, "Timtid"}, {4, "enkel"},    {5, "kval"},
-    {6, "vard"},   {7, "vardnatt"}, {8, "helg"},
-    {9, "storh"},  {11, "Timtid"},  {12, "enkel"},
-    {13, "kval"},  {14, "vard"},    {15, "vardnatt"},
-    {16, "helg"},  {17, "storh"},   {18, "vik för/eller ava"},
-    {23, "sjuk"},  {24, "las"},     {25, "konto"},
+    {0, 1, "Datum"},  {1, 2, "From"},     {2, 3, "Tom"},
+    {3, 4, "Timtid"}, {4, 5, "enkel"},    {5, 6, "kval"},
+    {6, 7, "vard"},   {7, 8, "vardnatt"}, {8, 9, "helg"},
+    {9, 10, "storh"}, {11, 12, "Timtid"}, {12, 13, "enkel"},
+    {13, 14, "kval"}, {14, 15, "vard"},   {15, 16, "vardnatt"},
+    {16, 17, "helg"}, {17, 18, "storh"},  {18, 23, "vik för/eller ava"},
+    {23, 24, "sjuk"}, {24, 25, "las"},    {25, kTableColumns, "konto"},
 });
 
+// A footer text at a footer column; its cell reaches to footer edge `end` (16: the border).
 struct FooterText {
     int band;
     int column;
+    int end;
     const char* text; // UTF-8
 };
 
 constexpr auto kFooterTexts = std::to_array<FooterText>({
-    {38, 0, "löneuppgifter ifylles av lönekontoret"},
-    {38, 10, "underskrift"},
-    {39, 1, "ö-tid"},
-    {39, 3, "ob-tid"},
-    {39, 10, "Uppgiftslämnare"},
-    {40, 0, "antaltim"},
-    {40, 1, "enkel"},
-    {40, 2, "kval"},
-    {40, 3, "vardkväll"},
-    {40, 4, "vardnatt"},
-    {40, 5, "veckoslut"},
-    {40, 6, "storhelg"},
-    {40, 7, "arbdag"},
-    {40, 8, "avvkonto"},
-    {42, 10, "ansv arbledare"},
-    {44, 10, "attest"},
+    // The caption heads the whole payroll block and hides the column rules beneath it.
+    {38, 0, 9, "löneuppgifter ifylles av lönekontoret"},
+    {38, 10, 16, "underskrift"},
+    {39, 1, 2, "ö-tid"},
+    {39, 3, 4, "ob-tid"},
+    {39, 10, 16, "Uppgiftslämnare"},
+    {40, 0, 1, "antaltim"},
+    {40, 1, 2, "enkel"},
+    {40, 2, 3, "kval"},
+    {40, 3, 4, "vardkväll"},
+    {40, 4, 5, "vardnatt"},
+    {40, 5, 6, "veckoslut"},
+    {40, 6, 7, "storhelg"},
+    {40, 7, 8, "arbdag"},
+    {40, 8, 9, "avvkonto"},
+    {42, 10, 16, "ansv arbledare"},
+    {44, 10, 16, "attest"},
 });
 
 constexpr int kFooterRulesBand = 37;
@@ -136,17 +156,21 @@ QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// Durations in full: a 33-hour shift or a 25-hour overtime is 33.00 or 25.00, not 09.00.
 QString HoursText(std::uint32_t seconds) {
-    return timetext::SecondsToHoursText(platform::ToSigned(seconds));
+    return timetext::SecondsToFullHoursText(platform::ToSigned(seconds));
 }
 
 class ReportPage {
 public:
     ReportPage(platform::Canvas& canvas, const store::TPersonData& record)
         : canvas_(canvas), record_(record), year_(static_cast<int>(record.Year)),
-          month_(static_cast<int>(record.Month)), u_(Units::Of(canvas)) {}
+          month_(static_cast<int>(record.Month)), u_(Units::Of(canvas)),
+          points_(canvas.FontSize()) {}
 
     void Draw() {
+        canvas_.SetPenWidth(kRulePoints);
+        headPoints_ = HeadPoints();
         Border();
         Banner();
         for (int k = 1; k <= kDrawnBands; ++k) {
@@ -161,17 +185,81 @@ private:
         canvas_.MoveTo(x1, y1);
         canvas_.LineTo(x2, y2);
     }
-    int TableEdge(int j) const { return u_.m + j * u_.u; }
-    int FooterEdge(int j) const { return u_.m + j * u_.f; }
+    int TableEdge(int j) const { return j >= kTableColumns ? u_.R : u_.m + j * u_.u; }
+    int FooterEdge(int j) const { return j >= kFooterColumns ? u_.R : u_.m + j * u_.f; }
     int BandTop(int k) const { return (k - 1) * u_.h; }
 
-    void TableText(int band, int column, const QString& text) {
-        canvas_.TextOut(TableEdge(column) + kTextDx, BandTop(band) + kTextDy, text);
+    // The room of a text that starts at `x` in a cell ending at `right`: it keeps the same
+    // distance from the cell's right rule as from its left one.
+    static int Room(int x, int right) { return right - kTextDx - x; }
+
+    // The largest size, from the form's own down to kSmallestPoints, at which `text` fits
+    // `room`; kSmallestPoints when none does.
+    double FittingPoints(const QString& text, int room) {
+        double points = points_;
+        canvas_.SetFontSize(points);
+        while (points > kSmallestPoints && canvas_.TextWidth(text) > room) {
+            points = std::max(kSmallestPoints, points - kPointStep);
+            canvas_.SetFontSize(points);
+        }
+        canvas_.SetFontSize(points_);
+        return points;
     }
-    // Zero times and empty texts leave their cell blank.
-    void TableTextUnless(int band, int column, const QString& text, const char* blank) {
-        if (text != QLatin1String(blank))
-            TableText(band, column, text);
+
+    // `text` as far as it fits `room` at the current size, with "…" where it was cut.
+    QString Cut(const QString& text, int room) const {
+        if (canvas_.TextWidth(text) <= room)
+            return text;
+        qsizetype keep = text.size();
+        QString cut;
+        do {
+            --keep;
+            cut = text.left(keep);
+            while (!cut.isEmpty() && cut.back().isSpace())
+                cut.chop(1); // "…" right after the last word, the text's own start untouched
+            cut += QChar(kCutMark);
+        } while (keep > 0 && canvas_.TextWidth(cut) > room);
+        return canvas_.TextWidth(cut) <= room ? cut : QString();
+    }
+
+    // A text of the form or a figure: set smaller when it does not fit its cell at the form's
+    // size, so no letter runs into the next cell; cut only below the smallest size.
+    void FittedText(int x, int y, int right, const QString& text, double points = 0) {
+        const int room = Room(x, right);
+        canvas_.SetFontSize(points > 0 ? points : FittingPoints(text, room));
+        canvas_.TextOut(x, y, Cut(text, room));
+        canvas_.SetFontSize(points_);
+    }
+    // A text somebody typed: at the form's size, cut where its cell or the page ends.
+    void CutText(int x, int y, int right, const QString& text) {
+        if (!text.isEmpty())
+            canvas_.TextOut(x, y, Cut(text, Room(x, right)));
+    }
+
+    int TableX(int column) const { return TableEdge(column) + kTextDx; }
+    void TableText(int band, int column, int end, const QString& text, double points = 0) {
+        FittedText(TableX(column), BandTop(band) + kTextDy, TableEdge(end), text, points);
+    }
+    // A value of a day or sums row; zero times and empty texts leave their cell blank.
+    void CellUnless(int band, int column, const QString& text, const char* blank) {
+        if (text == QLatin1String(blank))
+            return;
+        const int end = column == kNoteColumn ? kFirstEdgeAfterNote : column + 1;
+        TableText(band, column, end, text);
+    }
+
+    // One size for all heads of the table, the largest at which each fits its cell, so the
+    // heads read as one row.
+    double HeadPoints() {
+        double points = points_;
+        for (const auto& heads :
+             {std::span<const Placed>(kGroupHeads), std::span<const Placed>(kColumnHeads)}) {
+            for (const Placed& head : heads)
+                points =
+                    std::min(points, FittingPoints(Utf8(head.text),
+                                                   Room(TableX(head.column), TableEdge(head.end))));
+        }
+        return points;
     }
 
     void Border() {
@@ -184,23 +272,46 @@ private:
     }
 
     void Banner() {
-        // From the middle of the page, ending just above the bottom border.
-        canvas_.TextOut(u_.R / 2, u_.B - canvas_.TextHeight(QStringLiteral("X")) - 1,
-                        app::Caption());
+        // In the corner of the signature area, kTitleRightGap inside the right border and as
+        // far above the bottom one as texts keep below their rule, so its white box leaves
+        // the border whole: the payroll block's column rules reach the bottom border and
+        // would cross it further left.
+        const QString banner = app::Caption();
+        const int left = FooterEdge(kPayrollColumns) + kTextDx;
+        canvas_.SetFontSize(FittingPoints(banner, u_.R - kTitleRightGap - left));
+        const int x = std::max(left, u_.R - kTitleRightGap - canvas_.TextWidth(banner));
+        const int y = u_.B - canvas_.TextHeight(QStringLiteral("X")) - kTextDy;
+        canvas_.TextOut(x, y, Cut(banner, u_.R - kTitleRightGap - x));
+        canvas_.SetFontSize(points_);
+    }
+
+    void Heading(int k) {
+        const int y = BandTop(k) + kTextDy;
+        // Month and year, so a filed report can be placed.
+        const QString month = platform::FromAnsi(timetext::MonthName(month_)) + QLatin1Char(' ') +
+                              QString::number(year_);
+        TableText(k, 2, 6, month);
+        // The title right-aligned inside the right border, at most from the name's column.
+        const QString title = Utf8(kTitle);
+        const int nameX = TableX(11);
+        const double titlePoints = FittingPoints(title, u_.R - kTitleRightGap - nameX);
+        canvas_.SetFontSize(titlePoints);
+        const int titleX = std::max(nameX, u_.R - kTitleRightGap - canvas_.TextWidth(title));
+        canvas_.TextOut(titleX, y, Cut(title, u_.R - kTitleRightGap - titleX));
+        canvas_.SetFontSize(points_);
+        CutText(TableX(6), y, TableEdge(11), platform::FromAnsi(record_.PersonalNumber.View()));
+        // The name ends where the title begins, as far from it as a cell's rule.
+        CutText(nameX, y, titleX, platform::FromAnsi(record_.Name.View()));
     }
 
     void BandContent(int k) {
         if (k == 1) {
-            TableText(k, 2, platform::FromAnsi(timetext::MonthName(month_)));
-            const QString title = Utf8(kTitle);
-            canvas_.TextOut(u_.R - canvas_.TextWidth(title) - kTitleRightGap, kTextDy, title);
-            TableText(k, 6, platform::FromAnsi(record_.PersonalNumber.View()));
-            TableText(k, 11, platform::FromAnsi(record_.Name.View()));
+            Heading(k);
         } else if (k == 2) {
             std::string started;
             timetext::DateText(21, started);
-            TableText(k, 2, platform::FromAnsi(started));
-            TableText(k, 6, platform::FromAnsi(record_.Area.View()));
+            TableText(k, 2, 6, platform::FromAnsi(started));
+            CutText(TableX(6), BandTop(k) + kTextDy, u_.R, platform::FromAnsi(record_.Area.View()));
             for (int j : kGroupEdges)
                 Rule(TableEdge(j), 2 * u_.h, TableEdge(j), kTableBottomBand * u_.h);
         } else if (k == 3) {
@@ -210,10 +321,10 @@ private:
             for (int j = kFirstEdgeAfterNote; j < kTableColumns; ++j)
                 Rule(TableEdge(j), 3 * u_.h, TableEdge(j), kTableBottomBand * u_.h);
             for (const Placed& head : kGroupHeads)
-                TableText(k, head.column, Utf8(head.text));
+                TableText(k, head.column, head.end, Utf8(head.text), headPoints_);
         } else if (k == 4) {
             for (const Placed& head : kColumnHeads)
-                TableText(k, head.column, Utf8(head.text));
+                TableText(k, head.column, head.end, Utf8(head.text), headPoints_);
         } else if (k >= kFirstDayBand && k < kSumsBand) {
             DayRow(k - kFirstDayBand + 1, k);
         } else if (k == kSumsBand) {
@@ -224,26 +335,27 @@ private:
     // Day numbers 1..31 whatever the month's length: the form has 31 rows.
     void DayRow(int d, int band) {
         const store::TDayEntry& day = store::DayEntry(record_, year_, month_, d);
-        TableText(band, 0, platform::FromAnsi(timetext::IntToSpacePadded(d, 2)));
-        TableTextUnless(band, 1, timetext::SecondsToClockText(platform::ToSigned(day.StartTime)),
-                        kNoClock);
-        TableTextUnless(band, 2, timetext::SecondsToClockText(platform::ToSigned(day.EndTime)),
-                        kNoClock);
+        TableText(band, 0, 1, platform::FromAnsi(timetext::IntToSpacePadded(d, 2)));
+        CellUnless(band, 1, timetext::SecondsToClockText(platform::ToSigned(day.StartTime)),
+                   kNoClock);
+        CellUnless(band, 2, timetext::SecondsToClockText(platform::ToSigned(day.EndTime)),
+                   kNoClock);
 
-        TableTextUnless(band, 3, timetext::SecondsToHoursText(rules::CountedWorkingTime(day)),
-                        kNoHours);
+        CellUnless(band, 3, timetext::SecondsToFullHoursText(rules::CountedWorkingTime(day)),
+                   kNoHours);
 
-        TableTextUnless(band, 4, HoursText(day.OvertimeSingle), kNoHours);
-        TableTextUnless(band, 5, HoursText(day.OvertimeQualified), kNoHours);
+        CellUnless(band, 4, HoursText(day.OvertimeSingle), kNoHours);
+        CellUnless(band, 5, HoursText(day.OvertimeQualified), kNoHours);
         int column = 6;
         for (const std::uint32_t seconds :
              {day.ObWeekday, day.ObNight, day.ObWeekend, day.ObMajorHoliday})
-            TableTextUnless(band, column++, HoursText(seconds), kNoHours);
-        TableTextUnless(band, kNoteColumn, platform::FromAnsi(day.Note.View()), "");
+            CellUnless(band, column++, HoursText(seconds), kNoHours);
+        CutText(TableX(kNoteColumn), BandTop(band) + kTextDy, TableEdge(kFirstEdgeAfterNote),
+                platform::FromAnsi(day.Note.View()));
     }
 
     void SumsRow(int band) {
-        TableText(band, 0, QStringLiteral("Summa"));
+        TableText(band, 0, 1, QStringLiteral("Summa"));
         // The exact seconds of the days, not their two-decimal texts, so the month's hours
         // carry no per-day rounding; the same sums as the month summary.
         const MonthSeconds month = SumMonthSeconds(record_);
@@ -256,8 +368,8 @@ private:
         }};
         for (const auto& [column, seconds] : sums) {
             const long double hours = seconds / 3600.0L;
-            TableTextUnless(band, column, platform::FromAnsi(timetext::RealToSpacePadded(0, hours)),
-                            kNoSum);
+            CellUnless(band, column, platform::FromAnsi(timetext::RealToSpacePadded(0, hours)),
+                       kNoSum);
         }
     }
 
@@ -282,8 +394,8 @@ private:
         }
         for (const FooterText& text : kFooterTexts) {
             if (text.band == k)
-                canvas_.TextOut(FooterEdge(text.column) + kTextDx, BandTop(k) + kTextDy,
-                                Utf8(text.text));
+                FittedText(FooterEdge(text.column) + kTextDx, BandTop(k) + kTextDy,
+                           FooterEdge(text.end), Utf8(text.text));
         }
     }
 
@@ -292,6 +404,8 @@ private:
     const int year_;
     const int month_;
     const Units u_;
+    const double points_;   // the form's text size, the canvas's own
+    double headPoints_ = 0; // the table heads' common size
 };
 
 } // namespace
@@ -359,6 +473,15 @@ bool WriteReportPdf(const QString& path, const store::TPersonData& record, QStri
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
         return fail(QStringLiteral("Kunde inte spara %1: %2").arg(where, file.errorString()));
     return true;
+}
+
+QString PdfStartFolder(const QString& lastUsed) {
+    if (!lastUsed.isEmpty() && QFileInfo(lastUsed).isDir())
+        return lastUsed;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 QString NameForFileName(const store::TPersonData& record) {

@@ -47,4 +47,8 @@ QString NameForFileName(const store::TPersonData& record);
 // person's name in lower case, characters other than letters and digits turned into "-".
 QString SuggestedPdfName(const store::TPersonData& record);
 
+// The folder the PDF dialog starts in: `lastUsed` when it still exists, else the Documents
+// folder when there is one, else the home folder; never the working directory.
+QString PdfStartFolder(const QString& lastUsed);
+
 } // namespace app

@@ -233,11 +233,8 @@ std::int32_t Evaluate(Reading reading, const Groups& g) {
     return 0;
 }
 
-} // namespace
-
-std::string SecondsToTimeText(std::uint8_t code, std::int32_t seconds) {
+std::string SecondsToTextByRule(const CodeRule& rule, std::int32_t seconds) {
     const std::int32_t a = platform::CheckedAbs(seconds);
-    const CodeRule rule = RuleOf(code);
     const std::int32_t minutes = ApplyDayRule(rule.dayRule, a / 60);
     std::string text = Cut(WriteMinutes(rule, minutes, a % 60), kTimeTextCapacity);
     // A negative time is never written by the program itself; the sign takes the place of
@@ -245,6 +242,12 @@ std::string SecondsToTimeText(std::uint8_t code, std::int32_t seconds) {
     if (seconds < 0 && !text.empty())
         text[0] = '-';
     return text;
+}
+
+} // namespace
+
+std::string SecondsToTimeText(std::uint8_t code, std::int32_t seconds) {
+    return SecondsToTextByRule(RuleOf(code), seconds);
 }
 
 std::int32_t TimeTextToSeconds(std::uint8_t code, std::string_view text) {
@@ -263,6 +266,12 @@ QString SecondsToClockText(std::int32_t seconds) {
 
 QString SecondsToHoursText(std::int32_t seconds) {
     return platform::FromAnsi(SecondsToTimeText(16, seconds));
+}
+
+QString SecondsToFullHoursText(std::int32_t seconds) {
+    CodeRule rule = RuleOf(16);
+    rule.dayRule = Keep;
+    return platform::FromAnsi(SecondsToTextByRule(rule, seconds));
 }
 
 std::string IntToZeroPadded(std::int32_t value, std::int32_t width) {

@@ -28,6 +28,9 @@ std::int32_t TimeTextToSeconds(std::uint8_t code, std::string_view text);
 // SecondsToTimeText with code 1 and code 16, as window text.
 QString SecondsToClockText(std::int32_t seconds);
 QString SecondsToHoursText(std::int32_t seconds);
+// Code 16's two-decimal hours without its fold at 24 hours, for durations that may be
+// longer than a day: a 33-hour shift is "33.00", not "09.00".
+QString SecondsToFullHoursText(std::int32_t seconds);
 
 // Integers and two-decimal reals left-filled to `width` with "0" or blanks; a minus sign
 // stands at the left edge. "." always, no thousands separator. At most 32 characters.

@@ -4,10 +4,11 @@
 // integer device pixels with the origin at the top-left corner of the printable page. The
 // same drawing code thereby drives a printer, a PDF file and a recording for tests.
 //
-// A canvas comes with its defaults already in place and the drawing code changes none of
-// them: a solid black pen one device pixel wide, the default font at 8 points, and texts
-// drawn on an opaque white background, so a text hides the parts of earlier lines beneath
-// it while a later line is drawn over the text.
+// A canvas comes with its defaults already in place: a solid black pen one device pixel
+// wide, the default font at 8 points, and texts drawn on an opaque white background, so a
+// text hides the parts of earlier lines beneath it while a later line is drawn over the
+// text. The drawing code may set the pen's width and the font's size, both in points, so
+// that lines and texts keep their size on paper at any device resolution.
 
 #include <QString>
 
@@ -32,6 +33,15 @@ public:
     // A rectangle filled with the colour 0xRRGGBB, without an outline; the pen position stays.
     virtual void FillRect(int x, int y, int width, int height, std::uint32_t rgb) = 0;
 
+    static constexpr double kDefaultFontPoints = 8.0;
+
+    // The width of the lines drawn from now on, in points (1/72 inch).
+    virtual void SetPenWidth(double points) = 0;
+    // The size of the texts drawn and measured from now on, in points.
+    virtual void SetFontSize(double points) = 0;
+    virtual double FontSize() const = 0;
+
+    // In device pixels, in the current font.
     virtual int TextWidth(const QString& text) const = 0;
     virtual int TextHeight(const QString& text) const = 0;
 

@@ -10,10 +10,6 @@
 
 namespace platform {
 
-namespace {
-constexpr int kDefaultPointSize = 8;
-}
-
 PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
     // Width 1 without a transformation is one device pixel, on a 1200-dpi printer as on a
     // screen.
@@ -21,7 +17,7 @@ PainterCanvas::PainterCanvas(QPainter& painter) : painter_(painter) {
     painter_.setBrush(Qt::NoBrush);
     // A point size, not a pixel size, so the text keeps its size at any device resolution.
     QFont font = QGuiApplication::font();
-    font.setPointSize(kDefaultPointSize);
+    font.setPointSizeF(kDefaultFontPoints);
     painter_.setFont(font);
     // The white box behind each text is filled by TextOut itself (see there); the painter's
     // own background mode then must not add a second one.
@@ -57,6 +53,24 @@ void PainterCanvas::TextOut(int x, int y, const QString& text) {
 
 void PainterCanvas::FillRect(int x, int y, int width, int height, std::uint32_t rgb) {
     painter_.fillRect(QRect(x, y, width, height), QColor::fromRgb(static_cast<QRgb>(rgb)));
+}
+
+void PainterCanvas::SetPenWidth(double points) {
+    // Device pixels from points through the device's own resolution: a hairline of one pixel
+    // at 1200 dpi is lost on paper, half a point is not.
+    QPen pen = painter_.pen();
+    pen.setWidthF(points * painter_.device()->logicalDpiY() / 72.0);
+    painter_.setPen(pen);
+}
+
+void PainterCanvas::SetFontSize(double points) {
+    QFont font = painter_.font();
+    font.setPointSizeF(points);
+    painter_.setFont(font);
+}
+
+double PainterCanvas::FontSize() const {
+    return painter_.font().pointSizeF();
 }
 
 int PainterCanvas::TextWidth(const QString& text) const {

@@ -23,6 +23,9 @@ public:
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, const QString& text) override;
     void FillRect(int x, int y, int width, int height, std::uint32_t rgb) override;
+    void SetPenWidth(double points) override;
+    void SetFontSize(double points) override;
+    double FontSize() const override;
     int TextWidth(const QString& text) const override;
     int TextHeight(const QString& text) const override;
 

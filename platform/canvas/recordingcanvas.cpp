@@ -1,5 +1,7 @@
 #include "platform/canvas/recordingcanvas.h"
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -25,11 +27,12 @@ void RecordingCanvas::MoveTo(int x, int y) {
 void RecordingCanvas::LineTo(int x, int y) {
     const QPoint to(x, y);
     items_.emplace_back(Line{pen_, to});
+    linePenWidths_.push_back(penPoints_);
     pen_ = to;
 }
 
 void RecordingCanvas::TextOut(int x, int y, const QString& text) {
-    items_.emplace_back(Text{QPoint(x, y), text});
+    items_.emplace_back(Text{QPoint(x, y), text, fontPoints_});
 }
 
 void RecordingCanvas::FillRect(int x, int y, int width, int height, std::uint32_t rgb) {
@@ -37,11 +40,12 @@ void RecordingCanvas::FillRect(int x, int y, int width, int height, std::uint32_
 }
 
 int RecordingCanvas::TextWidth(const QString& text) const {
-    return static_cast<int>(text.size()) * kCharWidth;
+    return static_cast<int>(std::lround(static_cast<double>(text.size()) * kCharWidth *
+                                        fontPoints_ / kDefaultFontPoints));
 }
 
 int RecordingCanvas::TextHeight(const QString&) const {
-    return kTextHeight;
+    return static_cast<int>(std::lround(kTextHeight * fontPoints_ / kDefaultFontPoints));
 }
 
 std::vector<RecordingCanvas::Line> RecordingCanvas::Lines() const {

@@ -1,7 +1,8 @@
 #pragma once
-// A canvas that draws nothing and remembers every line, text and fill in the order drawn, so
-// tests can check each position exactly. Texts are measured by a fixed metric instead of a font,
-// which keeps every derived position independent of the fonts installed.
+// A canvas that draws nothing and remembers every line and text in the order drawn, so tests
+// can check each position exactly. Texts are measured by a fixed metric instead of a font,
+// which keeps every derived position independent of the fonts installed: kCharWidth and
+// kTextHeight at the default 8 points, in proportion at other sizes.
 
 #include "platform/canvas/canvas.h"
 
@@ -27,6 +28,7 @@ public:
     struct Text {
         QPoint at;
         QString text;
+        double points = kDefaultFontPoints; // the font size it was drawn at
         friend bool operator==(const Text&, const Text&) = default;
     };
     struct Fill {
@@ -45,6 +47,10 @@ public:
     void TextOut(int x, int y, const QString& text) override;
     void FillRect(int x, int y, int width, int height, std::uint32_t rgb) override;
     // kCharWidth per UTF-16 code unit / kTextHeight for any text.
+    void SetPenWidth(double points) override { penPoints_ = points; }
+    void SetFontSize(double points) override { fontPoints_ = points; }
+    double FontSize() const override { return fontPoints_; }
+    // kCharWidth per UTF-16 code unit / kTextHeight for any text, at 8 points.
     int TextWidth(const QString& text) const override;
     int TextHeight(const QString& text) const override;
 
@@ -53,12 +59,17 @@ public:
     std::vector<Line> Lines() const;
     std::vector<Text> Texts() const;
     std::vector<Fill> Fills() const;
+    // The pen width in points each line of Lines() was drawn with; 0 before any was set.
+    const std::vector<double>& LinePenWidths() const { return linePenWidths_; }
 
 private:
     int pageWidth_;
     int pageHeight_;
     QPoint pen_;
+    double penPoints_ = 0;
+    double fontPoints_ = kDefaultFontPoints;
     std::vector<Item> items_;
+    std::vector<double> linePenWidths_;
 };
 
 } // namespace platform

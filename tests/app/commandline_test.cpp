@@ -74,7 +74,7 @@ void SetShift(store::TDayEntry& day, std::uint32_t start, std::uint32_t end,
 }
 
 // Person 3's April 2026, saved by the store as the window saves: 26 hours in four shifts,
-// three of them 7 h 20 min (07.33 each as text, so only an exact sum gives 26.00), some of
+// three of them 7 h 20 min (07.33 each on the report, so only an exact sum gives 26.00), some of
 // every supplement, and a shift in May that April must not count. The month on view in the
 // file is January 2025, which the command line must not take for the month asked.
 void SaveSampleMonth(store::TPersonData& record) {
@@ -229,10 +229,10 @@ TEST_F(CommandLineTest, CsvHasAHeaderAndOneRowPerDayOfTheMonth) {
     } expected[] = {
         {1, "2026-04-01,Onsdag,00:00,00:00,00:00,00.00,00.00,00.00,00.00,00.00,00.00,00.00,"},
         {5, "2026-04-05,Söndag,08:00,12:00,00:00,04.00,00.00,00.00,00.00,00.00,00.00,04.00,"},
-        {14, "2026-04-14,Tisdag,07:00,14:50,00:30,07.33,00.00,00.00,00.00,00.00,00.00,00.00,"},
-        {15, "2026-04-15,Onsdag,14:00,21:50,00:30,07.33,01.50,00.75,03.83,00.00,00.00,00.00,"
+        {14, "2026-04-14,Tisdag,07:00,14:50,00:30,07.3333,00.00,00.00,00.00,00.00,00.00,00.00,"},
+        {15, "2026-04-15,Onsdag,14:00,21:50,00:30,07.3333,01.50,00.75,03.8333,00.00,00.00,00.00,"
              "\"Byte, \"\"kväll\"\"\""},
-        {18, "2026-04-18,Lördag,22:00,05:50,00:30,07.33,00.00,00.00,00.00,01.50,05.83,00.00,"},
+        {18, "2026-04-18,Lördag,22:00,29:50,00:30,07.3333,00.00,00.00,00.00,01.50,05.8333,00.00,"},
         {30, "2026-04-30,Torsdag,00:00,00:00,00:00,00.00,00.00,00.00,00.00,00.00,00.00,00.00,"},
     };
     for (const auto& e : expected)
@@ -424,6 +424,7 @@ TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
     for (const char* option : {"--person", "--year", "--month", "--summary", "--holiday-pay",
                                "--tax", "--pdf", "--csv", "--data-dir", "--version"})
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
+    EXPECT_TRUE(help.out.contains(QStringLiteral("Qt:s egna flaggor"))) << "where -style goes";
 }
 
 TEST_F(CommandLineTest, WindowLeavesAfterItsFirstFrameWhenAsked) {
@@ -435,6 +436,48 @@ TEST_F(CommandLineTest, WindowLeavesAfterItsFirstFrameWhenAsked) {
     environment.insert(QStringLiteral("SKIFTORA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     const Outcome run = RunProgram({}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+// The toolkit's own options are the window's: they start it (and it leaves after its first
+// frame here), while an argument nobody knows is refused before any window opens.
+TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SKIFTORA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        int exitCode;
+        const char* error; // start of standard error, UTF-8
+    } cases[] = {
+        {"style", {QStringLiteral("-style"), QStringLiteral("Fusion")}, 0, ""},
+        {"style with =", {QStringLiteral("-style=Fusion")}, 0, ""},
+        {"platform", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, 0, ""},
+        {"reverse", {QStringLiteral("-reverse")}, 0, ""},
+        {"window title", {QStringLiteral("-qwindowtitle"), QStringLiteral("Tid")}, 0, ""},
+        {"unknown", {QStringLiteral("--frobnicate")}, 2, "Okänt argument: --frobnicate."},
+        {"stray word", {QStringLiteral("april")}, 2, "Okänt argument: april."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunProgram(c.arguments, environment);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString());
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.error))) << run.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(home.path()).exists(QStringLiteral("skiftora64"))) << "no window ran";
+    // One of the program's own options, even written the toolkit's way, is the command line's.
+    const Outcome own =
+        RunProgram({QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-version")},
+                   environment);
+    EXPECT_EQ(own.exitCode, 2);
+    EXPECT_TRUE(own.err.startsWith(QStringLiteral("Okänd flagga: --style.")))
+        << own.err.toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "testrecord.h"
 #include "timetext/calendar.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +24,18 @@
 
 #include <algorithm>
 #include <vector>
+
+namespace platform {
+// Readable lines and texts in failure messages.
+void PrintTo(const RecordingCanvas::Line& line, std::ostream* os) {
+    *os << "line (" << line.from.x() << "," << line.from.y() << ")-(" << line.to.x() << ","
+        << line.to.y() << ")";
+}
+void PrintTo(const RecordingCanvas::Text& text, std::ostream* os) {
+    *os << "text (" << text.at.x() << "," << text.at.y() << ") " << text.points << " pt \""
+        << text.text.toStdString() << '"';
+}
+} // namespace platform
 
 namespace {
 
@@ -94,17 +107,19 @@ TEST(PrintReport, BorderBannerAndHeading) {
     const RecordingCanvas canvas = Print(*April());
     const auto& items = canvas.Items();
     ASSERT_GE(items.size(), 5u);
-    // The border comes first, its top edge one pixel down; then the banner, ending one pixel
-    // above the bottom border (2300 - text height 20 - 1).
+    // The border comes first, its top edge one pixel down; then the banner in the corner of
+    // the signature area, ending 10 pixels above the bottom border (2300 - text height 20 -
+    // 10) and 10 pixels inside the right one (3300 - 10 - 21 characters of 10 pixels).
+    ASSERT_EQ(app::Caption().size(), 21);
     const std::vector<RecordingCanvas::Item> frame = {
         L(126, 1, 3300, 1),   L(3300, 1, 3300, 2300),        L(3300, 2300, 126, 2300),
-        L(126, 2300, 126, 1), T(1650, 2279, app::Caption()),
+        L(126, 2300, 126, 1), T(3080, 2270, app::Caption()),
     };
     EXPECT_EQ(std::vector(items.begin(), items.begin() + 5), frame);
 
     // The title is right-aligned 10 pixels inside the border: 37 characters of 10 pixels.
     const std::vector<Text> band1 = {
-        T(TableX(2), 10, QStringLiteral("April")),
+        T(TableX(2), 10, QStringLiteral("April 2026")),
         T(2920, 10, QStringLiteral("Tidrapport T3 för timavlönad personal")),
         T(TableX(6), 10, QStringLiteral("19800101-1234")),
         T(TableX(11), 10, QStringLiteral("Åsa Berg")),
@@ -203,7 +218,9 @@ TEST(PrintReport, DayRowShowsOnlyWhatIsThere) {
     everything.ObNight = Clock(4);
     everything.ObWeekend = Clock(0, 15);
     everything.ObMajorHoliday = Clock(0, 45);
-    everything.Note.Assign("vik f\xF6r Anna"); // Windows-1252
+    everything.Note.Assign("vik f\xF6r Anna");                  // Windows-1252
+    store::TDayEntry longShift = Shift(Clock(6), Clock(39), 0); // to 15:00 the next day
+    longShift.OvertimeSingle = Clock(25);
 
     const Case cases[] = {
         {"day shift",
@@ -217,6 +234,9 @@ TEST(PrintReport, DayRowShowsOnlyWhatIsThere) {
          Shift(Clock(7), Clock(8), Clock(2)),
          {{0, "12"}, {1, "07:00"}, {2, "08:00"}}},
         {"nothing", Shift(0, 0, 0), {{0, "12"}}},
+        {"33 hours with 25 hours overtime",
+         longShift,
+         {{0, "12"}, {1, "06:00"}, {2, "15:00"}, {3, "33.00"}, {4, "25.00"}}},
         {"every column",
          everything,
          {{0, "12"},
@@ -303,6 +323,160 @@ TEST(PrintReport, DrawingOrder) {
     EXPECT_LT(IndexOf(canvas, L(126, 1900, 3300, 1900)), caption);
 }
 
+// March 2019 filled to the brim: every text at its capacity, every column of every day, and
+// sums of three digits.
+std::unique_ptr<store::TPersonData> CrowdedMonth() {
+    auto record = testrecord::Month(2019, 3);
+    testrecord::SetText(record->Name, QStringLiteral("Anna-Karin Beatrice Charlotta Dorotea "
+                                                     "Elisabet Fredriksson-Gunnarsdotter Hägg"));
+    testrecord::SetText(record->PersonalNumber,
+                        QStringLiteral("19800101-1234 (reservnummer 20190301-0000, se bilaga "
+                                       "till anställningsavtalet)"));
+    testrecord::SetText(record->Area, QStringLiteral("Avdelning 3, Akutmottagningen, "
+                                                     "Centralsjukhuset i Östra Götaland, "
+                                                     "vårdenhet 12"));
+    for (int d = 1; d <= 31; ++d) {
+        store::TDayEntry& day = Day(*record, d);
+        day = Shift(Clock(13, 59), Clock(37, 59), Clock(0, 1));
+        day.OvertimeSingle = Clock(22, 22);
+        day.OvertimeQualified = Clock(11, 11);
+        day.ObWeekday = Clock(4);
+        day.ObNight = Clock(8);
+        day.ObWeekend = Clock(12, 12);
+        day.ObMajorHoliday = Clock(23, 23);
+        testrecord::SetText(day.Note, QStringLiteral("Vikarierar för Wilhelmina Västerås-"
+                                                     "Östergren på avdelning 7, byte enl."));
+    }
+    return record;
+}
+
+// The box a text covers on a recording canvas: its width and height at its own size.
+QRect Box(const Text& text) {
+    RecordingCanvas measure(0, 0);
+    measure.SetFontSize(text.points);
+    return QRect(text.at, QSize(measure.TextWidth(text.text), measure.TextHeight(text.text)));
+}
+
+// A line crosses a box when it runs through the box's inside, not just along its edge.
+bool Crosses(const Line& line, const QRect& box) {
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    if (line.from.x() == line.to.x()) {
+        // By value: std::minmax of temporaries would return dangling references.
+        const int top = std::min(line.from.y(), line.to.y());
+        const int bottom = std::max(line.from.y(), line.to.y());
+        return line.from.x() >= inside.left() && line.from.x() <= inside.right() &&
+               top <= inside.bottom() && bottom >= inside.top();
+    }
+    const int left = std::min(line.from.x(), line.to.x());
+    const int right = std::max(line.from.x(), line.to.x());
+    return line.from.y() >= inside.top() && line.from.y() <= inside.bottom() &&
+           left <= inside.right() && right >= inside.left();
+}
+
+// Whatever the texts, no two overlap, none leaves the border, and no rule drawn after a text
+// runs through it (the banner included); on a page wide enough for the form's 8 points and on
+// one so narrow that heads and figures must be set smaller.
+TEST(PrintReport, NoTextOverlapsAnotherOrIsCrossed) {
+    const QSize pages[] = {{kWidth, kHeight}, {2001, 1401}};
+    for (const QSize page : pages) {
+        SCOPED_TRACE(page.width());
+        RecordingCanvas canvas(page.width(), page.height());
+        ASSERT_TRUE(app::PrintReport(canvas, *CrowdedMonth()));
+        const int right = page.width() - 1;
+        const int left = right / 26;
+        const auto& items = canvas.Items();
+        std::vector<std::pair<std::size_t, Text>> texts;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (const Text* text = std::get_if<Text>(&items[i]))
+                texts.emplace_back(i, *text);
+        }
+        ASSERT_GT(texts.size(), 31u * 11u);
+        for (std::size_t a = 0; a < texts.size(); ++a) {
+            const auto& [at, text] = texts[a];
+            const QRect box = Box(text);
+            EXPECT_GT(box.left(), left) << testing::PrintToString(text);
+            EXPECT_LT(box.right(), right) << testing::PrintToString(text);
+            for (std::size_t b = a + 1; b < texts.size(); ++b)
+                EXPECT_FALSE(box.intersects(Box(texts[b].second)))
+                    << testing::PrintToString(text) << " and "
+                    << testing::PrintToString(texts[b].second);
+            for (std::size_t i = at + 1; i < items.size(); ++i) {
+                const Line* line = std::get_if<Line>(&items[i]);
+                EXPECT_FALSE(line != nullptr && Crosses(*line, box))
+                    << testing::PrintToString(*line) << " over " << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
+// On a page 2001 pixels wide (R = 2000, m = 76, u = 74) a table cell leaves 74 - 2 * 8 = 58
+// pixels for its text: the heads, 8 characters at most, are set at 5.75 points (58 pixels),
+// all of them alike; a sum of six characters at 7.75 points (58 pixels).
+TEST(PrintReport, HeadsAndFiguresAreSetSmallerToFitTheirCell) {
+    auto record = April();
+    for (int d = 1; d <= 30; ++d)
+        SetShift(*record, d, Clock(7), Clock(14, 20), 0); // 220.00 hours
+    RecordingCanvas canvas(2001, 1401);
+    ASSERT_TRUE(app::PrintReport(canvas, *record));
+    // h = 1400 div 46 = 30: band k's texts at y = 30(k - 1) + 10.
+    const std::vector<Text> heads = TextsAt(canvas, 100);
+    ASSERT_EQ(heads.size(), 21u);
+    for (const Text& head : heads)
+        EXPECT_EQ(head.points, 5.75) << testing::PrintToString(head);
+    EXPECT_EQ(IndexOf(canvas, Text{QPoint(76 + 7 * 74 + 8, 100), QStringLiteral("vardnatt"), 5.75}),
+              IndexOf(canvas, heads[7]));
+    for (const Text& head : TextsAt(canvas, 70))
+        EXPECT_EQ(head.points, 5.75) << testing::PrintToString(head);
+    EXPECT_GE(IndexOf(canvas, Text{QPoint(76 + 3 * 74 + 8, 1060), QStringLiteral("220.00"), 7.75}),
+              0);
+    // A figure that fits keeps the form's size.
+    EXPECT_GE(IndexOf(canvas, Text{QPoint(76 + 3 * 74 + 8, 130), QStringLiteral("07.33"), 8.0}), 0);
+}
+
+// What somebody typed keeps the form's size and is cut where its cell ends, with "…": the
+// name before the title, the personal number before the name's column, a note at the end of
+// the note column. Page 2001 x 1401: title at x = 2000 - 10 - 370 = 1620.
+TEST(PrintReport, LongPersonalTextsAreCutAtTheirCell) {
+    const auto record = CrowdedMonth();
+    RecordingCanvas canvas(2001, 1401);
+    ASSERT_TRUE(app::PrintReport(canvas, *record));
+    const QString name = platform::FromAnsi(record->Name.View());
+    const QString number = platform::FromAnsi(record->PersonalNumber.View());
+    const QString note = platform::FromAnsi(Day(*record, 1).Note.View());
+    ASSERT_GT(name.size(), 71); // wider than its room
+    ASSERT_EQ(note.size(), 64);
+    const struct {
+        const char* name;
+        Text cut;
+        int right; // where the text must end, a cell's rule less the 8-pixel gap
+    } cases[] = {
+        // 1620 - 8 - 898 = 714 pixels: 70 characters and the mark
+        {"name", T(898, 10, name.left(70) + QChar(0x2026)), 1612},
+        // edge 11 at 890: 890 - 8 - 528 = 354 pixels, 34 characters and the mark
+        {"personal number", T(528, 10, number.left(34) + QChar(0x2026)), 882},
+        // edge 23 at 1778: 1778 - 8 - 1416 = 354 pixels on the day's row
+        {"note", T(1416, 130, note.left(34) + QChar(0x2026)), 1770},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(IndexOf(canvas, c.cut), 0)
+            << testing::PrintToString(TextsAt(canvas, c.cut.at.y()));
+        EXPECT_LE(Box(c.cut).right(), c.right);
+    }
+    // The title itself is whole.
+    EXPECT_GE(IndexOf(canvas, T(1620, 10, QStringLiteral("Tidrapport T3 för timavlönad personal"))),
+              0);
+}
+
+// Every rule and the border with one pen of half a point, set before the first line.
+TEST(PrintReport, EveryLineWithOnePenWidthInPoints) {
+    const RecordingCanvas canvas = Print(*April());
+    const std::vector<double>& widths = canvas.LinePenWidths();
+    ASSERT_EQ(widths.size(), canvas.Lines().size());
+    for (const double width : widths)
+        ASSERT_EQ(width, 0.5);
+}
+
 TEST(PrintReport, MonthOutOfRangeDrawsNothing) {
     const std::pair<std::uint32_t, std::uint32_t> months[] = {{2026, 0}, {2026, 13}, {2017, 5}};
     for (const auto& [year, month] : months) {
@@ -326,6 +500,7 @@ TEST(PainterCanvas, DefaultsAndOpaqueTextBackground) {
     QPainter painter(&image);
     platform::PainterCanvas canvas(painter);
     EXPECT_EQ(painter.font().pointSize(), 8);
+    EXPECT_EQ(canvas.FontSize(), 8.0);
     EXPECT_EQ(canvas.PageWidth(), 200);
     EXPECT_EQ(canvas.PageHeight(), 60);
 
@@ -360,6 +535,31 @@ QString RunTool(const QString& program, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// Half a point is 600 / 72 / 2 = 4 pixels (rounded) at 600 dpi, and a 16-point font is twice
+// as wide as an 8-point one.
+TEST(PainterCanvas, PenAndFontSizesInPoints) {
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.setDotsPerMeterX(23622); // 600 dpi
+    image.setDotsPerMeterY(23622);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::PainterCanvas canvas(painter);
+    canvas.SetPenWidth(0.5);
+    canvas.MoveTo(0, 50);
+    canvas.LineTo(399, 50);
+    const QString text = QStringLiteral("vardnatt");
+    const int width8 = canvas.TextWidth(text);
+    canvas.SetFontSize(16);
+    EXPECT_EQ(canvas.FontSize(), 16.0);
+    EXPECT_NEAR(canvas.TextWidth(text), 2 * width8, width8 / 20); // hinting
+    painter.end();
+    int dark = 0;
+    for (int y = 40; y < 60; ++y)
+        dark += qGray(image.pixel(200, y)) < 128 ? 1 : 0;
+    EXPECT_GE(dark, 3);
+    EXPECT_LE(dark, 5);
+}
+
 TEST(WriteReportPdf, WritesALandscapePageThatReadsBack) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
     if (pdftotext.isEmpty())
@@ -385,6 +585,54 @@ TEST(WriteReportPdf, WritesALandscapePageThatReadsBack) {
             .match(RunTool(pdfinfo, {path}));
     ASSERT_TRUE(size.hasMatch());
     EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
+}
+
+struct WordBox {
+    QRectF box;
+    QString word;
+};
+
+// The words of a PDF with their boxes, as pdftotext -bbox finds them.
+std::vector<WordBox> PdfWords(const QString& pdftotext, const QString& path) {
+    const QString html = RunTool(pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<WordBox> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({QRectF(topLeft, bottomRight), m.captured(5)});
+    }
+    return words;
+}
+
+// The real fonts on a real page: the crowded March 2019 as a PDF, read back word by word.
+TEST(WriteReportPdf, NoTwoWordsOverlapAndTheYearIsThere) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("crowded.pdf"));
+    QString error;
+    ASSERT_TRUE(app::WriteReportPdf(path, *CrowdedMonth(), &error)) << error.toStdString();
+
+    const std::vector<WordBox> words = PdfWords(pdftotext, path);
+    ASSERT_GT(words.size(), 31u * 12u);
+    for (std::size_t a = 0; a < words.size(); ++a) {
+        for (std::size_t b = a + 1; b < words.size(); ++b) {
+            const QRectF overlap = words[a].box.intersected(words[b].box);
+            EXPECT_FALSE(overlap.width() > 0.01 && overlap.height() > 0.01)
+                << words[a].word.toStdString() << " and " << words[b].word.toStdString();
+        }
+    }
+    QStringList texts;
+    for (const WordBox& w : words)
+        texts << w.word;
+    for (const char* expected : {"Mars", "2019", "vardnatt", "helg", "Summa", "Skiftora"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(texts.contains(QStringLiteral("vardnatthelg")));
 }
 
 TEST(WriteReportPdf, ReportsWhyNothingWasWritten) {
@@ -457,6 +705,32 @@ TEST(PrintReportOn, DamagedDayStartsNoJob) {
     EXPECT_THROW(app::WriteReportPdf(path, *record, nullptr), platform::RangeError);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
+}
+
+// The home folder is $HOME, so a scratch one shows each step: home without Documents, then
+// Documents, then the folder used last while it exists.
+TEST(PdfStartFolder, LastUsedThenDocumentsThenHome) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString last = home.filePath(QStringLiteral("rapporter"));
+
+    EXPECT_EQ(app::PdfStartFolder(QString()), home.path()) << "no Documents folder";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(app::PdfStartFolder(QString()), documents);
+    EXPECT_EQ(app::PdfStartFolder(last), documents) << "the last folder is gone";
+    ASSERT_TRUE(QDir().mkpath(last));
+    EXPECT_EQ(app::PdfStartFolder(last), last);
+
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 TEST(SuggestedPdfName, YearMonthAndASafeName) {

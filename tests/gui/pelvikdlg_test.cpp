@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -342,10 +344,10 @@ TEST_F(MainWindowTest, ResultEditsCarryTheSummaryLabels) {
         EXPECT_EQ(edits[i]->LabelText(), labels[i]) << "figure " << i;
 }
 
+// Both print what the window shows: the name is typed but not saved.
 TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     Open();
     Ui().LabeledEdit15->setText(QStringLiteral("Anna Berg"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // the report shows the stored name
     QTemporaryDir out;
     dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
     QTest::mouseClick(Ui().BitBtn4, Qt::LeftButton);
@@ -362,12 +364,26 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     QFile pdf(dialogs_->pdfTo);
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    for (const QString& written : {dialogs_->printTo, dialogs_->pdfTo}) {
+        if (pdftotext.isEmpty())
+            break; // poppler-utils missing: the name cannot be read back
+        QProcess text;
+        text.start(pdftotext, {written, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished());
+        EXPECT_TRUE(
+            QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Anna Berg")))
+            << written.toStdString();
+    }
     ASSERT_EQ(dialogs_->notices.size(), 1);
     EXPECT_TRUE(dialogs_->notices.front().contains(QStringLiteral("rapport.pdf")));
 
-    // A folder that does not exist: a message, no file.
+    // A folder that does not exist: a message, no file. The dialog starts where the last
+    // PDF went.
     dialogs_->pdfTo = out.filePath(QStringLiteral("saknas/rapport.pdf"));
     QTest::mouseClick(Ui().BitBtn5, Qt::LeftButton);
+    EXPECT_EQ(dialogs_->suggestedPdf,
+              out.filePath(QStringLiteral("tidrapport-2018-09-anna-berg.pdf")));
     EXPECT_EQ(dialogs_->problems.size(), 1);
     EXPECT_FALSE(QFile::exists(dialogs_->pdfTo));
 }

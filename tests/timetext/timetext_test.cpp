@@ -104,6 +104,30 @@ TEST(TimeText, WritesSecondsInEachCodeForm) {
     }
 }
 
+// Code 16's text for durations of a day or more: the same below 24 hours, unfolded above.
+TEST(TimeText, FullHoursTextKeepsWholeDays) {
+    const struct {
+        std::int32_t seconds;
+        const char* expected;
+    } cases[] = {
+        {27000, "07.50"},
+        {26400, "07.33"}, // 7 h 20 min, as code 16
+        {26459, "07.33"},
+        {0, "00.00"}, // seconds dropped, as code 16
+        {33 * kHour, "33.00"},
+        {kDay, "24.00"}, // code 16 gives 09.00 and 00.00
+        {100 * kHour + 1800, "100.50"},
+        {-27000, "-7.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        EXPECT_EQ(SecondsToFullHoursText(c.seconds), QString::fromLatin1(c.expected));
+        if (c.seconds < kDay) {
+            EXPECT_EQ(SecondsToFullHoursText(c.seconds), SecondsToHoursText(c.seconds));
+        }
+    }
+}
+
 TEST(TimeText, SilentCodesWriteNothing) {
     for (int code : SilentCodes()) {
         for (std::int32_t seconds : {0, 59, 27015, kMax, -27000}) {
