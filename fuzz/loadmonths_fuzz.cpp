@@ -46,6 +46,7 @@ using store::TPersonData;
 struct SilentDialogs : app::UserDialogs {
     SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Cancel; }
     bool Confirm(QWidget*, const QString&) override { return false; }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString&) override {}
     void Inform(QWidget*, const QString&) override {}
     bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
