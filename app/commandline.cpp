@@ -6,6 +6,7 @@
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "rules/damage.h"
 #include "rules/supplements.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
@@ -30,7 +31,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -324,9 +327,37 @@ QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
     return csv.toUtf8();
 }
 
+// "den 2026-04-11", or for a position the month lacks "på plats 31 i 2026-04".
+QString DayPlace(int year, int month, int day) {
+    if (day <=
+        timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month)))
+        return QStringLiteral("den %1").arg(QDate(year, month, day).toString(Qt::ISODate));
+    return QStringLiteral("på plats %1 i %2-%3 (en dag som månaden saknar)")
+        .arg(day)
+        .arg(year)
+        .arg(month, 2, 10, QLatin1Char('0'));
+}
+
+// The first damaged value of the month, named by date and column, and how many more there are.
+QString DamageSentence(const QString& file, int year, int month,
+                       const std::vector<rules::DamagedValue>& damaged) {
+    const rules::DamagedValue& first = damaged.front();
+    const QString value =
+        first.gridColumn == 4
+            ? QStringLiteral("arbetstiden går inte att räkna ut")
+            : QStringLiteral("det sparade värdet %1 sekunder är orimligt").arg(first.stored);
+    QString sentence = QStringLiteral("Datafilen %1 är skadad %2 i kolumnen %3: %4")
+                           .arg(Shown(file), DayPlace(year, month, first.day),
+                                QString::fromUtf8(first.columnName), value);
+    if (damaged.size() > 1)
+        sentence += QStringLiteral(" (och %1 värden till i månaden)").arg(damaged.size() - 1);
+    return sentence + QStringLiteral("; öppna månaden i fönstret och skriv in dagens tider igen");
+}
+
 int RunOnMonth(const Request& request) {
     auto record = std::make_unique<store::TPersonData>();
-    store::DataStore store(*record);
+    // Only reads: no fingerprint for a later save, and no save.
+    store::DataStore store(*record, store::StoreUse::ReadOnly);
     if (request.dataFolder) {
         if (!timetext::FolderExists(*request.dataFolder))
             return Fail(
@@ -337,17 +368,35 @@ int RunOnMonth(const Request& request) {
     }
 
     const store::LoadResult loaded = store.LoadPerson(request.person);
-    if (loaded.status == store::LoadStatus::NoFile)
+    switch (loaded.status) {
+    case store::LoadStatus::Loaded:
+        break;
+    case store::LoadStatus::NoFile:
         return Fail(QStringLiteral("Person %1 har ingen datafil: %2 finns inte.")
                         .arg(request.person)
                         .arg(Shown(store.DataFolder() + store.CurrentFileName())));
-    if (loaded.status == store::LoadStatus::Unreadable)
-        return Fail(QStringLiteral("Datafilen %1 kunde inte läsas.").arg(Shown(loaded.path)));
+    case store::LoadStatus::NoFolder:
+        return Fail(loaded.message);
+    case store::LoadStatus::Unreadable:
+        return Fail(QStringLiteral("Datafilen %1 kunde inte läsas: %2.")
+                        .arg(Shown(loaded.path), loaded.reason));
+    case store::LoadStatus::WrongSize:
+        // Figures from a cut or padded record could look right and be wrong.
+        return Fail(QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 byte; "
+                                   "öppna personen i fönstret och spara för att rätta filen")
+                        .arg(Shown(loaded.path))
+                        .arg(loaded.fileSize)
+                        .arg(store::kPersonDataSize));
+    }
 
     // The month asked for, not the one the window showed last. Only this copy in memory
     // changes; the file is never written.
     record->Year = static_cast<std::uint32_t>(request.year);
     record->Month = static_cast<std::uint32_t>(request.month);
+    const std::vector<rules::DamagedValue> damaged =
+        rules::DamagedValuesOfMonth(rules::MonthDays(*record, request.year, request.month));
+    if (!damaged.empty())
+        return Fail(DamageSentence(loaded.path, request.year, request.month, damaged));
     try {
         switch (request.mode) {
         case Mode::Summary:
@@ -362,12 +411,14 @@ int RunOnMonth(const Request& request) {
         case Mode::Version:
             break;
         }
-    } catch (const platform::FrameworkError& e) {
-        // A damaged day (a time of 2^31 seconds or more) stops the month before any output.
-        return Fail(QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut: %4")
+    } catch (const platform::FrameworkError&) {
+        // Damage the scan above does not know of yet stops the month before any output too.
+        return Fail(QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut, eftersom "
+                                   "filen är skadad; öppna månaden i fönstret och kontrollera "
+                                   "dagarna")
                         .arg(request.year)
                         .arg(request.month, 2, 10, QLatin1Char('0'))
-                        .arg(Shown(loaded.path), QString::fromUtf8(e.what())));
+                        .arg(Shown(loaded.path)));
     }
     return 0;
 }
@@ -399,9 +450,7 @@ void QuietToolkitHandler(QtMsgType type, const QMessageLogContext& context,
         toolkitHandler(type, context, message);
 }
 
-} // namespace
-
-int RunCommandLine(int argc, char* argv[]) {
+int RunCommandLineUnguarded(int argc, char* argv[]) {
     toolkitHandler = qInstallMessageHandler(QuietToolkitHandler);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -422,6 +471,21 @@ int RunCommandLine(int argc, char* argv[]) {
     }
     const QCoreApplication application(applicationArgc, argv);
     return Run(*parsed.request);
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char* argv[]) {
+    // Whatever goes wrong ends in one sentence and exit code 2, never in an abort: the
+    // outputs are written all or nothing, so nothing half-written is left behind.
+    try {
+        return RunCommandLineUnguarded(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail(QStringLiteral("Minnet räckte inte till; ingenting skrevs"));
+    } catch (...) {
+        return Fail(QStringLiteral("Ett oväntat fel stoppade programmet; ingenting skrevs. "
+                                   "Försök igen, och rapportera felet om det kommer tillbaka"));
+    }
 }
 
 } // namespace app

@@ -188,6 +188,16 @@ void FlushFolder(const QString& folder) {
         ::fsync(fd.get());
 }
 
+// The user's application-data folder, or empty when the system names none. Qt falls back to
+// the root folder when HOME is unset and takes a relative XDG_DATA_HOME as relative to the
+// current directory: neither is a place of the user's where the files would be found again.
+QString ApplicationDataLocation() {
+    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && qEnvironmentVariableIsEmpty("HOME"))
+        return {};
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::isAbsolutePath(location) ? location : QString();
+}
+
 SaveResult Failure(const QString& path, const QString& reason) {
     return {SaveStatus::Failed,
             QStringLiteral("Kunde inte spara %1: %2. Den tidigare filen är oförändrad och "
@@ -268,7 +278,7 @@ void DataStore::UseFolders(const QString& appData, bool subfolderUsable) {
 }
 
 void DataStore::InitDataFolder() {
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString appData = ApplicationDataLocation();
     const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
     UseFolders(appData, !appData.isEmpty() &&
                             (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
@@ -281,7 +291,7 @@ void DataStore::InitDataFolder() {
 void DataStore::LocateDataFolder() {
     // A subfolder that does not exist yet holds no file, so loads fall through to the
     // application-data folder just as they do after InitDataFolder.
-    UseFolders(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
+    UseFolders(ApplicationDataLocation(), true);
 }
 
 void DataStore::SetDataFolder(const QString& folder) {
@@ -316,7 +326,7 @@ LoadResult DataStore::LoadPerson(int person) {
     wrongSize_ = -1;
     if (dataFolder_.isEmpty()) {
         unreadable_ = true;
-        return {LoadStatus::NoFolder, {}, NoFolderReason()};
+        return {LoadStatus::NoFolder, {}, NoFolderReason(), {}, 0};
     }
 
     QString source = dataFolder_ + currentFileName_;
@@ -337,7 +347,7 @@ LoadResult DataStore::LoadPerson(int person) {
 
     switch (look.kind) {
     case FileLook::Kind::Absent:
-        return {LoadStatus::NoFile, {}, {}};
+        return {LoadStatus::NoFile, {}, {}, {}, 0};
     case FileLook::Kind::NotRegular:
     case FileLook::Kind::Failed:
         // Loading the defaults quietly would let the next save put them over the person's data.
@@ -346,7 +356,8 @@ LoadResult DataStore::LoadPerson(int person) {
                 QStringLiteral("Datafilen %1 kunde inte läsas: %2. Standardvärdena visas, och "
                                "filen skrivs inte över utan att du bekräftar det. Rätta till "
                                "filen och välj personen igen.")
-                    .arg(Shown(source), look.reason)};
+                    .arg(Shown(source), look.reason),
+                look.reason};
     case FileLook::Kind::Regular:
         break;
     }
@@ -354,12 +365,12 @@ LoadResult DataStore::LoadPerson(int person) {
     std::memcpy(static_cast<void*>(&record_), look.bytes.constData(),
                 static_cast<std::size_t>(used));
     if (look.size == static_cast<qint64>(kPersonDataSize) && used == look.size)
-        return {LoadStatus::Loaded, source, {}, look.size};
+        return {LoadStatus::Loaded, source, {}, {}, look.size};
     // The size on disk, not the bytes read: a longer file is read only to one byte past the
     // record.
     const qint64 size = std::max<qint64>(look.size, look.bytes.size());
     wrongSize_ = size;
-    return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), size};
+    return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
 
 SaveResult DataStore::SavePerson(Overwrite overwrite) {

@@ -46,6 +46,7 @@ struct LoadResult {
     LoadStatus status = LoadStatus::NoFile;
     QString path;        // the file read, or the file tried (empty for NoFile)
     QString message;     // for the user (Swedish, naming the file); empty for Loaded and NoFile
+    QString reason;      // Unreadable: why, as a clause ("det är en mapp, inte en fil")
     qint64 fileSize = 0; // the file's size in bytes, for Loaded and WrongSize
 };
 
