@@ -1,0 +1,205 @@
+// The record's way through the program, fast: a data file of any length and content is loaded
+// by the store, shown in the window's grid and edits, copied back and saved, with one window
+// for every input and nothing painted. Before each input the window shows another person's
+// month, so whatever the input's month fails to overwrite would travel into its save.
+//
+// What must hold, besides no crash and no sanitizer report:
+// - the file's bytes (at most one record) lie over the person's defaults, byte for byte;
+// - no edit, the same bytes: the saved record is the loaded one, but for the few repairs of
+//   damaged fields that copying back makes (a text's length byte above its capacity, a tax
+//   above the spin's 99); in particular no byte of the other person's month reaches it;
+// - a damaged value may stop showing or copying back only with the range or overflow error.
+//
+// The load goes through the store itself (a file in a temporary folder, whose bytes a device
+// in front of it replaces by the input), the save through the store's record writer into
+// memory: a real save flushes the disk, which no fuzzer can afford a thousand times a second.
+
+#include "fuzzcheck.h"
+
+#include "app/pelvikdlg.h"
+#include "app/userdialogs.h"
+#include "platform/errors.h"
+#include "platform/widgets/guard.h"
+#include "store/datafile.h"
+#include "store/defaults.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+using store::TPersonData;
+
+// The window asks nothing while it only shows and copies back; should it ask, the answer is no.
+struct SilentDialogs : app::UserDialogs {
+    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Cancel; }
+    bool Confirm(QWidget*, const QString&) override { return false; }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
+    void ShowProblem(QWidget*, const QString&) override {}
+    void Inform(QWidget*, const QString&) override {}
+    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
+    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
+};
+
+struct Harness {
+    QTemporaryDir dataHome;
+    std::unique_ptr<QApplication> application;
+    std::unique_ptr<TPelvikDlg> window;
+    std::unique_ptr<store::DataStore> store;
+    QByteArray input; // what the device in front of the data file hands out
+    std::unique_ptr<TPersonData> other = std::make_unique<TPersonData>();    // another person
+    std::unique_ptr<TPersonData> defaults = std::make_unique<TPersonData>(); // person 0's
+    std::unique_ptr<TPersonData> loaded = std::make_unique<TPersonData>();
+};
+
+Harness* harness = nullptr;
+
+const char* Bytes(const TPersonData& record) {
+    return reinterpret_cast<const char*>(&record);
+}
+
+TPersonData& Record() {
+    return store::PersonRecord();
+}
+
+// Runs a window operation the way its handler guard would; false when a damaged field
+// stopped it. Any other exception escapes and ends the run.
+template <typename Operation> bool Attempt(Operation operation) {
+    try {
+        operation();
+        return true;
+    } catch (const platform::RangeError&) {
+        return false;
+    } catch (const platform::IntOverflowError&) {
+        return false;
+    }
+}
+
+// Person 7's September 2018 with a value in every field: a time in every cell, a note on
+// every day, rates, texts and a tax of its own.
+void MakeOtherPerson(TPersonData& record) {
+    store::ResetToBaseDefaults(record);
+    store::ApplyPersonDefaults(record, 7);
+    for (int day = 1; day <= store::kDaysPerMonth; ++day) {
+        store::TDayEntry& entry = store::DayEntry(record, 2018, 9, day);
+        for (std::uint32_t store::TDayEntry::*field :
+             {&store::TDayEntry::StartTime, &store::TDayEntry::EndTime,
+              &store::TDayEntry::BreakTime, &store::TDayEntry::OvertimeSingle,
+              &store::TDayEntry::OvertimeQualified, &store::TDayEntry::ObWeekday,
+              &store::TDayEntry::ObNight, &store::TDayEntry::ObWeekend,
+              &store::TDayEntry::ObMajorHoliday})
+            entry.*field = static_cast<std::uint32_t>(3600 * 7 + 60 * day);
+        entry.Note.Assign("annan person");
+    }
+    record.Name.Assign("Annan Person");
+    record.PersonalNumber.Assign("19700101-0000");
+    record.Area.Assign("Annat");
+    record.HourlyWage = store::Extended80::From(999.5L);
+    record.TaxPercent = 44;
+}
+
+// What copying an unedited month back may change in a damaged record: a text's length byte
+// above its capacity becomes the capacity, and a tax above the spin's 99 is whatever the
+// tax edit makes of it.
+void AllowCopyBackChanges(TPersonData& before, const TPersonData& after) {
+    for (auto* text : {&before.Name, &before.PersonalNumber, &before.Area})
+        text->length = static_cast<std::uint8_t>(text->View().size());
+    if (before.TaxPercent > 99)
+        before.TaxPercent = after.TaxPercent;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    harness = new Harness;
+    if (!harness->dataHome.isValid())
+        std::abort();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(harness->dataHome.path()));
+    QLocale::setDefault(QLocale::c());
+    timetext::InitStartStamp();
+    harness->application = std::make_unique<QApplication>(*argc, *argv);
+    platform::SetErrorReporter([](const QString&) {});
+
+    store::ResetToBaseDefaults(*harness->defaults);
+    store::ApplyPersonDefaults(*harness->defaults, 0);
+    MakeOtherPerson(*harness->other);
+
+    // Never shown: nothing is painted.
+    harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
+
+    // A file in the data file's place, whatever its bytes: the device in front of it hands
+    // out the input instead.
+    const QString folder = harness->dataHome.path() + QStringLiteral("/fuzz");
+    QFile placeholder(folder + QLatin1Char('/') + store::DataFileName(0));
+    FUZZ_CHECK(QDir().mkpath(folder) && placeholder.open(QIODevice::WriteOnly) &&
+                   placeholder.write(QByteArray(store::kPersonDataSize, '\0')) ==
+                       static_cast<qint64>(store::kPersonDataSize),
+               "the harness can write its data file");
+    // Read-only: no fingerprint, whose hash of half a megabyte would cost more than the rest.
+    harness->store = std::make_unique<store::DataStore>(Record(), store::StoreUse::ReadOnly);
+    harness->store->SetDataFolder(folder);
+    harness->store->SetLoadFilter([](QIODevice&) {
+        auto buffer = std::make_unique<QBuffer>(&harness->input);
+        buffer->open(QIODevice::ReadOnly);
+        return buffer;
+    });
+    // Torn down while Qt is still whole: libFuzzer leaves through exit().
+    std::atexit([] {
+        harness->window.reset();
+        harness->application.reset();
+    });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Another person's month on view, as after a change of person.
+    std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(TPersonData));
+    FUZZ_CHECK(Attempt([] { harness->window->ShowRecordInGrid(); }), "the other person shows");
+
+    harness->input = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const store::LoadResult loaded = harness->store->LoadPerson(0);
+    FUZZ_CHECK(loaded.status == store::LoadStatus::Loaded ||
+                   loaded.status == store::LoadStatus::WrongSize,
+               "any file's bytes load");
+    const std::size_t read = std::min(size, sizeof(TPersonData));
+    FUZZ_CHECK(std::memcmp(Bytes(Record()), data, read) == 0, "the file's bytes are the record's");
+    FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
+                           sizeof(TPersonData) - read) == 0,
+               "the defaults stay behind a short file");
+    *harness->loaded = Record();
+
+    // Whether or not a damaged value stops them, what follows must not carry the other
+    // person's month into this one.
+    Attempt([] { harness->window->ShowRecordInGrid(); });
+    Attempt([] { harness->window->StoreGridToRecord(); });
+
+    QByteArray saved;
+    QBuffer out(&saved);
+    out.open(QIODevice::WriteOnly);
+    const store::TransferResult written = store::WriteRecordTo(out, Record());
+    FUZZ_CHECK(!written.deviceError && written.bytes == static_cast<qint64>(sizeof(TPersonData)),
+               "the whole record is written");
+    AllowCopyBackChanges(*harness->loaded, Record());
+    for (std::size_t i = 0; i < sizeof(TPersonData); ++i)
+        if (saved[static_cast<qsizetype>(i)] != Bytes(*harness->loaded)[i]) {
+            std::fprintf(stderr, "first difference at byte %zu\n", i);
+            break;
+        }
+    FUZZ_CHECK(std::memcmp(saved.constData(), Bytes(*harness->loaded), sizeof(TPersonData)) == 0,
+               "no edit, the same bytes: nothing of another person or month is saved");
+    return 0;
+}
