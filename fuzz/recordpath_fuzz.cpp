@@ -60,6 +60,7 @@ struct Harness {
     std::unique_ptr<TPelvikDlg> window;
     std::unique_ptr<store::DataStore> store;
     QByteArray input; // what the device in front of the data file hands out
+    QByteArray saved; // what the save wrote
     std::unique_ptr<TPersonData> other = std::make_unique<TPersonData>();    // another person
     std::unique_ptr<TPersonData> defaults = std::make_unique<TPersonData>(); // person 0's
     std::unique_ptr<TPersonData> loaded = std::make_unique<TPersonData>();
@@ -170,8 +171,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(TPersonData));
     FUZZ_CHECK(Attempt([] { harness->window->ShowRecordInGrid(); }), "the other person shows");
 
-    harness->input = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // The input's own bytes, not a copy of them: half a megabyte per run adds up.
+    harness->input =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const store::LoadResult loaded = harness->store->LoadPerson(0);
+    harness->input.clear(); // the input's bytes belong to the fuzzer once this run ends
     FUZZ_CHECK(loaded.status == store::LoadStatus::Loaded ||
                    loaded.status == store::LoadStatus::WrongSize,
                "any file's bytes load");
@@ -187,19 +191,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Attempt([] { harness->window->ShowRecordInGrid(); });
     Attempt([] { harness->window->StoreGridToRecord(); });
 
-    QByteArray saved;
+    QByteArray& saved = harness->saved;
+    saved.resize(0); // keeps its room for the next record
     QBuffer out(&saved);
     out.open(QIODevice::WriteOnly);
     const store::TransferResult written = store::WriteRecordTo(out, Record());
     FUZZ_CHECK(!written.deviceError && written.bytes == static_cast<qint64>(sizeof(TPersonData)),
                "the whole record is written");
     AllowCopyBackChanges(*harness->loaded, Record());
-    for (std::size_t i = 0; i < sizeof(TPersonData); ++i)
-        if (saved[static_cast<qsizetype>(i)] != Bytes(*harness->loaded)[i]) {
-            std::fprintf(stderr, "first difference at byte %zu\n", i);
-            break;
-        }
-    FUZZ_CHECK(std::memcmp(saved.constData(), Bytes(*harness->loaded), sizeof(TPersonData)) == 0,
-               "no edit, the same bytes: nothing of another person or month is saved");
+    const char* const expected = Bytes(*harness->loaded);
+    if (std::memcmp(saved.constData(), expected, sizeof(TPersonData)) != 0) {
+        const auto differs = std::mismatch(saved.constBegin(), saved.constEnd(), expected);
+        std::fprintf(stderr, "first difference at byte %td\n", differs.first - saved.constBegin());
+        FUZZ_CHECK(false, "no edit, the same bytes: nothing of another person or month is saved");
+    }
     return 0;
 }

@@ -68,14 +68,14 @@ qint64 ModifiedNs(const struct stat& info) {
 // the very bytes that were read.
 struct FileLook {
     enum class Kind { Absent, Regular, NotRegular, Failed } kind = Kind::Absent;
-    QString reason;   // NotRegular and Failed: why, in Swedish
-    QByteArray bytes; // Regular: the file's first record and one byte, at most
+    QString reason; // NotRegular and Failed: why, in Swedish
     qint64 size = 0;
     qint64 modifiedNs = 0;
+    qint64 read = 0; // Regular: how many bytes were read, at most one record and one byte
 };
 
 FileLook Failed(QString reason) {
-    return {FileLook::Kind::Failed, std::move(reason), {}, 0, 0};
+    return {FileLook::Kind::Failed, std::move(reason), 0, 0, 0};
 }
 
 class Descriptor {
@@ -96,25 +96,26 @@ private:
 // Looks at `path` without ever blocking: something that is no regular file (a folder, a named
 // pipe, a device, also behind a symbolic link) is named and never read; opening a pipe or a
 // device can hang or have effects of its own, so its type is tested before the open, and again
-// on the open descriptor, in case it was swapped in between. `filter` lies between the file
-// and the read, for tests.
-FileLook LookAt(const QString& path, const DeviceFilter& filter, bool read) {
+// on the open descriptor, in case it was swapped in between. The bytes go into `buffer`, which
+// keeps its room from one load to the next; none are read without one. `filter` lies between
+// the file and the read, for tests.
+FileLook LookAt(const QString& path, const DeviceFilter& filter, QByteArray* buffer) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
         return errno == ENOENT ? FileLook{} : Failed(platform::SystemReason(errno));
     if (!S_ISREG(info.st_mode))
-        return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), {}, 0, 0};
+        return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), 0, 0, 0};
     const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
         return errno == ENOENT ? FileLook{} : Failed(platform::SystemReason(errno));
     if (::fstat(fd.get(), &info) != 0)
         return Failed(platform::SystemReason(errno));
     if (!S_ISREG(info.st_mode))
-        return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), {}, 0, 0};
+        return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), 0, 0, 0};
     FileLook look{
-        FileLook::Kind::Regular, {}, {}, static_cast<qint64>(info.st_size), ModifiedNs(info)};
-    if (!read)
+        FileLook::Kind::Regular, {}, static_cast<qint64>(info.st_size), ModifiedNs(info), 0};
+    if (buffer == nullptr)
         return look;
 
     QFile file;
@@ -123,18 +124,18 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, bool read) {
         return Failed(platform::SystemReason(EIO));
     const std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
     QIODevice& device = filtered ? *filtered : file;
-    look.bytes.resize(kMostRead);
+    buffer->resize(kMostRead);
     qint64 got = 0;
     while (got < kMostRead) {
         errno = 0;
-        const qint64 n = device.read(look.bytes.data() + got, kMostRead - got);
+        const qint64 n = device.read(buffer->data() + got, kMostRead - got);
         if (n < 0)
             return Failed(platform::SystemReason(errno != 0 ? errno : EIO));
         if (n == 0)
             break;
         got += n;
     }
-    look.bytes.truncate(got);
+    look.read = got;
     return look;
 }
 
@@ -330,11 +331,11 @@ LoadResult DataStore::LoadPerson(int person) {
     }
 
     QString source = dataFolder_ + currentFileName_;
-    FileLook look = LookAt(source, loadFilter_, true);
+    FileLook look = LookAt(source, loadFilter_, &readBuffer_);
     if (look.kind == FileLook::Kind::Absent && !legacyFolder_.isEmpty()) {
         // The save goes to the data folder, where there is no file: nothing there to protect.
         const QString legacy = legacyFolder_ + currentFileName_;
-        FileLook old = LookAt(legacy, loadFilter_, true);
+        FileLook old = LookAt(legacy, loadFilter_, &readBuffer_);
         if (old.kind != FileLook::Kind::Absent) {
             source = legacy;
             look = std::move(old);
@@ -342,7 +343,8 @@ LoadResult DataStore::LoadPerson(int person) {
     } else if (use_ == StoreUse::Edit && look.kind == FileLook::Kind::Regular) {
         // The fingerprint of the bytes just read, not of a second read: a change in between
         // shows up at the next save instead of slipping through.
-        expected_ = {true, look.size, look.modifiedNs, HashOf(look.bytes)};
+        expected_ = {true, look.size, look.modifiedNs,
+                     HashOf(QByteArrayView(readBuffer_.constData(), look.read))};
     }
 
     switch (look.kind) {
@@ -361,14 +363,14 @@ LoadResult DataStore::LoadPerson(int person) {
     case FileLook::Kind::Regular:
         break;
     }
-    const qsizetype used = std::min<qsizetype>(look.bytes.size(), kPersonDataSize);
-    std::memcpy(static_cast<void*>(&record_), look.bytes.constData(),
+    const qsizetype used = std::min<qsizetype>(look.read, kPersonDataSize);
+    std::memcpy(static_cast<void*>(&record_), readBuffer_.constData(),
                 static_cast<std::size_t>(used));
     if (look.size == static_cast<qint64>(kPersonDataSize) && used == look.size)
         return {LoadStatus::Loaded, source, {}, {}, look.size};
     // The size on disk, not the bytes read: a longer file is read only to one byte past the
     // record.
-    const qint64 size = std::max<qint64>(look.size, look.bytes.size());
+    const qint64 size = std::max<qint64>(look.size, look.read);
     wrongSize_ = size;
     return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
@@ -385,7 +387,8 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
     const QString path = dataFolder_ + currentFileName_;
 
     // Whatever the user confirmed: a folder, a pipe or a device is never replaced by a file.
-    const FileLook target = LookAt(path, {}, overwrite != Overwrite::Confirmed);
+    const FileLook target =
+        LookAt(path, {}, overwrite != Overwrite::Confirmed ? &readBuffer_ : nullptr);
     if (target.kind == FileLook::Kind::NotRegular)
         return Failure(path, target.reason + QStringLiteral("; ta bort den eller byt namn på den"));
 
@@ -400,7 +403,8 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
             return {SaveStatus::WrongSizeFile, WrongSizeQuestion(path, wrongSize_)};
         // A file that cannot be read now cannot be compared; the save itself will say why.
         if (target.kind == FileLook::Kind::Regular &&
-            Fingerprint{true, target.size, target.modifiedNs, HashOf(target.bytes)} != expected_)
+            Fingerprint{true, target.size, target.modifiedNs,
+                        HashOf(QByteArrayView(readBuffer_.constData(), target.read))} != expected_)
             return {SaveStatus::ChangedOnDisk,
                     QStringLiteral("Sparade inte: datafilen %1 har ändrats sedan den lästes in, "
                                    "kanske av ett annat fönster av programmet. Sparar du "

@@ -167,6 +167,7 @@ private:
     Fingerprint expected_;    // the save target as of the last load or save
     bool unreadable_ = false; // the last load found something it could not read
     qint64 wrongSize_ = -1;   // the size of the file the last load found, when not one record
+    QByteArray readBuffer_;   // the last bytes read; kept, so a load allocates nothing new
     DeviceFilter loadFilter_;
     DeviceFilter saveFilter_;
 };
