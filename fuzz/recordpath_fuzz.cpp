@@ -3,6 +3,13 @@
 // for every input and nothing painted. Before each input the window shows another person's
 // month, so whatever the input's month fails to overwrite would travel into its save.
 //
+// An input describes its data file rather than being it, so inputs stay a few bytes long and
+// the fuzzer's time goes to the program instead of to copying half a megabyte per run: byte 0
+// picks a whole record to start from (person 0's defaults, or a record with every month
+// holding days and a filled April 2026 on view), byte 1 the file's length (one record, shorter,
+// or a few bytes longer), and the rest are patches that reach every byte of the record: a
+// 3-byte offset (little-endian, taken modulo the record's size), a count, and that many bytes.
+//
 // What must hold, besides no crash and no sanitizer report:
 // - the file's bytes (at most one record) lie over the person's defaults, byte for byte;
 // - no edit, the same bytes: the saved record is the loaded one, but for the few repairs of
@@ -20,14 +27,18 @@
 #include "app/userdialogs.h"
 #include "platform/errors.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/stringgrid.h"
+#include "platform/widgets/updown.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
+#include "ui_pelvikdlg.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -38,6 +49,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,16 +66,27 @@ struct SilentDialogs : app::UserDialogs {
     QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
 };
 
+// What showing the other person's month leaves in the window: every cell and every edit that
+// ShowRecordInGrid fills. Put back from here, it costs no text formatting per run.
+struct WindowState {
+    int rowCount = 0;
+    QStringList cells;
+    QStringList edits;
+    int tax = 0;
+};
+
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
     std::unique_ptr<TPelvikDlg> window;
     std::unique_ptr<store::DataStore> store;
-    QByteArray input; // what the device in front of the data file hands out
+    QByteArray input; // the data file the input describes, which the device hands out
     QByteArray saved; // what the save wrote
     std::unique_ptr<TPersonData> other = std::make_unique<TPersonData>();    // another person
     std::unique_ptr<TPersonData> defaults = std::make_unique<TPersonData>(); // person 0's
     std::unique_ptr<TPersonData> loaded = std::make_unique<TPersonData>();
+    std::unique_ptr<TPersonData> filled = std::make_unique<TPersonData>(); // a start record
+    WindowState otherShown;
 };
 
 Harness* harness = nullptr;
@@ -112,6 +135,91 @@ void MakeOtherPerson(TPersonData& record) {
     record.TaxPercent = 44;
 }
 
+platform::StringGrid& Grid() {
+    return *harness->window->Controls().StringGrid1;
+}
+
+std::vector<QLineEdit*> FilledEdits() {
+    Ui::TPelvikDlg& ui = harness->window->Controls();
+    return {ui.LabeledEdit1,  ui.LabeledEdit2,  ui.LabeledEdit3,  ui.LabeledEdit4, ui.LabeledEdit18,
+            ui.LabeledEdit14, ui.LabeledEdit15, ui.LabeledEdit16, ui.MaskEdit3};
+}
+
+WindowState TakeWindowState() {
+    WindowState state;
+    state.rowCount = Grid().RowCount();
+    for (int col = 0; col < Grid().ColCount(); ++col)
+        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
+            state.cells << Grid().Cell(col, row);
+    for (QLineEdit* edit : FilledEdits())
+        state.edits << edit->text();
+    state.tax = harness->window->Controls().UpDown3->Position();
+    return state;
+}
+
+void PutWindowState(const WindowState& state) {
+    Grid().SetRowCount(state.rowCount);
+    qsizetype i = 0;
+    for (int col = 0; col < Grid().ColCount(); ++col)
+        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
+            Grid().SetCell(col, row, state.cells[i++]);
+    const std::vector<QLineEdit*> edits = FilledEdits();
+    for (std::size_t e = 0; e < edits.size(); ++e)
+        edits[e]->setText(state.edits[static_cast<qsizetype>(e)]);
+    harness->window->Controls().UpDown3->SetPosition(state.tax);
+}
+
+// A record with days in every month and a filled April 2026 on view.
+void MakeFilledRecord(TPersonData& record) {
+    store::ResetToBaseDefaults(record);
+    store::ApplyPersonDefaults(record, 0);
+    record.Year = 2026;
+    record.Month = 4;
+    for (int year = store::kFirstYear; year <= store::kLastYear; ++year) {
+        for (int month = 1; month <= store::kMonthCount; ++month) {
+            for (int day = 1; day <= store::kDaysPerMonth; ++day) {
+                if (!(year == 2026 && month == 4) && day % 10 != 3)
+                    continue;
+                store::TDayEntry& entry = store::DayEntry(record, year, month, day);
+                entry.StartTime = static_cast<std::uint32_t>(6 * 3600 + 60 * day);
+                entry.EndTime = entry.StartTime + 9 * 3600;
+                entry.BreakTime = 1800;
+                entry.OvertimeSingle = static_cast<std::uint32_t>(60 * month);
+                entry.ObWeekday = 3600;
+                entry.ObNight = 1200;
+                entry.Note.Assign("kvällspass");
+            }
+        }
+    }
+    record.Name.Assign("Anna Berg");
+    record.TaxPercent = 25;
+}
+
+// The data file an input describes (see the top of this file).
+void BuildFile(const std::uint8_t* data, std::size_t size, QByteArray& file) {
+    constexpr qsizetype kSize = static_cast<qsizetype>(sizeof(TPersonData));
+    const TPersonData& start = size > 0 && data[0] % 2 == 1 ? *harness->filled : *harness->defaults;
+    const std::uint8_t lengthChoice = size > 1 ? data[1] : 0;
+    file.resize(kSize + 32);
+    std::memcpy(file.data(), Bytes(start), sizeof(TPersonData));
+    std::memset(file.data() + kSize, 0x5a, 32);
+    for (std::size_t at = 2; at + 4 <= size;) {
+        const std::size_t offset =
+            (data[at] | std::size_t{data[at + 1]} << 8 | std::size_t{data[at + 2]} << 16) %
+            sizeof(TPersonData);
+        const std::size_t count =
+            std::min({std::size_t{data[at + 3]}, size - at - 4, sizeof(TPersonData) - offset});
+        std::memcpy(file.data() + offset, data + at + 4, count);
+        at += 4 + count;
+    }
+    if (lengthChoice < 192)
+        file.resize(kSize);
+    else if (lengthChoice < 224)
+        file.resize(kSize * (lengthChoice - 192) / 32);
+    else
+        file.resize(kSize + (lengthChoice - 223));
+}
+
 // What copying an unedited month back may change in a damaged record: a text's length byte
 // above its capacity becomes the capacity, and a tax above the spin's 99 is whatever the
 // tax edit makes of it.
@@ -138,9 +246,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     store::ResetToBaseDefaults(*harness->defaults);
     store::ApplyPersonDefaults(*harness->defaults, 0);
     MakeOtherPerson(*harness->other);
+    MakeFilledRecord(*harness->filled);
 
     // Never shown: nothing is painted.
     harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
+    std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(TPersonData));
+    FUZZ_CHECK(Attempt([] { harness->window->ShowRecordInGrid(); }), "the other person shows");
+    harness->otherShown = TakeWindowState();
 
     // A file in the data file's place, whatever its bytes: the device in front of it hands
     // out the input instead.
@@ -168,19 +280,18 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Another person's month on view, as after a change of person.
-    std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(TPersonData));
-    FUZZ_CHECK(Attempt([] { harness->window->ShowRecordInGrid(); }), "the other person shows");
+    PutWindowState(harness->otherShown);
 
-    // The input's own bytes, not a copy of them: half a megabyte per run adds up.
-    harness->input =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QByteArray& file = harness->input;
+    BuildFile(data, size, file);
     const store::LoadResult loaded = harness->store->LoadPerson(0);
-    harness->input.clear(); // the input's bytes belong to the fuzzer once this run ends
     FUZZ_CHECK(loaded.status == store::LoadStatus::Loaded ||
                    loaded.status == store::LoadStatus::WrongSize,
                "any file's bytes load");
-    const std::size_t read = std::min(size, sizeof(TPersonData));
-    FUZZ_CHECK(std::memcmp(Bytes(Record()), data, read) == 0, "the file's bytes are the record's");
+    const std::size_t read =
+        std::min<std::size_t>(static_cast<std::size_t>(file.size()), sizeof(TPersonData));
+    FUZZ_CHECK(std::memcmp(Bytes(Record()), file.constData(), read) == 0,
+               "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
                            sizeof(TPersonData) - read) == 0,
                "the defaults stay behind a short file");
