@@ -6,6 +6,7 @@
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "platform/systemreason.h"
 #include "rules/damage.h"
 #include "rules/supplements.h"
 #include "store/datafile.h"
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -258,8 +260,10 @@ int WriteToStandardOutput(const QString& text) {
 // All or nothing: a failure leaves no partial file, and an existing file as it was.
 int WriteFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Fail(QStringLiteral("Kunde inte spara %1: %2").arg(Shown(path), file.errorString()));
+        return Fail(QStringLiteral("Kunde inte spara %1: %2")
+                        .arg(Shown(path), platform::SystemReason(errno != 0 ? errno : EIO)));
     return 0;
 }
 

@@ -385,9 +385,9 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
         {"damaged day, pdf", person("6") + april + QStringList{pdf, QStringLiteral("{out}/r.pdf")},
          damaged},
         {"csv into a missing folder", p3 + QStringList{csv, QStringLiteral("{out}/saknas/m.csv")},
-         "Kunde inte spara {out}/saknas/m.csv: *"},
+         "Kunde inte spara {out}/saknas/m.csv: filen eller mappen finns inte."},
         {"pdf into a missing folder", p3 + QStringList{pdf, QStringLiteral("{out}/saknas/r.pdf")},
-         "Kunde inte spara {out}/saknas/r.pdf: *"},
+         "Kunde inte spara {out}/saknas/r.pdf: filen eller mappen finns inte."},
     };
 
     const auto expand = [this](QString text) {
