@@ -29,7 +29,8 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
         # every input; leaks are the replay's under the asan preset.
         options="-max_len=503273 -detect_leaks=0" ;;
     record_path)
-        options="-max_len=503273 -detect_leaks=0" ;;
+        # Its inputs describe a whole data file in a few patches; a kilobyte holds plenty.
+        options="-max_len=1024 -detect_leaks=0" ;;
     *)
         options="" ;;
     esac
