@@ -5,7 +5,7 @@ PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \
             dpkg-dev file libical-dev tzdata qt6-translations-l10n desktop-file-utils \
-            appstream man-db
+            appstream man-db locales
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEFAULT := build/default
@@ -33,6 +33,16 @@ deps:
 	    echo "Some packages are missing. Install them with:"; \
 	    echo "  sudo apt-get install -y$$missing"; \
 	    exit 1; \
+	  fi; \
+	fi
+	@# The test of decimal points under a Swedish locale needs that locale to exist.
+	@if ! locale -a 2>/dev/null | grep -qix 'sv_SE.utf8'; then \
+	  if [ "$$(id -u)" = "0" ]; then \
+	    echo "Generating the locale sv_SE.UTF-8"; \
+	    localedef -i sv_SE -f UTF-8 sv_SE.UTF-8; \
+	  else \
+	    echo "The locale sv_SE.UTF-8 is missing (its test is skipped). Generate it with:"; \
+	    echo "  sudo localedef -i sv_SE -f UTF-8 sv_SE.UTF-8"; \
 	  fi; \
 	fi
 
@@ -81,9 +91,10 @@ package: deps
 	  echo "lintian is not installed (apt-get install lintian): the package was not checked"; \
 	fi
 
-# Every libFuzzer harness of fuzz/ for FUZZ_SECONDS each, in a clang build of its own; what
-# they find lands in $(BUILD_FUZZ)/findings/. `make test` replays their seed corpora.
-FUZZ_SECONDS ?= 60
+# Every libFuzzer harness of fuzz/ for FUZZ_SECONDS each (ten minutes unless given), in a clang
+# build of its own with AddressSanitizer and UndefinedBehaviorSanitizer; what they find lands in
+# $(BUILD_FUZZ)/findings/. `make test` replays their seed corpora and fuzz/findings/.
+FUZZ_SECONDS ?= 600
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 
 fuzz: deps

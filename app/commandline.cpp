@@ -10,6 +10,8 @@
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "platform/systemreason.h"
+#include "rules/damage.h"
 #include "rules/supplements.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
@@ -31,10 +33,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
+#include <vector>
 
 namespace app {
 
@@ -313,8 +318,10 @@ int WriteToStandardOutput(const QString& text) {
 // All or nothing: a failure leaves no partial file, and an existing file as it was.
 int WriteFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Fail(QStringLiteral("Kunde inte spara %1: %2").arg(Shown(path), file.errorString()));
+        return Fail(QStringLiteral("Kunde inte spara %1: %2")
+                        .arg(Shown(path), platform::SystemReason(errno != 0 ? errno : EIO)));
     return 0;
 }
 
@@ -335,16 +342,51 @@ int PrintSummary(const store::TPersonData& record, const Request& request) {
     return WriteToStandardOutput(lines);
 }
 
-QString DamagedMonth(int year, int month, const QString& file, const char* reason) {
-    return QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut: %4")
+// "den 2026-04-11", or for a position the month lacks "på plats 31 i 2026-04".
+QString DayPlace(int year, int month, int day) {
+    if (day <=
+        timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month)))
+        return QStringLiteral("den %1").arg(QDate(year, month, day).toString(Qt::ISODate));
+    return QStringLiteral("på plats %1 i %2-%3 (en dag som månaden saknar)")
+        .arg(day)
+        .arg(year)
+        .arg(month, 2, 10, QLatin1Char('0'));
+}
+
+// The first damaged value of the month, named by date and column, and how many more there are.
+QString DamageSentence(const QString& file, int year, int month,
+                       const std::vector<rules::DamagedValue>& damaged) {
+    const rules::DamagedValue& first = damaged.front();
+    const QString value =
+        first.gridColumn == 4
+            ? QStringLiteral("arbetstiden går inte att räkna ut")
+            : QStringLiteral("det sparade värdet %1 sekunder är orimligt").arg(first.stored);
+    QString sentence = QStringLiteral("Datafilen %1 är skadad %2 i kolumnen %3: %4")
+                           .arg(Shown(file), DayPlace(year, month, first.day),
+                                QString::fromUtf8(first.columnName), value);
+    if (damaged.size() > 1)
+        sentence += QStringLiteral(" (och %1 värden till i månaden)").arg(damaged.size() - 1);
+    return sentence + QStringLiteral("; öppna månaden i fönstret och skriv in dagens tider igen");
+}
+
+// Damage the scan of the stored values does not know of stops the month before any output.
+QString UncountableMonth(int year, int month, const QString& file) {
+    return QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut, eftersom filen är "
+                          "skadad; öppna månaden i fönstret och kontrollera dagarna")
         .arg(year)
         .arg(month, 2, 10, QLatin1Char('0'))
-        .arg(Shown(file), QString::fromUtf8(reason));
+        .arg(Shown(file));
 }
 
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
 int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file) {
+    for (int month = 1; month <= store::kMonthCount; ++month) {
+        const std::vector<rules::DamagedValue> damaged =
+            rules::DamagedValuesOfMonth(rules::MonthDays(record, request.year, month));
+        if (!damaged.empty())
+            return Fail(DamageSentence(file, request.year, month, damaged));
+    }
     try {
         if (request.mode == Mode::Csv) {
             QByteArray csv;
@@ -366,13 +408,14 @@ int RunOnYear(const store::TPersonData& record, const Request& request, const QS
         QString error;
         return WriteYearPdf(request.output, year, PersonHeading(record), &error) ? 0 : Fail(error);
     } catch (const MonthSummaryError& e) {
-        return Fail(DamagedMonth(request.year, e.Month(), file, e.what()));
+        return Fail(UncountableMonth(request.year, e.Month(), file));
     }
 }
 
 int RunOnMonth(const Request& request) {
     auto record = std::make_unique<store::TPersonData>();
-    store::DataStore store(*record);
+    // Only reads: no fingerprint for a later save, and no save.
+    store::DataStore store(*record, store::StoreUse::ReadOnly);
     if (request.dataFolder) {
         if (!timetext::FolderExists(*request.dataFolder))
             return Fail(
@@ -383,12 +426,26 @@ int RunOnMonth(const Request& request) {
     }
 
     const store::LoadResult loaded = store.LoadPerson(request.person);
-    if (loaded.status == store::LoadStatus::NoFile)
+    switch (loaded.status) {
+    case store::LoadStatus::Loaded:
+        break;
+    case store::LoadStatus::NoFile:
         return Fail(QStringLiteral("Person %1 har ingen datafil: %2 finns inte.")
                         .arg(request.person)
                         .arg(Shown(store.DataFolder() + store.CurrentFileName())));
-    if (loaded.status == store::LoadStatus::Unreadable)
-        return Fail(QStringLiteral("Datafilen %1 kunde inte läsas.").arg(Shown(loaded.path)));
+    case store::LoadStatus::NoFolder:
+        return Fail(loaded.message);
+    case store::LoadStatus::Unreadable:
+        return Fail(QStringLiteral("Datafilen %1 kunde inte läsas: %2.")
+                        .arg(Shown(loaded.path), loaded.reason));
+    case store::LoadStatus::WrongSize:
+        // Figures from a cut or padded record could look right and be wrong.
+        return Fail(QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 byte; "
+                                   "öppna personen i fönstret och spara för att rätta filen")
+                        .arg(Shown(loaded.path))
+                        .arg(loaded.fileSize)
+                        .arg(store::kPersonDataSize));
+    }
 
     if (request.month == 0)
         return RunOnYear(*record, request, loaded.path);
@@ -396,6 +453,10 @@ int RunOnMonth(const Request& request) {
     // changes; the file is never written.
     record->Year = static_cast<std::uint32_t>(request.year);
     record->Month = static_cast<std::uint32_t>(request.month);
+    const std::vector<rules::DamagedValue> damaged =
+        rules::DamagedValuesOfMonth(rules::MonthDays(*record, request.year, request.month));
+    if (!damaged.empty())
+        return Fail(DamageSentence(loaded.path, request.year, request.month, damaged));
     try {
         switch (request.mode) {
         case Mode::Summary:
@@ -411,9 +472,8 @@ int RunOnMonth(const Request& request) {
         case Mode::Import:
             break;
         }
-    } catch (const platform::FrameworkError& e) {
-        // A damaged day (a time of 2^31 seconds or more) stops the month before any output.
-        return Fail(DamagedMonth(request.year, request.month, loaded.path, e.what()));
+    } catch (const platform::FrameworkError&) {
+        return Fail(UncountableMonth(request.year, request.month, loaded.path));
     }
     return 0;
 }
@@ -449,6 +509,29 @@ void QuietToolkitHandler(QtMsgType type, const QMessageLogContext& context,
         toolkitHandler(type, context, message);
 }
 
+int RunCommandLineUnguarded(int argc, char* argv[]) {
+    toolkitHandler = qInstallMessageHandler(QuietToolkitHandler);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Parsed parsed = Parse(arguments);
+    if (!parsed.request)
+        return Fail(parsed.error);
+
+    // The application object gets the program's name only: every argument was ours, and a
+    // file name such as "-reverse" must not reach the toolkit's own options.
+    int applicationArgc = 1;
+    if (parsed.request->mode == Mode::Pdf) {
+        // A PDF needs fonts, hence a GUI application, but never a screen: offscreen whatever
+        // the desktop's setting, so the same command works from cron and over ssh.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication application(applicationArgc, argv);
+        return Run(*parsed.request);
+    }
+    const QCoreApplication application(applicationArgc, argv);
+    return Run(*parsed.request);
+}
+
 } // namespace
 
 bool AsksForCommandLine(int argc, char* argv[]) {
@@ -472,26 +555,16 @@ QString UnknownWindowArgument(const QString& argument) {
 }
 
 int RunCommandLine(int argc, char* argv[]) {
-    toolkitHandler = qInstallMessageHandler(QuietToolkitHandler);
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-    const Parsed parsed = Parse(arguments);
-    if (!parsed.request)
-        return Fail(parsed.error);
-
-    // The application object gets the program's name only: every argument was ours, and a
-    // file name such as "-reverse" must not reach the toolkit's own options.
-    int applicationArgc = 1;
-    if (parsed.request->mode == Mode::Pdf) {
-        // A PDF needs fonts, hence a GUI application, but never a screen: offscreen whatever
-        // the desktop's setting, so the same command works from cron and over ssh.
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        const QGuiApplication application(applicationArgc, argv);
-        return Run(*parsed.request);
+    // Whatever goes wrong ends in one sentence and exit code 2, never in an abort: the
+    // outputs are written all or nothing, so nothing half-written is left behind.
+    try {
+        return RunCommandLineUnguarded(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail(QStringLiteral("Minnet räckte inte till; ingenting skrevs"));
+    } catch (...) {
+        return Fail(QStringLiteral("Ett oväntat fel stoppade programmet; ingenting skrevs. "
+                                   "Försök igen, och rapportera felet om det kommer tillbaka"));
     }
-    const QCoreApplication application(applicationArgc, argv);
-    return Run(*parsed.request);
 }
 
 } // namespace app

@@ -108,9 +108,22 @@ ImportOutcome RunImport(const ImportRequest& request) {
         store.InitDataFolder(); // the import saves, as the window does
     }
     const store::LoadResult loaded = store.LoadPerson(request.person);
-    if (loaded.status == store::LoadStatus::Unreadable)
-        return Failed(QStringLiteral("Datafilen %1 kunde inte läsas, så inget importerades.")
-                          .arg(Shown(loaded.path)));
+    switch (loaded.status) {
+    case store::LoadStatus::Loaded:
+    case store::LoadStatus::NoFile:
+        break;
+    case store::LoadStatus::Unreadable:
+        return Failed(QStringLiteral("Datafilen %1 kunde inte läsas (%2), så inget importerades.")
+                          .arg(Shown(loaded.path), loaded.reason));
+    case store::LoadStatus::WrongSize:
+        // A file that is not one whole record would be cut or padded by the save.
+        return Failed(QStringLiteral("Datafilen %1 är %2 byte och inte en hel datafil, så inget "
+                                     "importerades; öppna den i fönstret först.")
+                          .arg(Shown(loaded.path))
+                          .arg(loaded.fileSize));
+    case store::LoadStatus::NoFolder:
+        return Failed(loaded.message);
+    }
 
     const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
     const std::vector<schedule::DayWrite> writes =
@@ -132,6 +145,7 @@ ImportOutcome RunImport(const ImportRequest& request) {
                                      "i fönstret och kör importen igen.")
                           .arg(path));
     case store::SaveStatus::UnreadableFile:
+    case store::SaveStatus::WrongSizeFile:
     case store::SaveStatus::Failed:
         // The store's first sentence says why; the rest of its text speaks to the window.
         return Failed(QStringLiteral("%1, så inget importerades och datafilen är oförändrad.")

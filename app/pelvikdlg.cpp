@@ -200,6 +200,22 @@ std::vector<unsigned char> RecordImage() {
     return std::vector<unsigned char>(bytes, bytes + sizeof(store::TPersonData));
 }
 
+// Why the person left was not saved, and what going on would lose.
+template <typename Attempt> QString LeaveQuestion(const Attempt& attempt, int from, int to) {
+    const QString why =
+        attempt.declined
+            ? QStringLiteral("Person %1 sparades inte, eftersom du valde att inte skriva över "
+                             "%2.")
+                  .arg(from)
+                  .arg(QDir::toNativeSeparators(store::DataFolder() + store::CurrentFileName()))
+            : attempt.problem;
+    return why + QStringLiteral("\n\nByter du till person %1 nu försvinner allt du har ändrat "
+                                "för person %2 sedan du senast sparade. Stanna kvar om du vill "
+                                "behålla ändringarna.")
+                     .arg(to)
+                     .arg(from);
+}
+
 } // namespace
 
 TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
@@ -295,32 +311,36 @@ void TPelvikDlg::FormCreate() {
 void TPelvikDlg::LoadPersonAndAnnounce(int person) {
     const store::LoadResult result = store::LoadPerson(person);
     RememberSavedState();
-    if (result.status == store::LoadStatus::Unreadable) {
-        if (isVisible())
-            dialogs_->ShowProblem(this, result.message);
-        else
-            pendingNotice_ = result.message;
-    }
+    if (result.message.isEmpty())
+        return;
+    if (isVisible())
+        dialogs_->ShowProblem(this, result.message);
+    else
+        pendingNotice_ = result.message;
 }
 
 void TPelvikDlg::RememberSavedState() {
     savedImage_ = RecordImage();
 }
 
-bool TPelvikDlg::SaveWithConfirmation() {
+TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
     store::SaveResult result = store::SavePerson();
-    if (result.status == store::SaveStatus::UnreadableFile ||
-        result.status == store::SaveStatus::ChangedOnDisk) {
+    if (result.NeedsConfirmation()) {
         if (!dialogs_->Confirm(this, result.message))
-            return false;
+            return {false, true, {}};
         result = store::SavePerson(store::Overwrite::Confirmed);
     }
-    if (!result.Ok()) {
-        dialogs_->ShowProblem(this, result.message);
-        return false;
-    }
+    if (!result.Ok())
+        return {false, false, result.message};
     RememberSavedState();
-    return true;
+    return {true, false, {}};
+}
+
+bool TPelvikDlg::SaveWithConfirmation() {
+    const SaveAttempt attempt = SaveAsking();
+    if (!attempt.saved && !attempt.declined)
+        dialogs_->ShowProblem(this, attempt.problem);
+    return attempt.saved;
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
@@ -358,9 +378,15 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
     if (newValue < spin.Min() || newValue > spin.Max())
         return;
     StoreGridToRecord();
-    // The person left is always saved; if that fails, staying keeps the typed data.
-    if (!SaveWithConfirmation())
-        return;
+    // Only a person with changes is saved: saving an unchanged one could put this window's
+    // older copy over what another window saved meanwhile. When the save fails or is refused,
+    // staying keeps the typed data; going on is the user's explicit choice.
+    if (RecordImage() != savedImage_) {
+        const SaveAttempt attempt = SaveAsking();
+        if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
+                                  this, LeaveQuestion(attempt, spin.Position(), newValue)))
+            return;
+    }
     LoadPersonAndAnnounce(newValue);
     ui_->MaskEdit1->setText(QString::fromLatin1(
         timetext::IntToZeroPadded(static_cast<std::int32_t>(Record().Year), 4)));

@@ -88,10 +88,17 @@ protected:
 
 private:
     void ConnectHandlers();
-    // Loads person n, announcing a file that could not be read.
+    // Loads person n, announcing a file that could not be read or has the wrong size.
     void LoadPersonAndAnnounce(int person);
+    struct SaveAttempt {
+        bool saved = false;
+        bool declined = false; // the user said no to replacing the file
+        QString problem;       // why the save failed (when neither saved nor declined)
+    };
     // Saves the person on view, asking before it replaces a file it must not silently
-    // replace; shows why a save failed. True when the file was written.
+    // replace.
+    SaveAttempt SaveAsking();
+    // As SaveAsking, and shows why a save failed. True when the file was written.
     bool SaveWithConfirmation();
     void RememberSavedState();
     // The record with the window's edits copied in, so "utskrift" and "pdf" print a name,

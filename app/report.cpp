@@ -6,6 +6,7 @@
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
+#include "platform/systemreason.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -470,8 +472,10 @@ bool WriteReportPdf(const QString& path, const store::TPersonData& record, QStri
     }
 
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return fail(QStringLiteral("Kunde inte spara %1: %2").arg(where, file.errorString()));
+        return fail(QStringLiteral("Kunde inte spara %1: %2.")
+                        .arg(where, platform::SystemReason(errno != 0 ? errno : EIO)));
     return true;
 }
 

@@ -37,6 +37,18 @@ bool MessageBoxDialogs::Confirm(QWidget* parent, const QString& question) {
     return box.clickedButton() == yes;
 }
 
+bool MessageBoxDialogs::ConfirmLeaveWithoutSaving(QWidget* parent, const QString& message) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), message,
+                    QMessageBox::NoButton, parent);
+    QPushButton* stay = box.addButton(QStringLiteral("Stanna kvar"), QMessageBox::RejectRole);
+    QPushButton* leave =
+        box.addButton(QStringLiteral("Byt person utan att spara"), QMessageBox::DestructiveRole);
+    box.setDefaultButton(stay);
+    box.setEscapeButton(stay);
+    box.exec();
+    return box.clickedButton() == leave;
+}
+
 void MessageBoxDialogs::ShowProblem(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, QString::fromUtf8(kProgramTitle), message);
 }

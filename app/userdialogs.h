@@ -18,6 +18,9 @@ public:
     virtual SaveAnswer AskSaveChanges(QWidget* parent) = 0;
     // A yes/no question; true only for an explicit yes.
     virtual bool Confirm(QWidget* parent, const QString& question) = 0;
+    // A save that failed or was refused before the person on view is left: true only when
+    // the user chooses to go on without saving; staying is the default.
+    virtual bool ConfirmLeaveWithoutSaving(QWidget* parent, const QString& message) = 0;
     // A problem the user must know about (a failed save, an unreadable file).
     virtual void ShowProblem(QWidget* parent, const QString& message) = 0;
     // A plain notice (where a file was written).
@@ -33,6 +36,7 @@ class MessageBoxDialogs : public UserDialogs {
 public:
     SaveAnswer AskSaveChanges(QWidget* parent) override;
     bool Confirm(QWidget* parent, const QString& question) override;
+    bool ConfirmLeaveWithoutSaving(QWidget* parent, const QString& message) override;
     void ShowProblem(QWidget* parent, const QString& message) override;
     void Inform(QWidget* parent, const QString& message) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;

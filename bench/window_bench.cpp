@@ -30,6 +30,7 @@ namespace {
 struct SilentDialogs : app::UserDialogs {
     SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
     bool Confirm(QWidget*, const QString&) override { return false; }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString&) override {}
     void Inform(QWidget*, const QString&) override {}
     bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }

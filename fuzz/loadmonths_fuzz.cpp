@@ -1,5 +1,5 @@
 // A data file of any length and content, loaded and shown as the window shows it: the file's
-// own month first, then every month whose day entries the file's bytes reach, each one shown
+// own month first, then every month whose day entries the file fills, each one shown
 // in the grid, painted, summed, printed to a recording canvas and copied back into the record.
 //
 // What must hold, besides no crash and no sanitizer report:
@@ -46,6 +46,7 @@ using store::TPersonData;
 struct SilentDialogs : app::UserDialogs {
     SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Cancel; }
     bool Confirm(QWidget*, const QString&) override { return false; }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString&) override {}
     void Inform(QWidget*, const QString&) override {}
     bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
@@ -103,6 +104,13 @@ std::size_t MonthOffset(int year, int month) {
     const auto index =
         static_cast<std::size_t>((year - store::kFirstYear) * store::kMonthCount + month - 1);
     return offsetof(TPersonData, Days) + index * store::kDaysPerMonth * sizeof(store::TDayEntry);
+}
+
+// Whether the file's bytes of the month hold anything but zeros.
+bool HoldsAValue(const std::uint8_t* data, std::size_t size, int year, int month) {
+    const std::size_t begin = MonthOffset(year, month);
+    const std::size_t end = std::min(size, begin + store::kDaysPerMonth * sizeof(store::TDayEntry));
+    return std::any_of(data + begin, data + end, [](std::uint8_t byte) { return byte != 0; });
 }
 
 // What copying an unedited month back may change in a damaged record: a text's length byte
@@ -200,7 +208,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
             Grid().SetCell(col, row, QString());
 
-    FUZZ_CHECK(store::LoadPerson(0).status == store::LoadStatus::Loaded, "any file loads");
+    const store::LoadStatus status = store::LoadPerson(0).status;
+    FUZZ_CHECK(status == store::LoadStatus::Loaded || status == store::LoadStatus::WrongSize,
+               "any file's bytes load");
     const std::size_t read = std::min(size, sizeof(TPersonData));
     FUZZ_CHECK(std::memcmp(Bytes(Record()), data, read) == 0, "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
@@ -210,12 +220,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t ownYear = Record().Year;
     const std::uint32_t ownMonth = Record().Month;
     ShowMonth();
-    // Every month the file holds bytes of, in the order the spins reach them.
+    // Every month the file holds a day of, in the order the spins reach them. A month of zero
+    // bytes shows as the defaults do, so over a whole file only the months with a value are
+    // shown: as many as the input fills, which keeps a whole-file input fast.
     for (int year = store::kFirstYear; year <= store::kLastYear; ++year) {
         for (int month = 1; month <= store::kMonthCount && MonthOffset(year, month) < size;
              ++month) {
             if (ownYear == static_cast<std::uint32_t>(year) &&
                 ownMonth == static_cast<std::uint32_t>(month))
+                continue;
+            if (!HoldsAValue(data, size, year, month))
                 continue;
             Record().Year = static_cast<std::uint32_t>(year);
             Record().Month = static_cast<std::uint32_t>(month);

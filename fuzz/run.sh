@@ -14,15 +14,23 @@ export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 mkdir -p "$build/findings"
 
+# Executions per second, from libFuzzer's final statistics.
+rate() {
+    if [ "$2" -gt 0 ] 2>/dev/null; then echo $(($1 / $2)); else echo "?"; fi
+}
+
 found=0
 for fuzzer in "$build"/fuzz/fuzz_*; do
     name=${fuzzer##*/fuzz_}
     case $name in
     load_months)
-        # Enough for the header, the texts and the first month; full-length files are the
-        # corpus replay's. Qt's caches grow while it paints, so libFuzzer's per-input leak
-        # check would run on nearly every input; leaks are the replay's under the asan preset.
-        options="-max_len=4096 -detect_leaks=0" ;;
+        # The whole file and one byte more: a damage anywhere in it reaches the window. Qt's
+        # caches grow while it paints, so libFuzzer's per-input leak check would run on nearly
+        # every input; leaks are the replay's under the asan preset.
+        options="-max_len=503273 -detect_leaks=0" ;;
+    record_path)
+        # Its inputs describe a whole data file in a few patches; a kilobyte holds plenty.
+        options="-max_len=1024 -detect_leaks=0" ;;
     *)
         options="" ;;
     esac
@@ -35,7 +43,8 @@ for fuzzer in "$build"/fuzz/fuzz_*; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$name.log")
     time=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$build/$name.log")
     if [ "$status" -eq 0 ]; then
-        printf '%-12s ok      %9s runs in %s s\n' "$name" "${runs:-?}" "${time:-?}"
+        printf '%-12s ok      %9s runs in %s s (%s exec/s)\n' "$name" "${runs:-?}" "${time:-?}" \
+        "$(rate "${runs:-0}" "${time:-0}")"
     else
         found=1
         printf '%-12s FOUND   see %s and %s/findings/\n' "$name" "$build/$name.log" "$build"

@@ -6,14 +6,24 @@
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
 
+#include "platform/systemreason.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -25,13 +35,16 @@ constexpr QFileDevice::Permissions kFolderMode =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
+// One byte more than a record: enough to tell a longer file from an exact one.
+constexpr qint64 kMostRead = static_cast<qint64>(kPersonDataSize) + 1;
+
 const char* Bytes(const TPersonData& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
-// The fingerprint's hash only tells whether a file changed and never leaves the process. A load
-// hashes the file once and a save twice, so the algorithm shows in both: Qt's BLAKE2b is as
-// collision-resistant as its SHA-256 and hashes a data file about five times faster.
+// The fingerprint's hash only tells whether a file changed and never leaves the process.
+// Qt's BLAKE2b is as collision-resistant as its SHA-256 and hashes a data file about five
+// times faster.
 constexpr QCryptographicHash::Algorithm kFingerprintHash = QCryptographicHash::Blake2b_256;
 
 QByteArray HashOf(QByteArrayView bytes) {
@@ -40,6 +53,90 @@ QByteArray HashOf(QByteArrayView bytes) {
 
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
+}
+
+// "503 272": byte counts the way a Swedish reader groups digits.
+QString Count(qint64 bytes) {
+    return QLocale(QLocale::Swedish, QLocale::Sweden).toString(bytes);
+}
+
+qint64 ModifiedNs(const struct stat& info) {
+    return static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+// What was found in a data file's place. A load reads it once; the fingerprint is taken of
+// the very bytes that were read.
+struct FileLook {
+    enum class Kind { Absent, Regular, NotRegular, Failed } kind = Kind::Absent;
+    QString reason; // NotRegular and Failed: why, in Swedish
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 read = 0; // Regular: how many bytes were read, at most one record and one byte
+};
+
+FileLook Failed(QString reason) {
+    return {FileLook::Kind::Failed, std::move(reason), 0, 0, 0};
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Looks at `path` without ever blocking: something that is no regular file (a folder, a named
+// pipe, a device, also behind a symbolic link) is named and never read; opening a pipe or a
+// device can hang or have effects of its own, so its type is tested before the open, and again
+// on the open descriptor, in case it was swapped in between. The bytes go into `buffer`, which
+// keeps its room from one load to the next; none are read without one. `filter` lies between
+// the file and the read, for tests.
+FileLook LookAt(const QString& path, const DeviceFilter& filter, QByteArray* buffer) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return errno == ENOENT ? FileLook{} : Failed(platform::SystemReason(errno));
+    if (!S_ISREG(info.st_mode))
+        return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), 0, 0, 0};
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT ? FileLook{} : Failed(platform::SystemReason(errno));
+    if (::fstat(fd.get(), &info) != 0)
+        return Failed(platform::SystemReason(errno));
+    if (!S_ISREG(info.st_mode))
+        return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), 0, 0, 0};
+    FileLook look{
+        FileLook::Kind::Regular, {}, static_cast<qint64>(info.st_size), ModifiedNs(info), 0};
+    if (buffer == nullptr)
+        return look;
+
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly | QIODevice::Unbuffered,
+                   QFileDevice::DontCloseHandle))
+        return Failed(platform::SystemReason(EIO));
+    const std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
+    QIODevice& device = filtered ? *filtered : file;
+    buffer->resize(kMostRead);
+    qint64 got = 0;
+    while (got < kMostRead) {
+        errno = 0;
+        const qint64 n = device.read(buffer->data() + got, kMostRead - got);
+        if (n < 0)
+            return Failed(platform::SystemReason(errno != 0 ? errno : EIO));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    look.read = got;
+    return look;
 }
 
 // Creates `path` and any missing parents, each with mode 0700. mkdir masks the mode with
@@ -58,23 +155,80 @@ bool CreatePrivateFolder(const QString& path) {
 
 // QSaveFile names its temporary file after the target plus "." and six random characters.
 // Such a file outlives a save only when the program was killed during the save; the data
-// file next to it is still the previous, whole one.
+// file next to it is still the previous, whole one. A save in progress holds a lock on its
+// temporary file, so a file is removed only when its lock can be had, and only the very file
+// that was locked.
 void RemoveLeftoverTemporaryFiles(const QString& folder) {
     static const QRegularExpression leftover(
         QStringLiteral("^pel_vik[0-9]\\.dat\\.[A-Za-z0-9]{6}$"));
-    QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (leftover.match(name).hasMatch())
-            dir.remove(name);
+        if (!leftover.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const Descriptor fd(
+            ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {
+        }, named{};
+        if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        if (::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            ::unlink(path.constData());
     }
+}
+
+// A power cut after a rename may bring the old name back unless the folder itself reached
+// the disk. A file system that cannot flush folders has nothing to flush.
+void FlushFolder(const QString& folder) {
+    const Descriptor fd(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+// The user's application-data folder, or empty when the system names none. Qt falls back to
+// the root folder when HOME is unset and takes a relative XDG_DATA_HOME as relative to the
+// current directory: neither is a place of the user's where the files would be found again.
+QString ApplicationDataLocation() {
+    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && qEnvironmentVariableIsEmpty("HOME"))
+        return {};
+    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::isAbsolutePath(location) ? location : QString();
 }
 
 SaveResult Failure(const QString& path, const QString& reason) {
     return {SaveStatus::Failed,
             QStringLiteral("Kunde inte spara %1: %2. Den tidigare filen är oförändrad och "
-                           "uppgifterna finns kvar i programmet.")
+                           "uppgifterna finns kvar i programmet. Åtgärda felet och spara igen.")
                 .arg(Shown(path), reason)};
+}
+
+QString WrongSizeNotice(const QString& path, qint64 size) {
+    const QString start = QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 "
+                                         "byte. ")
+                              .arg(Shown(path), Count(size), Count(kPersonDataSize));
+    if (size < static_cast<qint64>(kPersonDataSize))
+        return start + QStringLiteral("Det som fattas visas som standardvärden. Programmet "
+                                      "frågar dig innan filen skrivs över.");
+    return start + QStringLiteral("Bara de första %1 byten visas; resten finns kvar i filen, "
+                                  "och programmet frågar dig innan filen skrivs över. Ta en "
+                                  "kopia av filen om du vill behålla resten.")
+                       .arg(Count(kPersonDataSize));
+}
+
+QString WrongSizeQuestion(const QString& path, qint64 size) {
+    const QString start = QStringLiteral("Datafilen %1 var %2 byte när den lästes in, inte %3. ")
+                              .arg(Shown(path), Count(size), Count(kPersonDataSize));
+    if (size < static_cast<qint64>(kPersonDataSize))
+        return start + QStringLiteral("Sparar du blir den %1 byte, och det som fattades "
+                                      "får värdena som visas. Vill du spara ändå?")
+                           .arg(Count(kPersonDataSize));
+    return start + QStringLiteral("Sparar du blir den %1 byte, och de sista %2 byten i filen "
+                                  "försvinner. Vill du spara ändå?")
+                       .arg(Count(kPersonDataSize), Count(size - kPersonDataSize));
 }
 
 } // namespace
@@ -111,18 +265,6 @@ TransferResult WriteRecordTo(QIODevice& device, const TPersonData& record) {
     return n < 0 ? TransferResult{0, true} : TransferResult{n, false};
 }
 
-DataStore::Fingerprint DataStore::TakeFingerprint(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    Fingerprint fingerprint{true, info.size(), info.lastModified().toMSecsSinceEpoch(), {}};
-    QFile file(path);
-    QCryptographicHash hash(kFingerprintHash);
-    if (file.open(QIODevice::ReadOnly) && hash.addData(&file))
-        fingerprint.hash = hash.result();
-    return fingerprint;
-}
-
 void DataStore::UseFolders(const QString& appData, bool subfolderUsable) {
     dataFolder_.clear();
     legacyFolder_.clear();
@@ -137,11 +279,12 @@ void DataStore::UseFolders(const QString& appData, bool subfolderUsable) {
 }
 
 void DataStore::InitDataFolder() {
-    const QString appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString appData = ApplicationDataLocation();
     const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
     UseFolders(appData, !appData.isEmpty() &&
                             (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
-    RemoveLeftoverTemporaryFiles(dataFolder_);
+    if (!dataFolder_.isEmpty())
+        RemoveLeftoverTemporaryFiles(dataFolder_);
     if (!legacyFolder_.isEmpty())
         RemoveLeftoverTemporaryFiles(legacyFolder_);
 }
@@ -149,7 +292,7 @@ void DataStore::InitDataFolder() {
 void DataStore::LocateDataFolder() {
     // A subfolder that does not exist yet holds no file, so loads fall through to the
     // application-data folder just as they do after InitDataFolder.
-    UseFolders(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation), true);
+    UseFolders(ApplicationDataLocation(), true);
 }
 
 void DataStore::SetDataFolder(const QString& folder) {
@@ -159,78 +302,128 @@ void DataStore::SetDataFolder(const QString& folder) {
     currentFileName_.clear();
     expected_ = {};
     unreadable_ = false;
+    wrongSize_ = -1;
+}
+
+QString DataStore::NoFolderReason() const {
+    if (!dataFolder_.isEmpty())
+        return {};
+    // Files in whatever the current directory happens to be would be lost from view at the
+    // next start.
+    return QStringLiteral("Det finns ingen datamapp: systemet anger ingen mapp för programdata "
+                          "(XDG_DATA_HOME eller HOME). Ange en sådan mapp och starta programmet "
+                          "igen; ingenting läses eller sparas förrän dess.");
 }
 
 LoadResult DataStore::LoadPerson(int person) {
+    // Before anything changes: a refused person leaves the record and the file name of the
+    // person loaded before, which still belong together.
+    platform::CheckRange(person, 0, kPersonCount - 1);
     ResetToBaseDefaults(record_);
-    ApplyPersonDefaults(record_, person); // throws before the file name changes
+    ApplyPersonDefaults(record_, person);
     currentFileName_ = DataFileName(person);
-
-    // Taken before reading: should the file change in between, the next save sees a
-    // difference and asks, rather than missing one and overwriting.
-    const QString target = dataFolder_ + currentFileName_;
-    expected_ = TakeFingerprint(target);
+    expected_ = {};
     unreadable_ = false;
-
-    QString source = target;
-    if (!timetext::FileExistsAt(source)) {
-        if (legacyFolder_.isEmpty() || !timetext::FileExistsAt(legacyFolder_ + currentFileName_))
-            return {LoadStatus::NoFile, {}, {}};
-        source = legacyFolder_ + currentFileName_;
+    wrongSize_ = -1;
+    if (dataFolder_.isEmpty()) {
+        unreadable_ = true;
+        return {LoadStatus::NoFolder, {}, NoFolderReason(), {}, 0};
     }
 
-    // Read-only: a data file the user marked read-only still loads.
-    QFile file(source);
-    QString reason;
-    if (file.open(QIODevice::ReadOnly)) {
-        const std::unique_ptr<QIODevice> filtered = loadFilter_ ? loadFilter_(file) : nullptr;
-        QIODevice& device = filtered ? *filtered : file;
-        if (!ReadRecordFrom(device, record_).deviceError)
-            return {LoadStatus::Loaded, source, {}};
-        reason = device.errorString();
-    } else {
-        reason = file.errorString();
+    QString source = dataFolder_ + currentFileName_;
+    FileLook look = LookAt(source, loadFilter_, &readBuffer_);
+    if (look.kind == FileLook::Kind::Absent && !legacyFolder_.isEmpty()) {
+        // The save goes to the data folder, where there is no file: nothing there to protect.
+        const QString legacy = legacyFolder_ + currentFileName_;
+        FileLook old = LookAt(legacy, loadFilter_, &readBuffer_);
+        if (old.kind != FileLook::Kind::Absent) {
+            source = legacy;
+            look = std::move(old);
+        }
+    } else if (use_ == StoreUse::Edit && look.kind == FileLook::Kind::Regular) {
+        // The fingerprint of the bytes just read, not of a second read: a change in between
+        // shows up at the next save instead of slipping through.
+        expected_ = {true, look.size, look.modifiedNs,
+                     HashOf(QByteArrayView(readBuffer_.constData(), look.read))};
     }
 
-    // Loading the defaults quietly would let the next save put them over the person's data.
-    unreadable_ = true;
-    return {LoadStatus::Unreadable, source,
-            QStringLiteral("Filen %1 finns men kunde inte läsas (%2). Standardvärdena visas; "
-                           "filen skrivs inte över om du inte bekräftar det.")
-                .arg(Shown(source), reason)};
+    switch (look.kind) {
+    case FileLook::Kind::Absent:
+        return {LoadStatus::NoFile, {}, {}, {}, 0};
+    case FileLook::Kind::NotRegular:
+    case FileLook::Kind::Failed:
+        // Loading the defaults quietly would let the next save put them over the person's data.
+        unreadable_ = true;
+        return {LoadStatus::Unreadable, source,
+                QStringLiteral("Datafilen %1 kunde inte läsas: %2. Standardvärdena visas, och "
+                               "filen skrivs inte över utan att du bekräftar det. Rätta till "
+                               "filen och välj personen igen.")
+                    .arg(Shown(source), look.reason),
+                look.reason};
+    case FileLook::Kind::Regular:
+        break;
+    }
+    const qsizetype used = std::min<qsizetype>(look.read, kPersonDataSize);
+    std::memcpy(static_cast<void*>(&record_), readBuffer_.constData(),
+                static_cast<std::size_t>(used));
+    if (look.size == static_cast<qint64>(kPersonDataSize) && used == look.size)
+        return {LoadStatus::Loaded, source, {}, {}, look.size};
+    // The size on disk, not the bytes read: a longer file is read only to one byte past the
+    // record.
+    const qint64 size = std::max<qint64>(look.size, look.read);
+    wrongSize_ = size;
+    return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
 
 SaveResult DataStore::SavePerson(Overwrite overwrite) {
+    if (use_ == StoreUse::ReadOnly)
+        return {SaveStatus::Failed,
+                QStringLiteral("Kunde inte spara: programmet läser bara datafilerna här.")};
+    if (dataFolder_.isEmpty())
+        return {SaveStatus::Failed, NoFolderReason()};
     if (currentFileName_.isEmpty())
-        return {SaveStatus::Failed, QStringLiteral("Kunde inte spara: ingen person är inläst.")};
+        return {SaveStatus::Failed, QStringLiteral("Kunde inte spara: ingen person är inläst. "
+                                                   "Välj en person och försök igen.")};
     const QString path = dataFolder_ + currentFileName_;
+
+    // Whatever the user confirmed: a folder, a pipe or a device is never replaced by a file.
+    const FileLook target =
+        LookAt(path, {}, overwrite != Overwrite::Confirmed ? &readBuffer_ : nullptr);
+    if (target.kind == FileLook::Kind::NotRegular)
+        return Failure(path, target.reason + QStringLiteral("; ta bort den eller byt namn på den"));
 
     if (overwrite != Overwrite::Confirmed) {
         if (unreadable_)
             return {SaveStatus::UnreadableFile,
-                    QStringLiteral("Sparade inte: filen %1 gick inte att läsa när personen "
-                                   "öppnades, och det som visas nu är standardvärden. Vill du "
-                                   "skriva över filen?")
+                    QStringLiteral("Sparade inte: datafilen %1 gick inte att läsa när personen "
+                                   "öppnades, och det som visas nu är standardvärden. Sparar du "
+                                   "försvinner det som fanns i filen. Vill du skriva över filen?")
                         .arg(Shown(path))};
-        const Fingerprint now = TakeFingerprint(path);
-        if (now.exists && now != expected_)
+        if (wrongSize_ >= 0)
+            return {SaveStatus::WrongSizeFile, WrongSizeQuestion(path, wrongSize_)};
+        // A file that cannot be read now cannot be compared; the save itself will say why.
+        if (target.kind == FileLook::Kind::Regular &&
+            Fingerprint{true, target.size, target.modifiedNs,
+                        HashOf(QByteArrayView(readBuffer_.constData(), target.read))} != expected_)
             return {SaveStatus::ChangedOnDisk,
-                    QStringLiteral("Sparade inte: filen %1 har ändrats sedan den lästes in, "
-                                   "kanske av ett annat fönster av programmet. Vill du skriva "
-                                   "över den med det som visas?")
+                    QStringLiteral("Sparade inte: datafilen %1 har ändrats sedan den lästes in, "
+                                   "kanske av ett annat fönster av programmet. Sparar du "
+                                   "försvinner de ändringarna. Vill du skriva över filen med "
+                                   "det som visas?")
                         .arg(Shown(path))};
     }
-
-    if (timetext::FolderExists(path))
-        return Failure(path, QStringLiteral("det finns en mapp med samma namn"));
 
     // The new content goes to a temporary file that replaces the old one only at commit(),
     // so a crash or a kill leaves the previous file whole. The direct-write fallback stays
     // off: it would write in place.
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return Failure(path,
-                       QStringLiteral("filen kunde inte skapas (%1)").arg(file.errorString()));
+        return Failure(path, QStringLiteral("filen kunde inte skapas (%1)")
+                                 .arg(platform::SystemReason(errno != 0 ? errno : EIO)));
+    // Held until the file is closed after the rename: a start of another copy removes only
+    // temporary files nobody holds.
+    ::flock(file.handle(), LOCK_EX | LOCK_NB);
     // Before any byte goes in: QSaveFile gives a new file the umask's mode and a
     // replacement the old file's mode. A file system without modes may refuse; the data
     // matters more.
@@ -238,29 +431,36 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
 
     std::unique_ptr<QIODevice> filtered = saveFilter_ ? saveFilter_(file) : nullptr;
     QIODevice& device = filtered ? *filtered : file;
+    errno = 0;
     const TransferResult written = WriteRecordTo(device, record_);
-    if (written.deviceError || written.bytes != static_cast<qint64>(kPersonDataSize)) {
+    const int writeError = errno;
+    if (written.deviceError || written.bytes != static_cast<qint64>(kPersonDataSize) ||
+        !file.flush()) {
         const QString reason =
             written.deviceError
-                ? QStringLiteral("skrivfel (%1)").arg(device.errorString())
+                ? QStringLiteral("skrivfel (%1)")
+                      .arg(platform::SystemReason(writeError != 0 ? writeError : EIO))
                 : QStringLiteral("disken är full (bara %1 av %2 byte kunde skrivas)")
-                      .arg(written.bytes)
-                      .arg(kPersonDataSize);
+                      .arg(Count(written.bytes), Count(kPersonDataSize));
         filtered.reset();
         file.cancelWriting(); // commit() would otherwise put the partial file in place
         return Failure(path, reason);
     }
     filtered.reset();
+    // Size and time of the very file that replaces the old one; the rename keeps both.
+    struct stat ours {};
+    const bool known = ::fstat(file.handle(), &ours) == 0;
+    errno = 0;
     if (!file.commit())
-        return Failure(
-            path, QStringLiteral("filen kunde inte skrivas klart (%1)").arg(file.errorString()));
+        return Failure(path, QStringLiteral("filen kunde inte skrivas klart (%1)")
+                                 .arg(platform::SystemReason(errno != 0 ? errno : EIO)));
+    FlushFolder(dataFolder_);
 
-    // The hash of what was written rather than of a new read: another copy saving right
-    // after this commit must still show up as a change.
-    const QFileInfo info(path);
-    expected_ = {true, info.size(), info.lastModified().toMSecsSinceEpoch(),
+    expected_ = {true, known ? static_cast<qint64>(ours.st_size) : -1,
+                 known ? ModifiedNs(ours) : -1,
                  HashOf(QByteArrayView(Bytes(record_), static_cast<qsizetype>(kPersonDataSize)))};
     unreadable_ = false;
+    wrongSize_ = -1;
     return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(path))};
 }
 

@@ -3,10 +3,15 @@
 // record between memory and the file of the person on view.
 //
 // A save never destroys what is on disk without the user's say: it goes through a
-// temporary file that replaces the old one only when every byte was written, it refuses to
-// replace a file that could not be read or that another copy of the program changed since
-// it was loaded (until the user confirms), and every outcome comes back with a Swedish
-// text for the window to show.
+// temporary file that replaces the old one only when every byte was written (and the folder
+// is flushed after the replacement, so a power cut after "sparat" cannot bring the old file
+// back); it refuses to replace a file that could not be read, that has the wrong size or that
+// another copy of the program changed since it was loaded (until the user confirms), and every
+// outcome comes back with a Swedish text for the window to show.
+//
+// Only regular files are data files. A load never blocks and never reads more than one
+// record and one byte: a named pipe, a device or a folder in a data file's place is refused
+// with a sentence, without reading it.
 
 #include "store/persondata.h"
 
@@ -26,30 +31,42 @@ inline constexpr char kDataSubfolder[] = "skiftora64";
 QString DataFileName(int person);
 
 enum class LoadStatus {
-    Loaded,     // the file's bytes (up to one record) lie over the defaults
+    Loaded,     // the file's bytes (one whole record) replace the defaults
     NoFile,     // the person has no file yet; the record holds the defaults
-    Unreadable, // a file exists but could not be read; the record holds the defaults and
-                // the next save needs Overwrite::Confirmed
+    WrongSize,  // the file is shorter or longer than one record: its first bytes (at most one
+                // record) lie over the defaults; the next save needs Overwrite::Confirmed
+    Unreadable, // something is in the file's place that could not be read or is no regular
+                // file; the record holds the defaults and the next save needs
+                // Overwrite::Confirmed
+    NoFolder,   // there is no data folder at all; the record holds the defaults and no save
+                // can happen
 };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::NoFile;
-    QString path;    // the file read, or the file tried (empty for NoFile)
-    QString message; // for the user; empty unless something went wrong
+    QString path;        // the file read, or the file tried (empty for NoFile)
+    QString message;     // for the user (Swedish, naming the file); empty for Loaded and NoFile
+    QString reason;      // Unreadable: why, as a clause ("det är en mapp, inte en fil")
+    qint64 fileSize = 0; // the file's size in bytes, for Loaded and WrongSize
 };
 
 enum class SaveStatus {
     Saved,
     Failed,         // nothing replaced: the old file is as it was, the record still in memory
     UnreadableFile, // refused: the file could not be read at load; overwrite only if confirmed
+    WrongSizeFile,  // refused: the file had the wrong size at load; overwrite only if confirmed
     ChangedOnDisk,  // refused: the file changed since load or last save; overwrite only if
                     // confirmed
 };
 
 struct SaveResult {
     SaveStatus status = SaveStatus::Failed;
-    QString message; // for the user (Swedish)
+    QString message; // for the user (Swedish): for a refusal, the question to confirm
     bool Ok() const { return status == SaveStatus::Saved; }
+    bool NeedsConfirmation() const {
+        return status == SaveStatus::UnreadableFile || status == SaveStatus::WrongSizeFile ||
+               status == SaveStatus::ChangedOnDisk;
+    }
 };
 
 // Whether a save may replace a file that could not be read or that changed on disk. Only
@@ -76,16 +93,23 @@ TransferResult WriteRecordTo(QIODevice& device, const TPersonData& record);
 // returned device, which must be open. Lets tests put a failing device in between.
 using DeviceFilter = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
 
+// What a store is for: the window edits and saves; a reader (the command line) only loads,
+// so it takes no fingerprint and never saves.
+enum class StoreUse { Edit, ReadOnly };
+
 // The data folder, the file of the person on view and what is known of that file, for one
 // record. The program has one, on PersonRecord(); tests make their own.
 class DataStore {
 public:
-    explicit DataStore(TPersonData& record) : record_(record) {}
+    explicit DataStore(TPersonData& record, StoreUse use = StoreUse::Edit)
+        : record_(record), use_(use) {}
 
     // Finds or creates the data folder: the application-data folder + "skiftora64/", in
     // every run; the application-data folder itself only when the subfolder can neither be
-    // found nor created. A new folder gets mode 0700. Removes temporary files that a save
-    // killed half-way left behind.
+    // found nor created. A new folder gets mode 0700. Removes temporary files that a killed
+    // save left behind, but only those no running copy of the program is still writing (a
+    // save holds a lock on its temporary file). Without any application-data location, there
+    // is no data folder: loads and saves then refuse with a sentence (NoFolderReason()).
     void InitDataFolder();
 
     // Points the store where InitDataFolder would, loads then finding the same files, but
@@ -94,46 +118,56 @@ public:
 
     // Points the store at `folder` alone (no earlier version's place beside it), creating
     // and removing nothing. Forgets the person loaded before, so no save can carry a record
-    // from one folder into another without a new load.
+    // from one folder into another without a new load. An empty `folder` is no folder: it
+    // never means the current directory.
     void SetDataFolder(const QString& folder);
+
+    // Why there is no data folder (a Swedish sentence), or empty when there is one.
+    QString NoFolderReason() const;
 
     // Resets the record to the person's defaults and reads the person's file over it. A
     // file missing in the data folder but present in the application-data folder itself
     // (where an earlier version saved) is read from there; the next save goes to the data
-    // folder. Throws platform::RangeError for a person outside 0..9, after the reset to the
-    // base defaults and with CurrentFileName unchanged.
+    // folder. Throws platform::RangeError for a person outside 0..9 before anything changes:
+    // the record and CurrentFileName still belong to the person loaded before.
     LoadResult LoadPerson(int person);
 
     // Writes the record to DataFolder + CurrentFileName, all or nothing, with mode 0600.
+    // Refused for a read-only store.
     SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe);
 
-    // Empty (the current directory) or ending in "/".
+    // Ends in "/"; empty only when there is no data folder.
     const QString& DataFolder() const { return dataFolder_; }
     const QString& CurrentFileName() const { return currentFileName_; }
 
     void SetLoadFilter(DeviceFilter filter) { loadFilter_ = std::move(filter); }
     void SetSaveFilter(DeviceFilter filter) { saveFilter_ = std::move(filter); }
 
-private:
-    // What the save target looked like, so a save can tell whether someone else wrote it.
+    // What the save target looked like, so a save can tell whether someone else wrote it:
+    // its size and time stamp, and a hash of its first record and one byte, the most a
+    // load reads.
     struct Fingerprint {
         bool exists = false;
         qint64 size = 0;
-        qint64 modifiedMs = 0;
-        QByteArray hash; // empty when the content could not be read
+        qint64 modifiedNs = 0;
+        QByteArray hash;
         bool operator==(const Fingerprint&) const = default;
     };
-    static Fingerprint TakeFingerprint(const QString& path);
+
+private:
     // Points the store at <appData>/skiftora64/ (with the earlier version's place, appData
     // itself, beside it) or, when the subfolder is not usable, at appData alone.
     void UseFolders(const QString& appData, bool subfolderUsable);
 
     TPersonData& record_;
+    StoreUse use_;
     QString dataFolder_;
     QString legacyFolder_; // the application-data folder itself, when it is not dataFolder_
     QString currentFileName_;
     Fingerprint expected_;    // the save target as of the last load or save
-    bool unreadable_ = false; // the last load found a file it could not read
+    bool unreadable_ = false; // the last load found something it could not read
+    qint64 wrongSize_ = -1;   // the size of the file the last load found, when not one record
+    QByteArray readBuffer_;   // the last bytes read; kept, so a load allocates nothing new
     DeviceFilter loadFilter_;
     DeviceFilter saveFilter_;
 };

@@ -129,10 +129,12 @@ LabeledEdit::~LabeledEdit() {
 }
 
 QString LabeledEdit::LabelText() const {
-    return label_->text();
+    return label_ != nullptr ? label_->text() : QString();
 }
 
 void LabeledEdit::SetLabelText(const QString& text) {
+    if (label_ == nullptr)
+        return;
     label_->setText(text);
     PlaceLabel();
 }
@@ -150,18 +152,21 @@ void LabeledEdit::resizeEvent(QResizeEvent* event) {
 void LabeledEdit::showEvent(QShowEvent* event) {
     QLineEdit::showEvent(event);
     PlaceLabel();
-    if (label_->parentWidget() != this)
+    if (label_ != nullptr && label_->parentWidget() != this)
         label_->show();
 }
 
 void LabeledEdit::hideEvent(QHideEvent* event) {
     QLineEdit::hideEvent(event);
-    if (label_->parentWidget() != this)
+    if (label_ != nullptr && label_->parentWidget() != this)
         label_->hide();
 }
 
 void LabeledEdit::changeEvent(QEvent* event) {
     QLineEdit::changeEvent(event);
+    // The label lives with the parent and may be deleted with it before this edit is.
+    if (label_ == nullptr)
+        return;
     switch (event->type()) {
     case QEvent::EnabledChange:
         label_->setEnabled(isEnabled());
@@ -184,7 +189,7 @@ void LabeledEdit::changeEvent(QEvent* event) {
 }
 
 void LabeledEdit::PlaceLabel() {
-    if (label_->parentWidget() == this)
+    if (label_ == nullptr || label_->parentWidget() == this)
         return;
     const QSize size = label_->sizeHint();
     label_->setGeometry(x(), y() - kLabelSpacing - size.height(), size.width(), size.height());

@@ -80,7 +80,9 @@ void UpDown::Press(Direction direction) {
         return;
     // A number typed into the edit, or put there by the program, is where the press starts.
     position_ = Position();
-    const long long step = direction == Direction::Up ? increment_ : -increment_;
+    // Widened before the sign changes: -increment_ does not exist for INT_MIN.
+    const long long step = direction == Direction::Up ? static_cast<long long>(increment_)
+                                                      : -static_cast<long long>(increment_);
     const int proposed = static_cast<int>(std::clamp<long long>(
         position_ + step, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -41,9 +42,11 @@ QProcessEnvironment Environment() {
 }
 
 Outcome RunProgram(const QStringList& arguments,
-                   const QProcessEnvironment& environment = Environment()) {
+                   const QProcessEnvironment& environment = Environment(),
+                   const QString& workingDirectory = QString()) {
     QProcess process;
     process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(SKIFTORA_BINARY), arguments);
     // Only a guard against a hang; nothing here depends on how long a run takes.
     if (!process.waitForFinished(120'000)) {
@@ -129,7 +132,9 @@ QMap<QString, QString> Snapshot(const QString& folder) {
                                                              QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : entries)
         files.insert(info.fileName(),
-                     QString::number(qHash(ReadFile(info.filePath()))) + QLatin1Char(' ') +
+                     // Reading a pipe would wait for a writer.
+                     QString::number(info.isFile() ? qHash(ReadFile(info.filePath())) : 0) +
+                         QLatin1Char(' ') + info.symLinkTarget() + QLatin1Char(' ') +
                          QString::number(info.size()) + QLatin1Char(' ') +
                          QString::number(info.permissions(), 8) + QLatin1Char(' ') +
                          QString::number(info.lastModified().toMSecsSinceEpoch()));
@@ -152,6 +157,28 @@ protected:
         Day(*record, 4, 1).StartTime = 0x8000'0000U;
         ASSERT_TRUE(store.SavePerson().Ok());
         ASSERT_TRUE(MakeSocketFile(Data(QStringLiteral("pel_vik5.dat"))));
+        // Person 1: the weekday-evening supplement of Saturday 11 April set to FF FF FF FF;
+        // person 2: two values of 2 April damaged, and one in the 31st position of April.
+        ASSERT_EQ(store.LoadPerson(1).status, store::LoadStatus::NoFile);
+        Day(*record, 4, 11).ObWeekday = 0xFFFF'FFFFU;
+        ASSERT_TRUE(store.SavePerson().Ok());
+        ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::NoFile);
+        Day(*record, 4, 2).StartTime = 0x7FFF'FFFFU; // each fits, the working time does not
+        Day(*record, 4, 2).BreakTime = 0x7FFF'FFFFU;
+        Day(*record, 4, 2).ObNight = 0x9000'0000U;
+        Day(*record, 4, 31).OvertimeSingle = 0x8000'0000U;
+        ASSERT_TRUE(store.SavePerson().Ok());
+        // Things no data file can be: person 7 a named pipe, 8 a link to /dev/zero, 9 a folder;
+        // person 0 a file 100,000 bytes too long.
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Data(QStringLiteral("pel_vik7.dat"))), 0600), 0);
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Data(QStringLiteral("pel_vik8.dat"))));
+        ASSERT_TRUE(QDir().mkpath(Data(QStringLiteral("pel_vik9.dat"))));
+        {
+            QFile longer(Data(QStringLiteral("pel_vik0.dat")));
+            ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
+            const QByteArray bytes(static_cast<qsizetype>(store::kPersonDataSize) + 100'000, 'x');
+            ASSERT_EQ(longer.write(bytes), bytes.size());
+        }
         sampleBytes_ = ReadFile(Data(QStringLiteral("pel_vik3.dat")));
         ASSERT_EQ(sampleBytes_.size(), static_cast<qsizetype>(store::kPersonDataSize));
         before_ = Snapshot(data_.path());
@@ -289,7 +316,9 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
     };
     const QStringList p3 = person("3") + april;
     const char* const damaged =
-        "Månad 2026-04 i datafilen {data}/pel_vik6.dat går inte att räkna ut: Range check error.";
+        "Datafilen {data}/pel_vik6.dat är skadad den 2026-04-01 i kolumnen starttid: det sparade "
+        "värdet 2147483648 sekunder är orimligt; öppna månaden i fönstret och skriv in dagens "
+        "tider igen.";
     const Case cases[] = {
         {"person above 9", person("10") + april + toCsv,
          "Personen måste vara ett heltal från 0 till 9 (inte \"10\")."},
@@ -331,16 +360,35 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "Datamappen {out}/saknas finns inte."},
         {"person without a file", person("4") + april + toCsv,
          "Person 4 har ingen datafil: {data}/pel_vik4.dat finns inte."},
-        {"unreadable file", person("5") + april + toCsv,
-         "Datafilen {data}/pel_vik5.dat kunde inte läsas."},
+        {"socket in the file's place", person("5") + april + toCsv,
+         "Datafilen {data}/pel_vik5.dat kunde inte läsas: det är en socket, inte en vanlig fil."},
+        {"named pipe in the file's place", person("7") + april + QStringList{summary},
+         "Datafilen {data}/pel_vik7.dat kunde inte läsas: det är en namngiven pipe (FIFO), inte "
+         "en vanlig fil."},
+        {"link to /dev/zero in the file's place", person("8") + april + QStringList{summary},
+         "Datafilen {data}/pel_vik8.dat kunde inte läsas: det är en enhetsfil, inte en vanlig "
+         "fil."},
+        {"folder in the file's place", person("9") + april + QStringList{summary},
+         "Datafilen {data}/pel_vik9.dat kunde inte läsas: det är en mapp, inte en fil."},
+        {"file 100,000 bytes too long", person("0") + april + QStringList{summary},
+         "Datafilen {data}/pel_vik0.dat är 603272 byte, men en datafil ska vara 503272 byte; "
+         "öppna personen i fönstret och spara för att rätta filen."},
+        {"computed column damaged", person("1") + april + QStringList{summary},
+         "Datafilen {data}/pel_vik1.dat är skadad den 2026-04-11 i kolumnen obvard: det sparade "
+         "värdet 4294967295 sekunder är orimligt; öppna månaden i fönstret och skriv in dagens "
+         "tider igen."},
+        {"several values damaged", person("2") + april + toCsv,
+         "Datafilen {data}/pel_vik2.dat är skadad den 2026-04-02 i kolumnen timtid: arbetstiden "
+         "går inte att räkna ut (och 2 värden till i månaden); öppna månaden i fönstret och "
+         "skriv in dagens tider igen."},
         {"damaged day, summary", person("6") + april + QStringList{summary}, damaged},
         {"damaged day, csv", person("6") + april + toCsv, damaged},
         {"damaged day, pdf", person("6") + april + QStringList{pdf, QStringLiteral("{out}/r.pdf")},
          damaged},
         {"csv into a missing folder", p3 + QStringList{csv, QStringLiteral("{out}/saknas/m.csv")},
-         "Kunde inte spara {out}/saknas/m.csv: *"},
+         "Kunde inte spara {out}/saknas/m.csv: filen eller mappen finns inte."},
         {"pdf into a missing folder", p3 + QStringList{pdf, QStringLiteral("{out}/saknas/r.pdf")},
-         "Kunde inte spara {out}/saknas/r.pdf: *"},
+         "Kunde inte spara {out}/saknas/r.pdf: filen eller mappen finns inte."},
     };
 
     const auto expand = [this](QString text) {
@@ -368,6 +416,35 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
         EXPECT_EQ(
             QDir(out_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
+    }
+}
+
+// Files in whatever folder the program was started from are no person's data.
+TEST_F(CommandLineTest, WithoutADataLocationRefusesInsteadOfReadingTheCurrentFolder) {
+    ASSERT_TRUE(
+        QFile::copy(Data(QStringLiteral("pel_vik3.dat")), Out(QStringLiteral("pel_vik3.dat"))));
+    const struct {
+        const char* name;
+        const char* home;
+        const char* dataHome;
+    } cases[] = {{"neither HOME nor XDG_DATA_HOME", nullptr, nullptr},
+                 {"a relative XDG_DATA_HOME", nullptr, "."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = Environment();
+        environment.remove(QStringLiteral("HOME"));
+        environment.remove(QStringLiteral("XDG_DATA_HOME"));
+        if (c.dataHome != nullptr)
+            environment.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromLatin1(c.dataHome));
+        const Outcome run =
+            RunProgram({QStringLiteral("--person"), QStringLiteral("3"), QStringLiteral("--year"),
+                        QStringLiteral("2026"), QStringLiteral("--month"), QStringLiteral("4"),
+                        QStringLiteral("--summary")},
+                       environment, out_.path());
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Det finns ingen datamapp")))
+            << run.err.toStdString();
     }
 }
 

@@ -239,8 +239,11 @@ TEST_F(CommandLineYearTest, PdfIsTheOverviewPageWithEveryMonth) {
 }
 
 TEST_F(CommandLineYearTest, ADamagedMonthIsNamedAndNothingIsWritten) {
+    // The date and the column of the damage, as for a month.
     const QString message =
-        QStringLiteral("Månad 2026-07 i datafilen %1 går inte att räkna ut: Range check error.\n")
+        QStringLiteral("Datafilen %1 är skadad den 2026-07-09 i kolumnen starttid: det sparade "
+                       "värdet 2147483648 sekunder är orimligt; öppna månaden i fönstret och "
+                       "skriv in dagens tider igen.\n")
             .arg(data_.filePath(QStringLiteral("pel_vik6.dat")));
     const QStringList modes[] = {
         {QStringLiteral("--summary")},

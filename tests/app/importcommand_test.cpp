@@ -284,11 +284,12 @@ TEST_F(ImportCommandTest, WrongArgumentsAndUnreadableFilesChangeNothing) {
          QStringList{QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--replace")},
          QStringLiteral("--replace hör bara till --import.\n")},
         {"a data file that cannot be read", Import(ics, 8),
-         QStringLiteral("Datafilen %1 kunde inte läsas, så inget importerades.\n")
+         QStringLiteral("Datafilen %1 kunde inte läsas (det är en socket, inte en vanlig fil), "
+                        "så inget importerades.\n")
              .arg(Data(QStringLiteral("pel_vik8.dat")))},
         {"a folder where the data file should be", Import(ics, 7),
-         QStringLiteral("Kunde inte spara %1: det finns en mapp med samma namn, så inget "
-                        "importerades och datafilen är oförändrad.\n")
+         QStringLiteral("Datafilen %1 kunde inte läsas (det är en mapp, inte en fil), så inget "
+                        "importerades.\n")
              .arg(Data(QStringLiteral("pel_vik7.dat")))},
     };
     for (const Case& c : cases) {

@@ -32,6 +32,7 @@ struct QuietDialogs : app::UserDialogs {
     QStringList problems;
     SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
     bool Confirm(QWidget*, const QString&) override { return false; }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
     void Inform(QWidget*, const QString&) override {}
     bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }

@@ -12,19 +12,23 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -35,7 +39,9 @@ using Answer = app::UserDialogs::SaveAnswer;
 struct ScriptedDialogs : app::UserDialogs {
     std::deque<Answer> saveAnswers;
     bool confirmAnswer = false;
+    bool leaveAnswer = false; // the default button: stay
     int saveQuestions = 0;
+    QStringList leaveQuestions;
     QStringList problems;
     QStringList confirmations;
 
@@ -50,6 +56,10 @@ struct ScriptedDialogs : app::UserDialogs {
     bool Confirm(QWidget*, const QString& question) override {
         confirmations << question;
         return confirmAnswer;
+    }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString& message) override {
+        leaveQuestions << message;
+        return leaveAnswer;
     }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
     void Inform(QWidget*, const QString& message) override { notices << message; }
@@ -68,6 +78,16 @@ struct ScriptedDialogs : app::UserDialogs {
     QString pdfTo;
     QString suggestedPdf;
 };
+
+// The text of a PDF file's pages, through poppler's pdftotext.
+QString PdfText(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return QStringLiteral("<pdftotext failed: %1>").arg(pdftotext.errorString());
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
 
 QByteArray RecordBytes() {
     return QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
@@ -280,13 +300,153 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheDataAndThePerson) {
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("pel_vik0.dat")));
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up); // the person change saves too, and fails
-    EXPECT_EQ(dialogs_->problems.size(), 2);
+    EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("en mapp")));
+
+    // The person change saves too, fails, and offers staying first.
+    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
+    ASSERT_EQ(dialogs_->leaveQuestions.size(), 1);
+    const QString question = dialogs_->leaveQuestions.front();
+    EXPECT_TRUE(question.contains(QStringLiteral("pel_vik0.dat"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("försvinner allt du har ändrat för person 0")))
+        << question.toStdString();
+    EXPECT_EQ(dialogs_->problems.size(), 1) << "one box, not two";
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik0.dat"));
     EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 10).StartTime, 32400u);
     dialogs_->saveAnswers = {Answer::Save};
     EXPECT_FALSE(window_->close()); // "Ja" but the save fails: stay open
+
+    // Going on without saving is the user's own choice, and then it is not locked.
+    dialogs_->leaveAnswer = true;
+    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
+    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
+    EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
+    EXPECT_TRUE(QFileInfo(DataFile(0)).isDir());
+}
+
+TEST_F(MainWindowTest, PersonChangeSavesOnlyWhenSomethingChanged) {
+    Open();
+    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
+    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
+    EXPECT_FALSE(QFile::exists(DataFile(0))) << "person 0 had nothing to save";
+
+    // Another window saves person 1 meanwhile; leaving the unedited person 1 here neither
+    // asks to overwrite that save nor writes anything.
+    QByteArray theirs = RecordBytes();
+    theirs[82] = 3;
+    theirs.replace(83, 3, "Per");
+    {
+        QFile other(DataFile(1));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(DataFile(1)).path()));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        ASSERT_EQ(other.write(theirs), theirs.size());
+    }
+    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
+    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("2"));
+    EXPECT_TRUE(dialogs_->confirmations.isEmpty())
+        << dialogs_->confirmations.join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs_->leaveQuestions.isEmpty());
+    QFile saved(DataFile(1));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), theirs);
+}
+
+TEST_F(MainWindowTest, RefusedOverwriteOnPersonChangeOffersStayingFirst) {
+    Open();
+    Ui().LabeledEdit15->setText(QStringLiteral("Eva"));
+    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    // Another copy saves person 0, then this window changes it and leaves.
+    QFile other(DataFile(0));
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite));
+    QByteArray theirs = other.readAll();
+    theirs[322] = 12;
+    ASSERT_TRUE(other.seek(0));
+    ASSERT_EQ(other.write(theirs), theirs.size());
+    other.close();
+    Ui().LabeledEdit15->setText(QStringLiteral("Eva Ek"));
+
+    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up); // "Nej" to overwriting, then "Stanna kvar"
+    ASSERT_EQ(dialogs_->confirmations.size(), 1);
+    EXPECT_TRUE(dialogs_->confirmations.front().contains(QStringLiteral("har ändrats")));
+    ASSERT_EQ(dialogs_->leaveQuestions.size(), 1);
+    EXPECT_TRUE(dialogs_->leaveQuestions.front().contains(QStringLiteral("valde att inte skriva")))
+        << dialogs_->leaveQuestions.front().toStdString();
+    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
+    EXPECT_EQ(Ui().LabeledEdit15->text(), QStringLiteral("Eva Ek"));
+    QFile kept(DataFile(0));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), theirs);
+}
+
+// Alarms end a test that hangs instead of letting it block the whole run.
+class Deadline {
+public:
+    explicit Deadline(unsigned seconds) { ::alarm(seconds); }
+    ~Deadline() { ::alarm(0); }
+};
+
+TEST_F(MainWindowTest, OddThingsInTheFilesPlaceAreAnnouncedWhenTheWindowOpens) {
+    const Deadline deadline(30);
+    const QString folder = dataHome_.path() + QStringLiteral("/skiftora64");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* words;
+    } rows[] = {
+        {"named pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0600) == 0; },
+         "FIFO"},
+        {"link to /dev/zero", [](const QString& p) { return QFile::link("/dev/zero", p); },
+         "enhetsfil"},
+        {"folder", [](const QString& p) { return QDir().mkpath(p); }, "en mapp"},
+        {"file 10 bytes too short",
+         [](const QString& p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) &&
+                    f.write(QByteArray(store::kPersonDataSize - 10, '\0')) > 0;
+         },
+         "fattas"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.make(DataFile(0)));
+        Open();
+        ASSERT_EQ(dialogs_->problems.size(), 1);
+        EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("pel_vik0.dat")));
+        EXPECT_TRUE(dialogs_->problems.front().contains(QString::fromUtf8(row.words)))
+            << dialogs_->problems.front().toStdString();
+        EXPECT_FALSE(dialogs_->problems.front().contains(QStringLiteral("finns inte")));
+        window_.reset();
+        if (QFileInfo(DataFile(0)).isDir() && !QFileInfo(DataFile(0)).isSymLink())
+            ASSERT_TRUE(QDir(DataFile(0)).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(DataFile(0)));
+    }
+}
+
+TEST_F(MainWindowTest, TailOfALongerFileSurvivesASaveAnsweredWithDefaults) {
+    const QString folder = dataHome_.path() + QStringLiteral("/skiftora64");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray file(static_cast<qsizetype>(store::kPersonDataSize) + 100'000, '\x07');
+    file.replace(0, 8, QByteArray("\xea\x07\0\0\x04\0\0\0", 8)); // April 2026
+    {
+        QFile out(DataFile(0));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(file), file.size());
+    }
+    Open();
+    ASSERT_EQ(dialogs_->problems.size(), 1);
+    EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("resten finns kvar")))
+        << dialogs_->problems.front().toStdString();
+    Ui().LabeledEdit15->setText(QStringLiteral("Ny"));
+    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // "Nej", the default
+    ASSERT_EQ(dialogs_->confirmations.size(), 1);
+    EXPECT_TRUE(dialogs_->confirmations.front().contains(QStringLiteral("försvinner")))
+        << dialogs_->confirmations.front().toStdString();
+    EXPECT_EQ(dialogs_->problems.size(), 1) << "a refusal the user chose is no problem";
+    QFile kept(DataFile(0));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), file);
 }
 
 TEST_F(MainWindowTest, DayRowsArePaintedFromTheRecordWithTheirColours) {
@@ -339,9 +499,13 @@ TEST_F(MainWindowTest, ResultEditsCarryTheSummaryLabels) {
         Ui().LabeledEdit5,  Ui().LabeledEdit6,  Ui().LabeledEdit7,  Ui().LabeledEdit8,
         Ui().LabeledEdit17, Ui().LabeledEdit9,  Ui().LabeledEdit10, Ui().LabeledEdit11,
         Ui().LabeledEdit12, Ui().LabeledEdit19, Ui().LabeledEdit13};
-    const std::array<QString, 11> labels = app::SummaryLabels(30);
+    // Written out, not taken from the summary: the window's labels are what is tested.
+    const std::array<QString, 11> labels = {
+        "timmar",    "ob vardag", "ob natt", "ob helg",     "ob storhelg",        "månadslön",
+        "ob vardag", "ob natt",   "ob helg", "ob storhelg", "månadslön 30% skatt"};
     for (std::size_t i = 0; i < edits.size(); ++i)
         EXPECT_EQ(edits[i]->LabelText(), labels[i]) << "figure " << i;
+    EXPECT_EQ(app::SummaryLabels(30), labels) << "the command line prints the same labels";
 }
 
 // Both print what the window shows: the name is typed but not saved.
@@ -351,9 +515,13 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     QTemporaryDir out;
     dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
     QTest::mouseClick(Ui().BitBtn4, Qt::LeftButton);
-    QFile printed(dialogs_->printTo);
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(printed.read(5).startsWith("%PDF-"));
+    // The page itself, not only a PDF header: the form's title, the month and the stored name.
+    const QString page = PdfText(dialogs_->printTo);
+    EXPECT_TRUE(page.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Anna Berg"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("September"), Qt::CaseInsensitive))
+        << page.toStdString();
 
     ASSERT_TRUE(Ui().BitBtn5->isVisible());
     dialogs_->pdfTo = out.filePath(QStringLiteral("rapport.pdf"));
@@ -361,20 +529,10 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     EXPECT_TRUE(
         dialogs_->suggestedPdf.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
         << dialogs_->suggestedPdf.toStdString();
-    QFile pdf(dialogs_->pdfTo);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(pdf.read(5).startsWith("%PDF-"));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    for (const QString& written : {dialogs_->printTo, dialogs_->pdfTo}) {
-        if (pdftotext.isEmpty())
-            break; // poppler-utils missing: the name cannot be read back
-        QProcess text;
-        text.start(pdftotext, {written, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished());
-        EXPECT_TRUE(
-            QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Anna Berg")))
-            << written.toStdString();
-    }
+    const QString exported = PdfText(dialogs_->pdfTo);
+    EXPECT_TRUE(exported.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")))
+        << exported.toStdString();
+    EXPECT_TRUE(exported.contains(QStringLiteral("Anna Berg"))) << exported.toStdString();
     ASSERT_EQ(dialogs_->notices.size(), 1);
     EXPECT_TRUE(dialogs_->notices.front().contains(QStringLiteral("rapport.pdf")));
 

@@ -41,6 +41,7 @@ constexpr int kYear = 2026;
 struct ScriptedDialogs : app::UserDialogs {
     SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
     bool Confirm(QWidget*, const QString&) override { return false; }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
     void Inform(QWidget*, const QString& message) override { notices << message; }
     bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <functional>
 #include <map>
 #include <vector>
@@ -371,6 +373,11 @@ TEST(UpDownTest, PressAsksFirstAndContinuesFromTheEdit) {
         {"typed number beyond the range", 0, 99, 2, 30, "150", Direction::Down, true, 97, 97, "97"},
         {"typed text that is no number", 0, 99, 2, 30, "ab", Direction::Up, true, 32, 32, "32"},
         {"refused after typing", 0, 9, 1, 3, "9", Direction::Up, false, 10, 9, "9"},
+        // A step whose negation has no int: the proposal stops at the ends of int.
+        {"step of INT_MIN, down", -10, 10, INT_MIN, 0, nullptr, Direction::Down, false, INT_MAX, 0,
+         "0"},
+        {"step of INT_MIN, up", -10, 10, INT_MIN, 0, nullptr, Direction::Up, false, INT_MIN, 0,
+         "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -543,6 +550,18 @@ TEST(LabeledEditTest, LabelStandsAboveTheEditAndFollowsIt) {
 
     delete edit;
     EXPECT_EQ(label, nullptr) << "the label goes with its edit";
+
+    // The label is the window's child: deleted first, it leaves an edit that still works.
+    LabeledEdit survivor(&window);
+    delete survivor.EditLabel();
+    EXPECT_EQ(survivor.LabelText(), QString());
+    survivor.SetLabelText(QStringLiteral("område"));
+    survivor.move(24, 173);
+    survivor.setEnabled(false);
+    survivor.hide();
+    survivor.show();
+    survivor.setParent(nullptr);
+    EXPECT_EQ(survivor.EditLabel(), nullptr);
 }
 
 TEST(ReportErrorTest, DefaultBoxDropsReportsWhileOneIsOpen) {

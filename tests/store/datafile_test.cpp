@@ -9,14 +9,19 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -239,7 +244,7 @@ TEST_F(DataFileTest, LoadAndSaveGiveBackTheSameBytes) {
     EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik4.dat"), file));
 }
 
-TEST_F(DataFileTest, ShortAndLongFilesReplaceTheStartOfTheDefaults) {
+TEST_F(DataFileTest, FileOfTheWrongSizeIsAnnouncedAndReplacedOnlyWhenConfirmed) {
     const struct {
         const char* name;
         qsizetype size;
@@ -247,8 +252,8 @@ TEST_F(DataFileTest, ShortAndLongFilesReplaceTheStartOfTheDefaults) {
         {"empty", 0},
         {"ten bytes: year, month, two bytes of the wage", 10},
         {"one byte short", kSize - 1},
-        {"exact", kSize},
-        {"trailing bytes", kSize + 100},
+        {"one byte long", kSize + 1},
+        {"100,000 bytes long", kSize + 100'000},
     };
     Run run;
     const QString path = Folder() + "pel_vik3.dat";
@@ -258,11 +263,42 @@ TEST_F(DataFileTest, ShortAndLongFilesReplaceTheStartOfTheDefaults) {
         QByteArray expected = Defaults(3);
         expected.replace(0, std::min(row.size, kSize), Pattern(std::min(row.size, kSize)));
 
-        EXPECT_EQ(run.store.LoadPerson(3).status, LoadStatus::Loaded);
+        const LoadResult loaded = run.store.LoadPerson(3);
+        EXPECT_EQ(loaded.status, LoadStatus::WrongSize);
+        EXPECT_EQ(loaded.fileSize, row.size);
+        EXPECT_TRUE(loaded.message.contains(QDir::toNativeSeparators(path)))
+            << loaded.message.toStdString();
+        EXPECT_TRUE(loaded.message.contains(QLocale(QLocale::Swedish).toString(kSize)))
+            << loaded.message.toStdString();
         EXPECT_TRUE(SameBytes(Bytes(*run.record), expected));
-        ASSERT_TRUE(run.store.SavePerson().Ok());
+
+        // The first save asks; not asked, nothing is cut or filled.
+        const SaveResult refused = run.store.SavePerson();
+        EXPECT_EQ(refused.status, SaveStatus::WrongSizeFile);
+        EXPECT_TRUE(refused.NeedsConfirmation());
+        if (row.size > kSize) {
+            EXPECT_TRUE(
+                refused.message.contains(QLocale(QLocale::Swedish).toString(row.size - kSize)))
+                << "names what would be cut: " << refused.message.toStdString();
+        }
+        EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(row.size)));
+
+        ASSERT_TRUE(run.store.SavePerson(Overwrite::Confirmed).Ok());
         EXPECT_TRUE(SameBytes(ReadFile(path), expected));
+        EXPECT_TRUE(run.store.SavePerson().Ok()) << "one record now: no more questions";
     }
+    WriteFile(path, Pattern(kSize));
+    EXPECT_EQ(run.store.LoadPerson(3).status, LoadStatus::Loaded) << "exact size";
+}
+
+TEST_F(DataFileTest, LoadReadsAtMostOneRecordAndOneByte) {
+    Run run;
+    WriteFile(Folder() + "pel_vik3.dat", Pattern(3 * kSize));
+    qint64 read = 0;
+    run.store.SetLoadFilter(
+        [&read](QIODevice& file) { return std::make_unique<CountingDevice>(file, read); });
+    EXPECT_EQ(run.store.LoadPerson(3).status, LoadStatus::WrongSize);
+    EXPECT_EQ(read, kSize + 1);
 }
 
 TEST_F(DataFileTest, LoadingResetsTheRecordFirst) {
@@ -273,15 +309,21 @@ TEST_F(DataFileTest, LoadingResetsTheRecordFirst) {
     EXPECT_EQ(run.store.LoadPerson(5).status, LoadStatus::NoFile);
     EXPECT_EQ(run.store.CurrentFileName(), "pel_vik5.dat");
     EXPECT_TRUE(SameBytes(Bytes(*run.record), Defaults(5))) << "nothing of person 2 remains";
+}
 
-    auto baseDefaults = std::make_unique<TPersonData>();
-    ResetToBaseDefaults(*baseDefaults);
+TEST_F(DataFileTest, RefusedPersonLeavesRecordAndFileNameTogether) {
+    Run run;
+    WriteFile(Folder() + "pel_vik2.dat", Pattern(kSize));
     for (int person : {-1, 10}) {
         SCOPED_TRACE(person);
-        run.store.LoadPerson(2);
+        ASSERT_EQ(run.store.LoadPerson(2).status, LoadStatus::Loaded);
+        run.record->Name.Assign("typed");
+        const QByteArray before = Bytes(*run.record);
         EXPECT_THROW(run.store.LoadPerson(person), platform::RangeError);
-        EXPECT_TRUE(SameBytes(Bytes(*run.record), Bytes(*baseDefaults)));
+        EXPECT_TRUE(SameBytes(Bytes(*run.record), before)) << "still person 2, as typed";
         EXPECT_EQ(run.store.CurrentFileName(), "pel_vik2.dat");
+        ASSERT_TRUE(run.store.SavePerson().Ok());
+        EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik2.dat"), before));
     }
 }
 
@@ -412,13 +454,14 @@ TEST_F(DataFileTest, SaveToATargetThatCannotBeReplacedFailsAndLeavesTheOldFile) 
         const char* reason;
     } rows[] = {
         {"read-only file system", [&](const QString&) { return disk.Remount(MS_RDONLY); },
-         [&](const QString&) { return disk.Remount(0); }, "kunde inte skapas"},
+         [&](const QString&) { return disk.Remount(0); },
+         "kunde inte skapas (filsystemet är skrivskyddat)"},
         {"read-only data file", [&](const QString& path) { return bindOver(path, true); }, unbind,
-         "kunde inte skapas"},
+         "kunde inte skapas (filsystemet är skrivskyddat)"},
         // Everything is written; only the final rename fails.
         {"data file that is a mount point",
          [&](const QString& path) { return bindOver(path, false); }, unbind,
-         "kunde inte skrivas klart"},
+         "kunde inte skrivas klart (filen används av systemet)"},
     };
     Run run;
     const QString path = Folder() + "pel_vik5.dat";
@@ -431,7 +474,8 @@ TEST_F(DataFileTest, SaveToATargetThatCannotBeReplacedFailsAndLeavesTheOldFile) 
 
         const SaveResult failed = run.store.SavePerson();
         EXPECT_EQ(failed.status, SaveStatus::Failed);
-        EXPECT_TRUE(failed.message.contains(row.reason)) << failed.message.toStdString();
+        EXPECT_TRUE(failed.message.contains(QString::fromUtf8(row.reason)))
+            << failed.message.toStdString();
         EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(kSize)));
         EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik5.dat"}) << "no temporary file left";
 
@@ -517,16 +561,172 @@ TEST_F(DataFileTest, FileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {
     }
 }
 
-TEST_F(DataFileTest, StartRemovesTemporaryFilesOfAKilledSave) {
+TEST_F(DataFileTest, StartRemovesOnlyTemporaryFilesNoRunningSaveHolds) {
     Run first;
-    const QStringList kept = {"notes.txt", "pel_vik3.dat", "pel_vik3.dat.bak"};
+    const QStringList kept = {"notes.txt", "pel_vik3.dat", "pel_vik3.dat.bak",
+                              "pel_vik4.dat.InUse1"};
     for (const QString& name : kept + QStringList{"pel_vik3.dat.AbCdEf", "pel_vik0.dat.x1Y2z3"})
         WriteFile(Folder() + name, "x");
     WriteFile(AppData() + "/pel_vik5.dat.QwErTy", "x");
+    // Another copy of the program in the middle of its save holds its temporary file locked.
+    const int writer = ::open(QFile::encodeName(Folder() + "pel_vik4.dat.InUse1"), O_RDWR);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
 
     Run second;
     EXPECT_EQ(Entries(Folder()), kept);
     EXPECT_EQ(Entries(AppData()), QStringList{"skiftora64"});
+    ::close(writer);
+}
+
+// Alarms end a test that hangs instead of letting it block the whole run.
+class Deadline {
+public:
+    explicit Deadline(unsigned seconds) { ::alarm(seconds); }
+    ~Deadline() { ::alarm(0); }
+};
+
+TEST_F(DataFileTest, OnlyRegularFilesAreReadAndNothingElseIsReplaced) {
+    const Deadline deadline(20); // a pipe opened for reading would wait for a writer forever
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        const char* reason;
+    } rows[] = {
+        {"named pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0600) == 0; },
+         "FIFO"},
+        {"link to /dev/zero", [](const QString& p) { return QFile::link("/dev/zero", p); },
+         "enhetsfil"},
+        {"folder", [](const QString& p) { return QDir().mkpath(p + "/inne"); }, "en mapp"},
+        {"link to a folder",
+         [this](const QString& p) {
+             return QDir().mkpath(home_.path() + "/elsewhere") &&
+                    QFile::link(home_.path() + "/elsewhere", p);
+         },
+         "en mapp"},
+    };
+    Run run;
+    const QString path = Folder() + "pel_vik1.dat";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(row.make(path));
+
+        const LoadResult loaded = run.store.LoadPerson(1);
+        EXPECT_EQ(loaded.status, LoadStatus::Unreadable) << "not \"no file\"";
+        EXPECT_TRUE(loaded.message.contains(QDir::toNativeSeparators(path)))
+            << loaded.message.toStdString();
+        EXPECT_TRUE(loaded.message.contains(QString::fromUtf8(row.reason)))
+            << loaded.message.toStdString();
+        EXPECT_TRUE(SameBytes(Bytes(*run.record), Defaults(1)));
+
+        EXPECT_EQ(run.store.SavePerson().status, SaveStatus::Failed);
+        const SaveResult confirmed = run.store.SavePerson(Overwrite::Confirmed);
+        EXPECT_EQ(confirmed.status, SaveStatus::Failed) << "never replaced, even when confirmed";
+        EXPECT_TRUE(confirmed.message.contains(QString::fromUtf8(row.reason)))
+            << confirmed.message.toStdString();
+        const QFileInfo after(path);
+        EXPECT_TRUE(after.isSymLink() || !after.isFile()) << "still there as it was";
+        EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik1.dat"}) << "no temporary file left";
+
+        if (after.isDir() && !after.isSymLink())
+            ASSERT_TRUE(QDir(path).removeRecursively());
+        else
+            ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+// Runs a part of a test as the unprivileged user "nobody" when the test runs as root, so that
+// permission bits apply; as another user the bits apply anyway.
+class WithoutPrivileges {
+public:
+    WithoutPrivileges() {
+        if (::geteuid() == 0)
+            dropped_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~WithoutPrivileges() {
+        if (dropped_) {
+            [[maybe_unused]] const int u = ::seteuid(0);
+            [[maybe_unused]] const int g = ::setegid(0);
+        }
+    }
+    WithoutPrivileges(const WithoutPrivileges&) = delete;
+    WithoutPrivileges& operator=(const WithoutPrivileges&) = delete;
+    bool Applies() const { return dropped_ || ::geteuid() != 0; }
+
+private:
+    bool dropped_ = false;
+};
+
+TEST_F(DataFileTest, PermissionProblemsAreNamedInSwedish) {
+    Run run;
+    const QString path = Folder() + "pel_vik2.dat";
+    const bool asRoot = ::geteuid() == 0;
+    WriteFile(path, Pattern(kSize));
+    // Everyone may pass through to the data folder, which only its owner may change, and the
+    // data file only its owner may read.
+    for (QString dir = AppData(); dir.startsWith(home_.path()); dir = QFileInfo(dir).path())
+        ASSERT_EQ(::chmod(QFile::encodeName(dir), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Folder()), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path), 0600), 0);
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path), 0000), 0); // the owner's own bits
+    }
+    {
+        WithoutPrivileges nobody;
+        if (!nobody.Applies())
+            GTEST_SKIP() << "running as root and cannot become nobody";
+        if (!asRoot) {
+            ASSERT_EQ(::chmod(QFile::encodeName(Folder()), 0555), 0);
+        }
+
+        const LoadResult loaded = run.store.LoadPerson(2);
+        EXPECT_EQ(loaded.status, LoadStatus::Unreadable);
+        EXPECT_TRUE(loaded.message.contains(QString::fromUtf8("du saknar behörighet")))
+            << loaded.message.toStdString();
+        const SaveResult saved = run.store.SavePerson(Overwrite::Confirmed);
+        EXPECT_EQ(saved.status, SaveStatus::Failed);
+        EXPECT_TRUE(saved.message.contains(QString::fromUtf8("du saknar behörighet")))
+            << saved.message.toStdString();
+        EXPECT_FALSE(saved.message.contains("denied")) << "no English reason";
+        if (!asRoot) {
+            ASSERT_EQ(::chmod(QFile::encodeName(Folder()), 0700), 0);
+        }
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path), 0600), 0);
+    EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(kSize)));
+}
+
+TEST_F(DataFileTest, NoDataFolderMeansNoLoadAndNoSaveNotTheCurrentDirectory) {
+    QTemporaryDir current;
+    ASSERT_TRUE(current.isValid());
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    WriteFile(current.filePath("pel_vik0.dat"), Pattern(kSize));
+
+    Run run;
+    run.store.SetDataFolder(QString());
+    const LoadResult loaded = run.store.LoadPerson(0);
+    EXPECT_EQ(loaded.status, LoadStatus::NoFolder);
+    EXPECT_TRUE(loaded.message.contains("datamapp")) << loaded.message.toStdString();
+    EXPECT_TRUE(SameBytes(Bytes(*run.record), Defaults(0))) << "nothing read from here";
+    const SaveResult saved = run.store.SavePerson(Overwrite::Confirmed);
+    EXPECT_EQ(saved.status, SaveStatus::Failed);
+    EXPECT_EQ(saved.message, loaded.message);
+    EXPECT_TRUE(SameBytes(ReadFile(current.filePath("pel_vik0.dat")), Pattern(kSize)));
+    EXPECT_EQ(Entries(current.path()), QStringList{"pel_vik0.dat"});
+    QDir::setCurrent(previous);
+}
+
+TEST_F(DataFileTest, ReadOnlyStoreLoadsButNeverSaves) {
+    Run edit;
+    WriteFile(Folder() + "pel_vik6.dat", Pattern(kSize));
+    auto record = std::make_unique<TPersonData>();
+    DataStore reader(*record, StoreUse::ReadOnly);
+    reader.LocateDataFolder();
+    ASSERT_EQ(reader.LoadPerson(6).status, LoadStatus::Loaded);
+    EXPECT_TRUE(SameBytes(Bytes(*record), Pattern(kSize)));
+    EXPECT_EQ(reader.SavePerson(Overwrite::Confirmed).status, SaveStatus::Failed);
+    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik6.dat"), Pattern(kSize)));
 }
 
 TEST_F(DataFileTest, ProgramWideStoreWorksOnThePersonRecord) {

@@ -45,3 +45,25 @@ private:
     qint64 budget_;
     Failure failure_;
 };
+
+// A device in front of another that counts the bytes read through it.
+class CountingDevice : public QIODevice {
+public:
+    CountingDevice(QIODevice& inner, qint64& count) : inner_(inner), count_(count) {
+        QIODevice::open(inner.openMode() | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = inner_.read(data, maxSize);
+        count_ += std::max<qint64>(n, 0);
+        return n;
+    }
+    qint64 writeData(const char* data, qint64 maxSize) override {
+        return inner_.write(data, maxSize);
+    }
+
+private:
+    QIODevice& inner_;
+    qint64& count_;
+};

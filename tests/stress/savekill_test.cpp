@@ -1,7 +1,7 @@
 // Kills the save killer with SIGKILL at random moments of its save loop and checks what a
-// crash leaves: the data file is always one whole version, byte for byte, and the next start
-// of the program clears away whatever a save left half-done. STRESS_KILLS sets the number of
-// kills (300 unless given).
+// crash leaves: the data file is always one whole version, byte for byte, never older than the
+// last save reported done, and the next start of the program clears away whatever a save left
+// half-done. STRESS_KILLS sets the number of kills (300 unless given).
 
 #include "versions.h"
 
@@ -24,6 +24,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -37,10 +38,19 @@ QStringList Entries(const QString& folder) {
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Reads the child's output up to the `saves`-th "saved" line (0: up to "ready"); returns the
+// The version numbers of the "saved N" lines of the child's output.
+std::vector<std::uint64_t> ReportedSaves(const QByteArray& output) {
+    std::vector<std::uint64_t> saves;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("saved "))
+            saves.push_back(line.mid(6).toULongLong());
+    return saves;
+}
+
+// Reads the child's output up to its `saves`-th "saved" line (0: up to "ready"); returns the
 // number of saves it reported, or -1 when it said nothing for too long.
 int WaitForSaves(QProcess& child, int saves, QByteArray& output) {
-    const auto reported = [&] { return static_cast<int>(output.count("saved\n")); };
+    const auto reported = [&] { return static_cast<int>(ReportedSaves(output).size()); };
     while (!output.contains("ready\n") || reported() < saves) {
         if (!child.waitForReadyRead(30000))
             return -1;
@@ -49,14 +59,13 @@ int WaitForSaves(QProcess& child, int saves, QByteArray& output) {
     return reported();
 }
 
-TEST(SaveKill, EveryKillLeavesOneWholeVersionAndTheNextStartNoTemporaryFile) {
+TEST(SaveKill, EveryKillLeavesTheLastReportedVersionOrANewerOneAndNoTemporaryFile) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     const QByteArray savedDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
     const QString folder = home.path() + "/skiftora64/";
     const QString path = folder + store::DataFileName(0);
-    const QByteArray versions[] = {stress::Version(0), stress::Version(1)};
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", home.path());
@@ -68,15 +77,18 @@ TEST(SaveKill, EveryKillLeavesOneWholeVersionAndTheNextStartNoTemporaryFile) {
     // How long one save takes, learnt as the loop runs, so the kills spread over whole saves
     // on a fast machine and on a slow one alike.
     double saveMicroseconds = 5000;
-    int found[3] = {}; // absent, version A, version B
+    int found[3] = {};              // absent, the last version reported, the one after it
+    std::uint64_t lastReported = 0; // 0: no save of the file now on disk was reported
     int leftovers = 0;
     const int kills = Kills();
     QElapsedTimer total;
     total.start();
     for (int kill = 0; kill < kills; ++kill) {
         // Mostly a save over an existing file; now and then the very first save.
-        if (kill % 10 == 0)
+        if (kill % 10 == 0) {
             QFile::remove(path);
+            lastReported = 0;
+        }
         const bool fileAtStart = QFile::exists(path);
 
         QProcess child;
@@ -106,19 +118,31 @@ TEST(SaveKill, EveryKillLeavesOneWholeVersionAndTheNextStartNoTemporaryFile) {
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit)
             << "the save killer ended on its own: " << child.readAllStandardError().toStdString();
 
+        // Whatever the kill interrupted: the output of a save reported just before it.
+        output += child.readAllStandardOutput();
+        const std::vector<std::uint64_t> saves = ReportedSaves(output);
+        if (!saves.empty())
+            lastReported = saves.back();
+
         QFile file(path);
         if (!file.exists()) {
             ASSERT_FALSE(fileAtStart) << "kill " << kill << ": the data file vanished";
-            ASSERT_EQ(before, 0) << "kill " << kill << ": a reported save is missing";
+            ASSERT_EQ(lastReported, 0u) << "kill " << kill << ": a reported save is missing";
             ++found[0];
         } else {
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
-            const auto version = std::find(std::begin(versions), std::end(versions), bytes);
-            ASSERT_NE(version, std::end(versions))
-                << "kill " << kill << ": the data file is neither version (" << bytes.size()
+            const std::uint64_t version = stress::VersionNumberOf(bytes);
+            ASSERT_EQ(bytes, stress::Version(version))
+                << "kill " << kill << ": the data file is no whole version (" << bytes.size()
                 << " bytes)";
-            ++found[1 + (version - std::begin(versions))];
+            ASSERT_GE(version, lastReported)
+                << "kill " << kill << ": version " << lastReported
+                << " was reported saved, but the file went back to " << version;
+            ASSERT_LE(version, lastReported + 1)
+                << "kill " << kill << ": a version nobody saved yet";
+            ++found[version == lastReported ? 1 : 2];
+            lastReported = version; // the next child starts from the file it finds
         }
         if (Entries(folder).size() > (file.exists() ? 1 : 0))
             ++leftovers;
@@ -131,9 +155,9 @@ TEST(SaveKill, EveryKillLeavesOneWholeVersionAndTheNextStartNoTemporaryFile) {
             << "kill " << kill << ": the next start left a temporary file";
     }
     // Figures for the reader of the log, not conditions: how the kills fell.
-    std::printf("%d kills in %.1f s (one save about %.1f ms): file absent %d, version A %d, "
-                "version B %d; temporary files left by a kill and removed at the next start: "
-                "%d\n",
+    std::printf("%d kills in %.1f s (one save about %.1f ms): file absent %d, the last reported "
+                "version %d, the save in flight completed %d; temporary files left by a kill "
+                "and removed at the next start: %d\n",
                 kills, static_cast<double>(total.elapsed()) / 1000, saveMicroseconds / 1000,
                 found[0], found[1], found[2], leftovers);
     qputenv("XDG_DATA_HOME", savedDataHome);

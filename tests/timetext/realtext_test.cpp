@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale.h>
 #include <optional>
 #include <string>
 
@@ -57,10 +58,22 @@ TEST(RealText, TypedRatesBecomeTheNearestExtendedValue) {
 
 TEST(RealText, DecimalPointDoesNotFollowTheLocale) {
     // A Swedish desktop writes decimals with a comma; the rate edits never do.
-    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
-    if (std::setlocale(LC_NUMERIC, "sv_SE.UTF-8") == nullptr)
-        std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    struct RestoreLocale {
+        std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+        ~RestoreLocale() { std::setlocale(LC_NUMERIC, previous.c_str()); }
+    } restore;
+    const char* commaLocale = nullptr;
+    for (const char* name : {"sv_SE.UTF-8", "de_DE.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+            commaLocale = name;
+            break;
+        }
+    }
+    if (commaLocale == nullptr)
+        GTEST_SKIP() << "neither sv_SE.UTF-8 nor de_DE.UTF-8 is installed (make deps generates "
+                        "sv_SE.UTF-8); in the C locale this test would prove nothing";
+    SCOPED_TRACE(commaLocale);
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",") << "the locale writes a comma";
     EXPECT_EQ(ReadRealText("19.40"), 19.40L);
     EXPECT_EQ(ReadRealText("19,40"), std::nullopt);
-    std::setlocale(LC_NUMERIC, previous.c_str());
 }
