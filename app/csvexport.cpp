@@ -3,6 +3,7 @@
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "rules/supplements.h"
+#include "schedule/spreadsheettext.h"
 #include "timetext/calendar.h"
 #include "timetext/exacttext.h"
 
@@ -15,14 +16,6 @@
 namespace app {
 
 namespace {
-
-constexpr QLatin1Char kNeutraliser('\'');
-
-// The characters with which a spreadsheet starts a formula or a hidden field.
-bool StartsAFormula(QChar c) {
-    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') ||
-           c == QLatin1Char('@') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
-}
 
 // RFC 4180: a field holding a comma, a quote or a line break goes in quotes, its quotes
 // doubled.
@@ -42,26 +35,6 @@ QString HoursText(std::uint32_t seconds) {
 }
 
 } // namespace
-
-QString SpreadsheetSafeText(const QString& text) {
-    // An apostrophe already in front of such a character gets one more, so that reading
-    // back removes exactly the one added here.
-    qsizetype first = 0;
-    while (first < text.size() && text[first] == kNeutraliser)
-        ++first;
-    if (first < text.size() && StartsAFormula(text[first]))
-        return kNeutraliser + text;
-    return text;
-}
-
-QString FromSpreadsheetSafeText(const QString& cell) {
-    qsizetype first = 0;
-    while (first < cell.size() && cell[first] == kNeutraliser)
-        ++first;
-    if (first > 0 && first < cell.size() && StartsAFormula(cell[first]))
-        return cell.mid(1);
-    return cell;
-}
 
 QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
     const QLatin1String lineEnd("\r\n");
@@ -86,7 +59,7 @@ QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
             HoursText(day.ObNight),
             HoursText(day.ObWeekend),
             HoursText(day.ObMajorHoliday),
-            SpreadsheetSafeText(platform::FromAnsi(day.Note.View())),
+            schedule::SpreadsheetSafeText(platform::FromAnsi(day.Note.View())),
         };
         QStringList quoted;
         for (const QString& field : fields)

@@ -1,6 +1,6 @@
 #pragma once
-// A month's days as CSV for spreadsheets and payroll systems, and the one rule by which its
-// text cells are kept from being run as formulas. The schedule import reads the same file
+// A month's days as CSV for spreadsheets and payroll systems. Its text cells are kept from
+// being run as formulas by schedule/spreadsheettext.h. The schedule import reads the file
 // back, so every value is written in a form that reads back to the stored seconds:
 //
 // - starttid, sluttid, rast: clock text not folded at 24 hours ("30:00" for 06:00 the next
@@ -23,11 +23,5 @@ namespace app {
 // Throws platform::RangeError or platform::IntOverflowError for a damaged day (a value of
 // 2^31 seconds or more), before anything is returned.
 QByteArray MonthCsv(const store::TPersonData& record, int year, int month);
-
-// `text` with a leading apostrophe when a spreadsheet would take it for a formula.
-QString SpreadsheetSafeText(const QString& text);
-// The text a cell written by SpreadsheetSafeText stood for: one leading apostrophe fewer
-// when the next character is one that made it necessary; any other text as it is.
-QString FromSpreadsheetSafeText(const QString& cell);
 
 } // namespace app

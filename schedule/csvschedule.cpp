@@ -1,5 +1,7 @@
 #include "schedule/csvschedule.h"
 
+#include "schedule/spreadsheettext.h"
+
 #include "platform/codepage.h"
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
@@ -110,15 +112,6 @@ std::vector<Row> SplitRows(const QString& text, QChar separator) {
     return rows;
 }
 
-// The export puts an apostrophe before a text that a spreadsheet would take for a formula.
-QString WithoutFormulaGuard(const QString& field) {
-    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
-    if (field.size() >= 2 && field.front() == QLatin1Char('\'') &&
-        kFormulaStarts.contains(field[1]))
-        return field.mid(1);
-    return field;
-}
-
 QString Decoded(const QByteArray& bytes) {
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF"))
@@ -148,7 +141,7 @@ public:
         const auto it = positions_.find(column);
         if (it == positions_.end() || it->second >= row_.fields.size())
             return QString();
-        return WithoutFormulaGuard(row_.fields.at(it->second));
+        return FromSpreadsheetSafeText(row_.fields.at(it->second));
     }
 
     std::int32_t Clock(Column column) const {
@@ -193,7 +186,7 @@ private:
 std::map<Column, qsizetype> ColumnPositions(const Row& header) {
     QStringList names;
     for (const QString& field : header.fields)
-        names << WithoutFormulaGuard(field).trimmed().toLower();
+        names << FromSpreadsheetSafeText(field).trimmed().toLower();
     std::map<Column, qsizetype> positions;
     for (const ColumnRule& rule : kColumns) {
         const qsizetype at = names.indexOf(QString::fromUtf8(rule.header));

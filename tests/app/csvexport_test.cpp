@@ -5,6 +5,7 @@
 #include "app/csvexport.h"
 #include "platform/errors.h"
 #include "rules/supplements.h"
+#include "schedule/spreadsheettext.h"
 #include "testrecord.h"
 #include "timetext/exacttext.h"
 
@@ -132,7 +133,8 @@ TEST(MonthCsv, EveryDayReadsBackToTheRecord) {
         };
         for (const auto& [column, seconds] : durations)
             EXPECT_EQ(HoursBack(cells[column]), static_cast<std::int32_t>(seconds)) << column;
-        EXPECT_EQ(app::FromSpreadsheetSafeText(cells[kNote]), platform::FromAnsi(day.Note.View()));
+        EXPECT_EQ(schedule::FromSpreadsheetSafeText(cells[kNote]),
+                  platform::FromAnsi(day.Note.View()));
     }
 }
 
@@ -183,8 +185,8 @@ TEST(SpreadsheetSafeText, FormulaStartsGetAnApostropheThatReadsBack) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString text = QString::fromUtf8(c.text);
-        EXPECT_EQ(app::SpreadsheetSafeText(text), QString::fromUtf8(c.cell));
-        EXPECT_EQ(app::FromSpreadsheetSafeText(app::SpreadsheetSafeText(text)), text);
+        EXPECT_EQ(schedule::SpreadsheetSafeText(text), QString::fromUtf8(c.cell));
+        EXPECT_EQ(schedule::FromSpreadsheetSafeText(schedule::SpreadsheetSafeText(text)), text);
     }
 }
 
