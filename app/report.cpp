@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include "app/appinfo.h"
+#include "app/pdffile.h"
 #include "app/summary.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
@@ -11,15 +12,12 @@
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -61,8 +59,6 @@ constexpr char16_t kCutMark = u'\u2026'; // "…" where a personal text was cut
 
 // A PDF page with the resolution of a common laser printer, so pen width and text offsets
 // look as they do on paper, and a margin a printer can reach, so the border prints too.
-constexpr int kPdfResolution = 600;
-constexpr qreal kPdfMarginMm = 5.0;
 
 constexpr char kTitle[] = "Tidrapport T3 för timavlönad personal";
 constexpr char kNoClock[] = "00:00";
@@ -439,44 +435,22 @@ PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& 
 }
 
 bool WriteReportPdf(const QString& path, const store::TPersonData& record, QString* error) {
-    const auto fail = [error](const QString& message) {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    };
-    const QString where = QDir::toNativeSeparators(path);
-
-    // Drawn into memory first, so an existing file is replaced only by a complete report.
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                        QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-                        QPageLayout::Millimeter));
-        writer.setCreator(app::Caption());
-        writer.setTitle(Utf8(kTitle));
-        switch (PrintReportOn(writer, record)) {
-        case PrintOutcome::Printed:
-            break;
-        case PrintOutcome::MonthOutOfRange:
-            return fail(QStringLiteral("Ingen giltig månad att skriva ut (år %1, månad %2).")
-                            .arg(record.Year)
-                            .arg(record.Month));
-        case PrintOutcome::DeviceFailed:
-            return fail(QStringLiteral("Kunde inte skapa PDF-filen %1.").arg(where));
-        }
-    }
-
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return fail(QStringLiteral("Kunde inte spara %1: %2.")
-                        .arg(where, platform::SystemReason(errno != 0 ? errno : EIO)));
-    return true;
+    return WriteLandscapePdf(
+        path, Utf8(kTitle),
+        [&](QPdfWriter& writer) {
+            switch (PrintReportOn(writer, record)) {
+            case PrintOutcome::Printed:
+                break;
+            case PrintOutcome::MonthOutOfRange:
+                return QStringLiteral("Ingen giltig månad att skriva ut (år %1, månad %2).")
+                    .arg(record.Year)
+                    .arg(record.Month);
+            case PrintOutcome::DeviceFailed:
+                return PdfNotCreated(path);
+            }
+            return QString();
+        },
+        error);
 }
 
 QString PdfStartFolder(const QString& lastUsed) {

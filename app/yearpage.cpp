@@ -1,18 +1,15 @@
 #include "app/yearpage.h"
 
 #include "app/appinfo.h"
+#include "app/pdffile.h"
 #include "app/report.h"
 #include "app/yearchart.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/codepage.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
@@ -22,9 +19,6 @@ namespace app {
 
 namespace {
 
-// As the month's report: a laser printer's resolution and a margin a printer can reach.
-constexpr int kPdfResolution = 600;
-constexpr qreal kPdfMarginMm = 5.0;
 constexpr int kMarginParts = 40; // the page's margin is a 40th of its width
 
 // The table of months: one row of texts per line, the month's name first.
@@ -140,39 +134,17 @@ void DrawYearPage(platform::Canvas& canvas, const YearSummary& summary, const QS
 
 bool WriteYearPdf(const QString& path, const YearSummary& summary, const QString& person,
                   QString* error) {
-    const auto fail = [error](const QString& message) {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    };
-    const QString where = QDir::toNativeSeparators(path);
-
-    // Drawn into memory first, so an existing file is replaced only by a complete page.
-    QByteArray pdf;
-    {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(kPdfResolution);
-        writer.setPageLayout(
-            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                        QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
-                        QPageLayout::Millimeter));
-        writer.setCreator(Caption());
-        writer.setTitle(YearTitle(summary.year));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return fail(QStringLiteral("Kunde inte skapa PDF-filen %1.").arg(where));
-        platform::PainterCanvas canvas(painter);
-        DrawYearPage(canvas, summary, person);
-        if (!painter.end())
-            return fail(QStringLiteral("Kunde inte skapa PDF-filen %1.").arg(where));
-    }
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return fail(QStringLiteral("Kunde inte spara %1: %2").arg(where, file.errorString()));
-    return true;
+    return WriteLandscapePdf(
+        path, YearTitle(summary.year),
+        [&](QPdfWriter& writer) {
+            QPainter painter;
+            if (!painter.begin(&writer))
+                return PdfNotCreated(path);
+            platform::PainterCanvas canvas(painter);
+            DrawYearPage(canvas, summary, person);
+            return painter.end() ? QString() : PdfNotCreated(path);
+        },
+        error);
 }
 
 QString PersonHeading(const store::TPersonData& record) {

@@ -1,0 +1,62 @@
+#include "app/pdffile.h"
+
+#include "app/appinfo.h"
+#include "platform/systemreason.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace app {
+
+namespace {
+
+// Fine enough for the thinnest rule, and the margin any printer leaves blank anyway.
+constexpr int kPdfResolution = 600;
+constexpr qreal kPdfMarginMm = 5.0;
+
+} // namespace
+
+QString PdfNotCreated(const QString& path) {
+    return QStringLiteral("Kunde inte skapa PDF-filen %1.").arg(QDir::toNativeSeparators(path));
+}
+
+bool WriteLandscapePdf(const QString& path, const QString& title,
+                       const std::function<QString(QPdfWriter&)>& draw, QString* error) {
+    const auto fail = [error](const QString& message) {
+        if (error != nullptr)
+            *error = message;
+        return false;
+    };
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        writer.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                        QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                        QPageLayout::Millimeter));
+        writer.setCreator(Caption());
+        writer.setTitle(title);
+        const QString problem = draw(writer);
+        if (!problem.isEmpty())
+            return fail(problem);
+    }
+
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        return fail(QStringLiteral("Kunde inte spara %1: %2.")
+                        .arg(QDir::toNativeSeparators(path),
+                             platform::SystemReason(errno != 0 ? errno : EIO)));
+    return true;
+}
+
+} // namespace app
