@@ -36,9 +36,6 @@ namespace app {
 
 namespace {
 
-// The window's tax spin runs 0..99 and shows a larger stored percentage as 99.
-constexpr int kMaxTaxPercent = 99;
-
 enum class Mode { Help, Version, Summary, Pdf, Csv };
 
 struct Request {
@@ -261,7 +258,7 @@ int WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 int PrintSummary(const store::TPersonData& record, const Request& request) {
-    const int tax = request.taxPercent.value_or(std::min<int>(record.TaxPercent, kMaxTaxPercent));
+    const int tax = request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
     // The parser admits only months the record holds, so there always is a summary.
     const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax).value();
     const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);

@@ -6,8 +6,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace platform {
@@ -35,10 +38,12 @@ GridCanvas::GridCanvas(QPainter& painter, QColor brushColor)
     : painter_(painter), brushColor_(brushColor) {}
 
 void GridCanvas::FillRect(const QRect& rect) {
+    drawn_ = true;
     painter_.fillRect(rect, QBrush(brushColor_, brushStyle_));
 }
 
 void GridCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
+    drawn_ = true;
     painter_.save();
     painter_.setClipRect(rect, Qt::IntersectClip);
     // (x, y) is the text's top-left corner; QPainter places text on its baseline.
@@ -50,6 +55,8 @@ void GridCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) 
 // column c + 1; the fixed row and column are the headers' sections.
 class StringGrid::Model : public QAbstractTableModel {
 public:
+    explicit Model(StringGrid& grid) : grid_(grid) {}
+
     int cols = kDefaultColCount;
     int rows = kDefaultRowCount;
     QColor fixedColor = kDefaultFixedColor;
@@ -114,7 +121,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        return At(index.column() + 1, index.row() + 1);
+        return grid_.Cell(index.column() + 1, index.row() + 1);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -138,6 +145,7 @@ private:
         return static_cast<std::size_t>(col) * kStoredRows + static_cast<std::size_t>(row);
     }
 
+    StringGrid& grid_;
     std::vector<QString> cells_ = std::vector<QString>(Slot(kDefaultColCount, 0));
 };
 
@@ -173,6 +181,7 @@ public:
         auto* editor = new CellEditor(parent, index.column() + 1, index.row() + 1);
         editor->setFrame(false);
         // textEdited: the user's changes only; the load reports its own text.
+        // Text typed past the validator's limit is refused at the keystroke, not cut later.
         connect(editor, &QLineEdit::textEdited, editor,
                 [grid = &grid_, editor](const QString& text) {
                     grid->StoreEditorText(editor->col, editor->row, text);
@@ -190,20 +199,22 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
         const bool current = index == grid_.currentIndex();
-        GridDrawState state;
-        state.selected = current;
-        state.focused = current;
         const bool highlighted = option.state.testFlag(QStyle::State_Selected);
+        GridDrawState state;
+        state.selected = current || highlighted;
+        state.focused = current;
         QPalette::ColorGroup group = QPalette::Disabled;
         if (option.state.testFlag(QStyle::State_Enabled))
             group =
                 option.state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
-        grid_.DrawCell(
-            *painter, index.column() + 1, index.row() + 1, option.rect, state,
-            option.palette.color(group, highlighted ? QPalette::Highlight : QPalette::Base),
-            option.palette.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
+        // Each cell is drawn once: by the handler where it draws, else the default way.
+        if (!grid_.DrawCell(
+                *painter, index.column() + 1, index.row() + 1, option.rect, state,
+                option.palette.color(group, highlighted ? QPalette::Highlight : QPalette::Base),
+                option.palette.color(group,
+                                     highlighted ? QPalette::HighlightedText : QPalette::Text)))
+            QStyledItemDelegate::paint(painter, option, index);
     }
 
 protected:
@@ -213,30 +224,22 @@ protected:
             // handling would commit and close it.
             return false;
         }
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Undo, redo, copy and paste are the grid's, not the line editor's.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->key() == Qt::Key_Y) {
+                key->accept();
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers modifiers = key->modifiers();
-            if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
-                // Qt would close the editor before asking where to go; a refused move must
-                // leave it open on its cell.
-                if (key->key() == Qt::Key_Backtab ||
-                    (key->key() == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))) {
-                    grid_.MoveFromEditor(QAbstractItemView::MovePrevious);
-                    return true;
-                }
-                if (key->key() == Qt::Key_Tab) {
-                    grid_.MoveFromEditor(QAbstractItemView::MoveNext);
-                    return true;
-                }
-            }
-            switch (key->key()) {
-            case Qt::Key_Escape:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                return true; // the editor is always shown: nothing to end or cancel
-            default:
-                break;
-            }
+            auto* editor = dynamic_cast<CellEditor*>(object);
+            // Qt would close the editor before asking where to go; a refused move must leave
+            // it open on its cell.
+            if (editor != nullptr &&
+                grid_.HandleEditorKey(*editor, *static_cast<QKeyEvent*>(event)))
+                return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -267,20 +270,29 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
         GridDrawState state;
         state.fixed = true;
         const bool horizontal = orientation() == Qt::Horizontal;
-        grid_.DrawCell(*painter, horizontal ? logicalIndex + 1 : 0,
-                       horizontal ? 0 : logicalIndex + 1, rect, state, grid_.FixedColor(),
-                       palette().color(QPalette::ButtonText));
+        if (!grid_.DrawCell(*painter, horizontal ? logicalIndex + 1 : 0,
+                            horizontal ? 0 : logicalIndex + 1, rect, state, grid_.FixedColor(),
+                            palette().color(QPalette::ButtonText))) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        // The handler drew the section: only the edges that part it from its neighbours.
+        painter->save();
+        painter->setPen(palette().color(QPalette::Dark));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
     }
 
 private:
     StringGrid& grid_;
 };
 
-StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<Model>()) {
+StringGrid::StringGrid(QWidget* parent)
+    : QTableView(parent), model_(std::make_unique<Model>(*this)) {
     setHorizontalHeader(new FixedHeader(Qt::Horizontal, *this));
     setVerticalHeader(new FixedHeader(Qt::Vertical, *this));
     setItemDelegate(new Delegate(*this));
@@ -311,6 +323,13 @@ StringGrid::~StringGrid() {
     OnGetEditText = nullptr;
     OnSetEditText = nullptr;
     OnDrawCell = nullptr;
+    OnGetEditValidator = nullptr;
+    OnLeaveCell = nullptr;
+    OnCancelEdit = nullptr;
+    OnUndo = nullptr;
+    OnRedo = nullptr;
+    OnPaste = nullptr;
+    OnGetCellText = nullptr;
     ++programDepth_;
     setModel(nullptr);
 }
@@ -349,6 +368,13 @@ void StringGrid::CheckCell(int col, int row) const {
 
 QString StringGrid::Cell(int col, int row) const {
     CheckCell(col, row);
+    if (col >= 1 && row >= 1 && OnGetCellText) {
+        QString text;
+        bool known = false;
+        Guarded([&] { OnGetCellText(col, row, text, known); });
+        if (known)
+            return text;
+    }
     return model_->At(col, row);
 }
 
@@ -476,14 +502,62 @@ bool StringGrid::AskSelect(int col, int row) {
 
 QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
+    // Sideways moves go to the next granted cell, row to row, and stop at the grid's ends.
+    const bool sideways =
+        action == MoveNext || action == MovePrevious || action == MoveLeft || action == MoveRight;
+    if (sideways) {
+        if (!AskLeave())
+            return current;
+        const QModelIndex target = NextGrantedCell(action == MoveNext || action == MoveRight);
+        if (!target.isValid())
+            return current;
+        approved_ = target;
+        return target;
+    }
     const QModelIndex target = QTableView::moveCursor(action, modifiers);
     if (!target.isValid() || target == current)
         return target;
-    // A refused cell is where the move ends: the current cell stays, nothing is skipped.
+    if (!AskLeave())
+        return current;
+    // A refused cell is where an up or down move ends: the current cell stays.
     if (!AskSelect(target.column() + 1, target.row() + 1))
         return current;
     approved_ = target;
     return target;
+}
+
+QModelIndex StringGrid::NextGrantedCell(bool forward) {
+    const QModelIndex current = currentIndex();
+    const int cols = model_->cols - 1;
+    const int rows = model_->rows - 1;
+    if (!current.isValid() || cols <= 0 || rows <= 0)
+        return {};
+    int pos = current.row() * cols + current.column();
+    for (;;) {
+        pos += forward ? 1 : -1;
+        if (pos < 0 || pos >= rows * cols)
+            return {}; // no wrap: the last day never leads back to the first
+        const int row = pos / cols;
+        const int col = pos % cols;
+        if (AskSelect(col + 1, row + 1))
+            return model_->index(row, col);
+    }
+}
+
+bool StringGrid::AskLeave() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !OnLeaveCell)
+        return true;
+    auto* editor = qobject_cast<QLineEdit*>(indexWidget(current));
+    if (editor == nullptr)
+        return true;
+    bool canLeave = true;
+    bool answered = false;
+    Guarded([&] {
+        OnLeaveCell(current.column() + 1, current.row() + 1, editor->text(), canLeave);
+        answered = true;
+    });
+    return answered && canLeave;
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event) {
@@ -493,8 +567,16 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    if (event->modifiers().testFlag(Qt::ShiftModifier) && currentIndex().isValid()) {
+        // Shift+click spans a rectangle from the current cell; the current cell stays.
+        selectionEnd_ = index;
+        selectionModel()->select(QItemSelection(currentIndex(), index),
+                                 QItemSelectionModel::ClearAndSelect);
+        event->accept();
+        return;
+    }
     if (index != currentIndex()) {
-        if (!AskSelect(index.column() + 1, index.row() + 1)) {
+        if (!AskLeave() || !AskSelect(index.column() + 1, index.row() + 1)) {
             event->accept();
             return;
         }
@@ -540,6 +622,7 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
         }
     }
     approved_ = QPersistentModelIndex();
+    selectionEnd_ = QPersistentModelIndex();
 
     QWidget* oldEditor = previous.isValid() ? indexWidget(previous) : nullptr;
     QWidget* focus = window()->focusWidget();
@@ -572,7 +655,11 @@ void StringGrid::LoadEditor(CellEditor& editor) {
     const int col = editor.col;
     const int row = editor.row;
     if (editor.loaded) {
-        // The program wrote the cell under the open editor: show its text, ask nobody.
+        // The program wrote the cell under the open editor: show its text, ask nobody. Cells
+        // shown through OnGetCellText show the record, not the editor's text: the window
+        // reloads the editor itself when the record changes under it.
+        if (OnGetCellText)
+            return;
         const QString text = Cell(col, row);
         if (editor.text() != text)
             editor.setText(text);
@@ -593,6 +680,10 @@ void StringGrid::LoadEditor(CellEditor& editor) {
     editorMask_ = QtInputMask(mask);
     editorMaskCol_ = col;
     editor.setInputMask(editorMask_);
+    Guarded([&] {
+        if (OnGetEditValidator)
+            editor.setValidator(OnGetEditValidator(col, row, &editor));
+    });
 
     QString text = Cell(col, row);
     Guarded([&] {
@@ -602,15 +693,176 @@ void StringGrid::LoadEditor(CellEditor& editor) {
         OnGetEditText(col, row, proposed);
         text = proposed;
     });
+    // Loading is no change: only what the user types reaches OnSetEditText.
     editor.setText(text);
-    // Loading the editor is a change of its text like any other.
-    StoreEditorText(col, row, editor.text());
 }
 
-void StringGrid::EditorLeaving(CellEditor& editor) {
-    if (programDepth_ > 0 || !editor.loaded)
+void StringGrid::EditorLeaving(CellEditor&) {
+    // Every change was handed on as it was typed; leaving changes nothing.
+}
+
+void StringGrid::ReloadEditor() {
+    const QModelIndex current = currentIndex();
+    auto* editor = current.isValid() ? dynamic_cast<CellEditor*>(indexWidget(current)) : nullptr;
+    if (editor == nullptr)
         return;
-    StoreEditorText(editor.col, editor.row, editor.text());
+    QString text = Cell(editor->col, editor->row);
+    Guarded([&] {
+        if (OnGetEditText)
+            OnGetEditText(editor->col, editor->row, text);
+    });
+    if (editor->text() != text)
+        editor->setText(text);
+    Refresh();
+}
+
+bool StringGrid::HandleEditorKey(CellEditor& editor, QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (key.matches(QKeySequence::Undo)) {
+        Guarded([this] {
+            if (OnUndo)
+                OnUndo();
+        });
+        return true;
+    }
+    if (key.matches(QKeySequence::Redo) ||
+        (key.key() == Qt::Key_Y && modifiers == Qt::ControlModifier)) {
+        Guarded([this] {
+            if (OnRedo)
+                OnRedo();
+        });
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy) &&
+        (!editor.hasSelectedText() || SelectedCells().size() != QSize(1, 1))) {
+        CopySelection();
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        const QString body = text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text;
+        if (body.contains(QLatin1Char('\t')) || body.contains(QLatin1Char('\n'))) {
+            PasteClipboard();
+            return true;
+        }
+        return false; // one text: the editor takes it like typing
+    }
+    if (!plain)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Backtab:
+        MoveFromEditor(MovePrevious);
+        return true;
+    case Qt::Key_Tab:
+        MoveFromEditor(shift ? MovePrevious : MoveNext);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        MoveFromEditor(MoveDown);
+        return true;
+    case Qt::Key_Escape:
+        Guarded([&] {
+            if (OnCancelEdit)
+                OnCancelEdit(editor.col, editor.row);
+        });
+        ReloadEditor();
+        editor.selectAll();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        break;
+    default:
+        return false;
+    }
+    if (shift) {
+        ExtendSelection(key.key() == Qt::Key_Left    ? -1
+                        : key.key() == Qt::Key_Right ? 1
+                                                     : 0,
+                        key.key() == Qt::Key_Up     ? -1
+                        : key.key() == Qt::Key_Down ? 1
+                                                    : 0);
+        return true;
+    }
+    if (key.key() == Qt::Key_Left && editor.cursorPosition() == 0 && !editor.hasSelectedText()) {
+        MoveFromEditor(MoveLeft);
+        return true;
+    }
+    if (key.key() == Qt::Key_Right && editor.cursorPosition() == editor.text().size() &&
+        !editor.hasSelectedText()) {
+        MoveFromEditor(MoveRight);
+        return true;
+    }
+    return false; // inside the text, or up and down: the editor and the view as usual
+}
+
+void StringGrid::ExtendSelection(int dCol, int dRow) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex from = selectionEnd_.isValid() ? QModelIndex(selectionEnd_) : current;
+    const int row = std::clamp(from.row() + dRow, 0, model_->rows - 2);
+    const int col = std::clamp(from.column() + dCol, 0, model_->cols - 2);
+    selectionEnd_ = model_->index(row, col);
+    selectionModel()->select(QItemSelection(current, selectionEnd_),
+                             QItemSelectionModel::ClearAndSelect);
+    viewport()->update();
+}
+
+QRect StringGrid::SelectedCells() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return {};
+    const QModelIndex end = selectionEnd_.isValid() ? QModelIndex(selectionEnd_) : current;
+    return QRect(QPoint(std::min(current.column(), end.column()) + 1,
+                        std::min(current.row(), end.row()) + 1),
+                 QPoint(std::max(current.column(), end.column()) + 1,
+                        std::max(current.row(), end.row()) + 1));
+}
+
+QString StringGrid::SelectionText() {
+    const QRect cells = SelectedCells();
+    QString out;
+    for (int row = cells.top(); row <= cells.bottom(); ++row) {
+        QStringList texts;
+        for (int col = cells.left(); col <= cells.right(); ++col) {
+            // The text an editor would start from, so a copy pasted back changes nothing.
+            QString text = Cell(col, row);
+            Guarded([&] {
+                if (OnGetEditText)
+                    OnGetEditText(col, row, text);
+            });
+            texts << text;
+        }
+        out += texts.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+void StringGrid::CopySelection() {
+    if (currentIndex().isValid())
+        QGuiApplication::clipboard()->setText(SelectionText());
+}
+
+void StringGrid::PasteClipboard() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    QString text = QGuiApplication::clipboard()->text();
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    QList<QStringList> rows;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        rows << line.split(QLatin1Char('\t'));
+    Guarded([&] {
+        if (OnPaste)
+            OnPaste(current.column() + 1, current.row() + 1, rows);
+    });
+    ReloadEditor();
 }
 
 void StringGrid::StoreEditorText(int col, int row, const QString& text) {
@@ -622,9 +874,14 @@ void StringGrid::StoreEditorText(int col, int row, const QString& text) {
 }
 
 void StringGrid::MoveFromEditor(CursorAction action) {
-    const QModelIndex target = moveCursor(action, Qt::NoModifier);
-    if (target.isValid() && target != currentIndex())
+    MoveTo(moveCursor(action, Qt::NoModifier));
+}
+
+void StringGrid::MoveTo(const QModelIndex& target) {
+    if (target.isValid() && target != currentIndex()) {
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        scrollTo(target);
+    }
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -649,17 +906,17 @@ void StringGrid::PaintCorner() {
     option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.orientation = Qt::Horizontal;
-    corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
     GridDrawState state;
     state.fixed = true;
-    DrawCell(painter, 0, 0, option.rect, state, FixedColor(),
-             option.palette.color(QPalette::ButtonText));
+    if (!DrawCell(painter, 0, 0, option.rect, state, FixedColor(),
+                  option.palette.color(QPalette::ButtonText)))
+        corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
 }
 
-void StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
+bool StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
                           QColor background, QColor textColor) {
     if (!OnDrawCell)
-        return;
+        return false;
     painter.save();
     // Replace, not intersect: after drawing a header section the style leaves the painter
     // clipped to an empty region.
@@ -669,6 +926,7 @@ void StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridD
     GridCanvas canvas(painter, background);
     Guarded([&] { OnDrawCell(col, row, rect, state, canvas); });
     painter.restore();
+    return canvas.Drawn();
 }
 
 } // namespace platform

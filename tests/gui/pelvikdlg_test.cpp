@@ -2,6 +2,7 @@
 
 #include "app/pelvikdlg.h"
 #include "app/summary.h"
+#include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
 #include "store/datafile.h"
@@ -78,10 +79,13 @@ protected:
         ASSERT_TRUE(dataHome_.isValid());
         qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
         platform::SetErrorReporter([this](const QString& m) { errors_ << m; });
+        // A person without a file opens on today's month: today is in September 2018.
+        platform::SetClock([] { return QDateTime(QDate(2018, 9, 15), QTime(12, 0)); });
     }
     void TearDown() override {
         window_.reset();
         platform::SetErrorReporter({});
+        platform::SetClock({});
     }
 
     void Open() {
@@ -116,6 +120,14 @@ protected:
         QTest::keyClicks(editor, keys);
     }
 
+    // Replaces the text of a setting edit by typing.
+    void TypeInto(QLineEdit& edit, const QString& keys) {
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClicks(&edit, keys);
+    }
+
     // Shows (year, month) as the user would: the year typed into its edit and stepped with
     // the Up key, the month stepped through the list with the arrow keys.
     void ShowMonth(int year, int month) {
@@ -138,7 +150,9 @@ protected:
 
 TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     Open();
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Skiftora (2024-01-30)"));
+    EXPECT_EQ(window_->windowTitle(),
+              QStringLiteral("Skiftora (2024-01-30) – person 0 – september 2018[*]"));
+    EXPECT_FALSE(window_->isWindowModified());
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
@@ -195,20 +209,20 @@ TEST_F(MainWindowTest, MajorHolidaysOf2026EarnMajorHolidaySupplement) {
     }
 }
 
-TEST_F(MainWindowTest, TabDoesNotEnterComputedColumns) {
+TEST_F(MainWindowTest, TabPassesOverComputedColumns) {
     Open();
     QLineEdit* editor = ClickCell(3, 5);
     ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_Tab);
-    EXPECT_EQ(Grid().Col(), 3);
+    QTest::keyClick(editor, Qt::Key_Tab); // rast -> ötenkel, past timtid
+    EXPECT_EQ(Grid().Col(), 5);
     EXPECT_EQ(Grid().Row(), 5);
     ClickCell(7, 5); // a supplement cell: refused
-    EXPECT_EQ(Grid().Col(), 3);
+    EXPECT_EQ(Grid().Col(), 5);
 }
 
 TEST_F(MainWindowTest, PersonChangeSavesThePersonLeft) {
     Open();
-    Ui().LabeledEdit15->setText(QStringLiteral("Åsa"));
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Åsa"));
     QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
     EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
@@ -225,7 +239,7 @@ TEST_F(MainWindowTest, SaveWritesTheRecordByteForByte) {
     Open();
     TypeIntoCell(1, 3, QStringLiteral("0600"));
     TypeIntoCell(11, 3, QStringLiteral("nattpass"));
-    Ui().LabeledEdit1->setText(QStringLiteral("150.75"));
+    TypeInto(*Ui().LabeledEdit1, QStringLiteral("150.75"));
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     QFile saved(DataFile(0));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -344,7 +358,7 @@ TEST_F(MainWindowTest, ResultEditsCarryTheSummaryLabels) {
 
 TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     Open();
-    Ui().LabeledEdit15->setText(QStringLiteral("Anna Berg"));
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Anna Berg"));
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // the report shows the stored name
     QTemporaryDir out;
     dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
