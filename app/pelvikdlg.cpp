@@ -37,7 +37,6 @@
 
 namespace {
 
-
 store::TPersonData& Record() {
     return store::PersonRecord();
 }

@@ -232,6 +232,13 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
     if (input.state != CellInput::State::Value) {
         ShowCellProblem(CellProblem(year, month, row, col, text, input),
                         input.state == CellInput::State::Refused);
+        // What was read on the way ("13" of "130") is not what the user meant: the day is
+        // as it was when the typing began until the text reads as a value again.
+        if (std::memcmp(&day, &session_.entrySnapshot, sizeof day) != 0) {
+            const QScopedValueRollback<bool> typing(typing_, true);
+            Push(QStringLiteral("ångra skrivning"), session_.mergeKey,
+                 {PatchOf(day, session_.entrySnapshot)});
+        }
         return;
     }
     ShowCellProblem(QString(), false);

@@ -84,6 +84,7 @@ void SettingFields::Show(const store::TPersonData& record, const QWidget* typing
             continue;
         edit.setText(RateText(record.*kRateEdits[i].rate));
         rateProblems_[i].clear();
+        entryRates_[i].reset();
         MarkRefused(edit, false);
     }
     for (const TextEdit& text : kTextEdits) {
@@ -103,17 +104,24 @@ QString SettingFields::Problem() const {
 void SettingFields::RateEdited(std::size_t index, const QString& text) {
     const RateEdit& rate = kRateEdits[index];
     QLineEdit& edit = *(ui_.*rate.edit);
+    store::Extended80& stored = store::PersonRecord().*rate.rate;
+    if (!entryRates_[index])
+        entryRates_[index] = stored;
     const std::optional<long double> value = ReadRateText(text);
     if (!value) {
         rateProblems_[index] =
             QStringLiteral("Fältet %1: ”%2” är inget belopp. Skriv till exempel 160,50.")
                 .arg(QString::fromUtf8(rate.name), text);
         MarkRefused(edit, true);
+        // What was read on the way ("20" of "20,x") is not what the user meant.
+        const store::Extended80 entry = *entryRates_[index];
+        if (std::memcmp(&entry, &stored, sizeof entry) != 0)
+            push_(QStringLiteral("ändra %1").arg(QString::fromUtf8(rate.name)),
+                  kRateMergeKey + static_cast<int>(index), PatchOf(stored, entry));
         return;
     }
     rateProblems_[index].clear();
     MarkRefused(edit, false);
-    store::Extended80& stored = store::PersonRecord().*rate.rate;
     const store::Extended80 typed = store::Extended80::From(*value);
     if (std::memcmp(&typed, &stored, sizeof typed) == 0)
         return;

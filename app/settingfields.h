@@ -2,8 +2,8 @@
 // The setting edits beside the grid (the five rates, the three personal texts): shown from
 // the record, and every change the user types goes to the record at once as an undoable
 // step, when it can be read. A rate reads "," or "." as its decimal point; a text that is no
-// amount is marked at once and never replaced by the stored value behind the user's back:
-// Problem() names the field until it is mended.
+// amount is marked at once and the rate keeps the value it had before that typing; it is
+// never replaced behind the user's back, and Problem() names the field until it is mended.
 
 #include "app/editcommands.h"
 
@@ -48,6 +48,8 @@ private:
     Ui::TPelvikDlg& ui_;
     Push push_;
     std::array<QString, 5> rateProblems_;
+    // Each rate as it was before the typing now under way: a refused text puts it back.
+    std::array<std::optional<store::Extended80>, 5> entryRates_;
 };
 
 } // namespace app
