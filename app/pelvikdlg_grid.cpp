@@ -168,19 +168,26 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
     const auto* command = dynamic_cast<const RecordEditCommand*>(undo_.command(index));
     if (command == nullptr)
         return;
-    // A change of another month is shown before it is taken back or made again.
+    // A change that lies wholly in another month is shown before it is taken back or made
+    // again, so no undo works where it cannot be seen.
+    std::optional<DayAt> elsewhere;
     for (const RecordPatch& patch : command->Patches()) {
         const std::optional<DayAt> day = DayOfOffset(patch.offset);
-        if (!day || rows_.Shows(day->year, day->month))
-            continue;
+        if (!day || rows_.Shows(day->year, day->month)) {
+            elsewhere.reset();
+            break;
+        }
+        if (!elsewhere)
+            elsewhere = day;
+    }
+    if (elsewhere) {
         if (!StoreGridToRecord())
             return;
-        Record().Year = static_cast<std::uint32_t>(day->year);
-        Record().Month = static_cast<std::uint32_t>(day->month);
-        ui_->UpDown1->SetPosition(day->year);
+        Record().Year = static_cast<std::uint32_t>(elsewhere->year);
+        Record().Month = static_cast<std::uint32_t>(elsewhere->month);
+        ui_->UpDown1->SetPosition(elsewhere->year);
         SelectMonthItem();
         ShowRecordInGrid();
-        break;
     }
     ForgetCellInput();
     if (undo)

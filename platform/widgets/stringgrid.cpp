@@ -668,6 +668,11 @@ void StringGrid::LoadEditor(CellEditor& editor) {
     editor.loaded = true;
     if (silentLoad_ || programDepth_ > 0) {
         editor.setInputMask(col == editorMaskCol_ ? editorMask_ : QString());
+        // The validator is no handler but the keystroke filter the column always has.
+        Guarded([&] {
+            if (OnGetEditValidator)
+                editor.setValidator(OnGetEditValidator(col, row, &editor));
+        });
         editor.setText(Cell(col, row));
         return;
     }

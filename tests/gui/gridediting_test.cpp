@@ -504,6 +504,35 @@ TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) 
     }
 }
 
+TEST_F(GridEditingTest, WholeDayEntriesAreAppliedAsOneUndoableStep) {
+    Open();
+    const QByteArray original = RecordBytes();
+    TDayEntry shift{};
+    shift.StartTime = 7 * 3600;
+    shift.EndTime = 15 * 3600;
+    shift.Note.Assign("schema");
+    // One day on view and one in another month.
+    window_->ApplyDayEntries(QStringLiteral("importera schema"),
+                             {{2018, 9, 20, shift}, {2019, 1, 2, shift}});
+    EXPECT_EQ(Day(2018, 9, 20).Note.View(), "schema");
+    EXPECT_EQ(Day(2019, 1, 2).StartTime, 7u * 3600);
+    EXPECT_EQ(Grid().Cell(4, 20), QStringLiteral("08.00")) << "the day on view is shown anew";
+    EXPECT_EQ(window_->UndoStack().count(), 1);
+    EXPECT_EQ(window_->UndoStack().undoText(), QStringLiteral("importera schema"));
+    EXPECT_TRUE(window_->isWindowModified());
+    ClickCell(1, 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(RecordBytes(), original);
+
+    // A step wholly in another month is shown before it is undone.
+    window_->ApplyDayEntries(QStringLiteral("importera schema"), {{2019, 1, 2, shift}});
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store::PersonRecord().Year, 2019u);
+    EXPECT_EQ(store::PersonRecord().Month, 1u);
+    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("Januari"));
+    EXPECT_EQ(Day(2019, 1, 2).StartTime, 0u);
+}
+
 TEST_F(GridEditingTest, APersonWithoutAFileOpensOnTodaysMonth) {
     platform::SetClock([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
     Open();
