@@ -231,6 +231,12 @@ TEST_F(GridEditingTest, TypedTimesAreStoredOrRefusedWithASentence) {
         Key(Qt::Key_Tab);
         EXPECT_NE(Grid().Col(), c.col) << "after Escape the cell can be left";
     }
+    // A stray letter over a selected time leaves the time alone.
+    ClickCell(2, 4);
+    ASSERT_TRUE(Editor()->hasSelectedText());
+    QTest::keyClicks(Editor(), QStringLiteral("x-"));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("30:00"));
+    EXPECT_EQ(Day(2018, 9, 4).EndTime, 108000u);
     EXPECT_TRUE(errors_.isEmpty()) << "no framework text: " << errors_.join(u'\n').toStdString();
 }
 
