@@ -399,7 +399,10 @@ void TPelvikDlg::BitBtn5Click() {
         dialogs_->ShowProblem(this, error);
 }
 
-void TPelvikDlg::CheckBox1Click() {}
+void TPelvikDlg::CheckBox1Click() {
+    // The summary read the box when it was made; it is made again with "summera".
+    ClearSummary();
+}
 
 bool TPelvikDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {

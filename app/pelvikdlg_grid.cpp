@@ -143,6 +143,7 @@ void TPelvikDlg::Push(const QString& undoText, int mergeKey, std::vector<RecordP
 }
 
 void TPelvikDlg::RecordChanged(const std::vector<RecordPatch>& patches) {
+    ClearSummary(); // figures of a month that no longer is
     bool settings = false;
     for (const RecordPatch& patch : patches) {
         if (const std::optional<DayAt> day = DayOfOffset(patch.offset)) {

@@ -431,6 +431,10 @@ TEST_F(GridEditingTest, FiguresAndTaxLabelNeverStale) {
     QTest::keyClick(Ui().ComboBox1, Qt::Key_Up);
     QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
     EXPECT_FALSE(Ui().LabeledEdit5->text().isEmpty());
+    TypeIntoCell(11, 4, QStringLiteral("byte")); // an edit makes the figures stale too
+    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
+    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
+    EXPECT_FALSE(Ui().LabeledEdit5->text().isEmpty());
     QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up); // person 1
     EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
     EXPECT_EQ(Ui().UpDown3->Position(), app::kMaxTaxPercent);
