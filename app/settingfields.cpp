@@ -80,7 +80,8 @@ SettingFields::SettingFields(Ui::TPelvikDlg& ui, Push push) : ui_(ui), push_(std
 void SettingFields::Show(const store::TPersonData& record, const QWidget* typing) {
     for (std::size_t i = 0; i < kRateEdits.size(); ++i) {
         QLineEdit& edit = *(ui_.*kRateEdits[i].edit);
-        if (&edit == typing)
+        // Typing elsewhere never wipes a refused text: it waits, named, to be mended.
+        if (&edit == typing || (typing != nullptr && !rateProblems_[i].isEmpty()))
             continue;
         edit.setText(RateText(record.*kRateEdits[i].rate));
         rateProblems_[i].clear();

@@ -393,6 +393,8 @@ TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
     EXPECT_EQ(store::PersonRecord().HourlyWage.Value(), 160.5L);
     TypeInto(*Ui().LabeledEdit2, QStringLiteral("20,x"));
     EXPECT_EQ(store::PersonRecord().ObWeekdayRate.Value(), 19.4L) << "never a silent old value";
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Eva")); // typing elsewhere keeps it
+    EXPECT_EQ(Ui().LabeledEdit2->text(), QStringLiteral("20,x"));
     QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     ASSERT_EQ(dialogs_->problems.size(), 2);
