@@ -205,6 +205,7 @@ void TPelvikDlg::ForgetCellInput() {
 void TPelvikDlg::ShowCellProblem(const QString& problem, bool refused) {
     cellProblem_ = problem;
     ui_->ProblemLabel->setText(refused ? problem : QString());
+    ui_->ProblemLabel->setToolTip(refused ? problem : QString()); // the whole of a long one
     const QModelIndex current = ui_->StringGrid1->currentIndex();
     if (auto* editor = qobject_cast<QLineEdit*>(ui_->StringGrid1->indexWidget(current)))
         MarkRefused(*editor, refused);
