@@ -114,7 +114,16 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
 }
 
 TPelvikDlg::~TPelvikDlg() {
-    // The commands call back into the window; none may run while it is taken apart.
+    // Qt may still paint, move the focus or take a typed year while the children go, after
+    // the members those handlers use are gone: no handler may reach them then.
+    ui_->StringGrid1->ClearHandlers();
+    for (platform::UpDown* spin : {ui_->UpDown1, ui_->UpDown2, ui_->UpDown3}) {
+        spin->OnChangingEx = nullptr;
+        spin->OnTypedRefused = nullptr;
+    }
+    ui_->ComboBox1->OnChange = nullptr;
+    ui_->ComboBox1->OnRefused = nullptr;
+    // The commands call back into the window.
     undo_.clear();
 }
 

@@ -305,7 +305,12 @@ StringGrid::StringGrid(QWidget* parent)
 }
 
 StringGrid::~StringGrid() {
-    // The window that set the handlers is already half gone when its children are deleted.
+    ClearHandlers();
+    ++programDepth_;
+    setModel(nullptr);
+}
+
+void StringGrid::ClearHandlers() {
     OnSelectCell = nullptr;
     OnGetEditMask = nullptr;
     OnGetEditText = nullptr;
@@ -318,8 +323,6 @@ StringGrid::~StringGrid() {
     OnRedo = nullptr;
     OnPaste = nullptr;
     OnGetCellText = nullptr;
-    ++programDepth_;
-    setModel(nullptr);
 }
 
 int StringGrid::ColCount() const {

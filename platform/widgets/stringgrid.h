@@ -135,6 +135,10 @@ public:
     // The shown text of a day cell (col, row >= 1); sets `known` when it answers.
     std::function<void(int col, int row, QString& text, bool& known)> OnGetCellText;
 
+    // Drops every handler: the window that set them is being taken apart, and Qt may still
+    // paint or move the focus while its children go.
+    void ClearHandlers();
+
     // Reloads the open editor from OnGetEditText without counting it as a change.
     void ReloadEditor();
     // The selected rectangle (col, row of both corners); the current cell when none.

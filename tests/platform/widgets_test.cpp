@@ -626,17 +626,17 @@ TEST(UpDownTest, ATypedNumberIsProposedOnEnterAndPutBackWhenRefused) {
     spin->SetAssociate(edit);
     spin->SetRange(2018, 2030);
     spin->SetPosition(2020);
-    QList<int> proposed;
+    std::vector<int> proposed; // not QList: comparing empty ones trips UBSan
     QStringList refused;
     spin->OnChangingEx = [&](bool& allow, int value, UpDown::Direction) {
-        proposed << value;
+        proposed.push_back(value);
         allow = value != 2025; // the handler may refuse a number in range too
     };
     spin->OnTypedRefused = [&](const QString& typed) { refused << typed; };
     struct Case {
         const char* typed;
         int position;
-        QList<int> proposed;
+        std::vector<int> proposed;
         bool refused;
     };
     const Case cases[] = {
