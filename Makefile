@@ -4,7 +4,7 @@
 PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \
-            dpkg-dev file
+            dpkg-dev file libical-dev tzdata
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEFAULT := build/default

@@ -1,8 +1,11 @@
 #include "app/commandline.h"
 
 #include "app/appinfo.h"
+#include "app/importcommand.h"
 #include "app/report.h"
 #include "app/summary.h"
+#include "app/yearpage.h"
+#include "app/yearsummary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
@@ -36,17 +39,18 @@ namespace app {
 
 namespace {
 
-enum class Mode { Help, Version, Summary, Pdf, Csv };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Import };
 
 struct Request {
     Mode mode = Mode::Help;
     int person = 0;
     int year = 0;
-    int month = 0;
+    int month = 0; // 0: the whole year
     bool holidayPay = false;
     std::optional<int> taxPercent; // the stored percentage when not given
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
+    ImportRequest import; // Mode::Import
 };
 
 // A request, or the one sentence that says why there is none.
@@ -76,45 +80,61 @@ struct Options {
                                     QStringLiteral("N")};
     const QCommandLineOption year{QStringLiteral("year"), QStringLiteral("Året, 2018 till 2030."),
                                   QStringLiteral("ÅR")};
-    const QCommandLineOption month{QStringLiteral("month"), QStringLiteral("Månaden, 1 till 12."),
-                                   QStringLiteral("M")};
+    const QCommandLineOption month{
+        QStringLiteral("month"),
+        QStringLiteral("Månaden, 1 till 12. Utan --month gäller utskriften hela året."),
+        QStringLiteral("M")};
     const QCommandLineOption summary{
         QStringLiteral("summary"),
-        QStringLiteral("Skriver månadens elva summor som \"etikett<TAB>värde\", en per rad.")};
+        QStringLiteral("Skriver månadens elva summor som \"etikett<TAB>värde\", en per rad; "
+                       "för ett år en tabell med en rad per månad och en summarad.")};
     const QCommandLineOption holidayPay{QStringLiteral("holiday-pay"),
                                         QStringLiteral("Summan inkluderar semesterlön 12 %.")};
     const QCommandLineOption tax{
         QStringLiteral("tax"),
         QStringLiteral("Skatt i procent, 0 till 99 (annars personens sparade skatt)."),
         QStringLiteral("P")};
-    const QCommandLineOption pdf{QStringLiteral("pdf"),
-                                 QStringLiteral("Skriver månadens tidrapport som PDF till FIL."),
-                                 QStringLiteral("FIL")};
-    const QCommandLineOption csv{QStringLiteral("csv"),
-                                 QStringLiteral("Skriver månadens dagar som CSV (UTF-8) till FIL."),
-                                 QStringLiteral("FIL")};
+    const QCommandLineOption pdf{
+        QStringLiteral("pdf"),
+        QStringLiteral("Skriver månadens tidrapport som PDF till FIL; för ett år årsöversikten."),
+        QStringLiteral("FIL")};
+    const QCommandLineOption csv{
+        QStringLiteral("csv"),
+        QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL."),
+        QStringLiteral("FIL")};
     const QCommandLineOption dataDir{
         QStringLiteral("data-dir"),
         QStringLiteral("Läser datafilerna från MAPP i stället för datamappen."),
         QStringLiteral("MAPP")};
+    const QCommandLineOption importFile{
+        QStringLiteral("import"),
+        QStringLiteral("Lägger in skiftschemat i FIL (iCalendar .ics eller CSV) i personens "
+                       "datafil, alla månader det täcker."),
+        QStringLiteral("FIL")};
+    const QCommandLineOption replace{
+        QStringLiteral("replace"),
+        QStringLiteral("Med --import: ersätter dagar som redan har ett annat pass.")};
 
     Options() {
         parser.setApplicationDescription(
             QStringLiteral("Skiftora, tidrapport för timavlönad personal.\n"
                            "Utan argument startar fönstret. Med --person, --year och --month "
                            "och ett av --summary, --pdf och --csv\nskriver programmet ut en "
-                           "sparad månad. Datafilerna läses men ändras aldrig."));
+                           "sparad månad, utan --month hela året; datafilen läses men ändras "
+                           "inte. Med --person och --import FIL\nläggs ett skiftschema in i "
+                           "personens datafil."));
         // "-person 3" means what "--person 3" does, not "-p -e -r ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
             {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
+        parser.addOptions({importFile, replace});
     }
 
-    std::array<const QCommandLineOption*, 7> ValueOptions() const {
-        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir};
+    std::array<const QCommandLineOption*, 8> ValueOptions() const {
+        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile};
     }
-    std::array<const QCommandLineOption*, 4> FlagOptions() const {
-        return {&help, &version, &summary, &holidayPay};
+    std::array<const QCommandLineOption*, 5> FlagOptions() const {
+        return {&help, &version, &summary, &holidayPay, &replace};
     }
 };
 
@@ -176,6 +196,31 @@ bool NamesADataFile(const QString& path) {
            dataFileName.match(QFileInfo(info.canonicalFilePath()).fileName()).hasMatch();
 }
 
+// --import works on the person's whole file, not on one month.
+Parsed ParseImport(const Options& o) {
+    const QCommandLineParser& p = o.parser;
+    for (const QCommandLineOption* monthOption :
+         {&o.year, &o.month, &o.summary, &o.pdf, &o.csv, &o.holidayPay, &o.tax}) {
+        if (p.isSet(*monthOption))
+            return Refused(QStringLiteral("%1 hör inte till --import, som lägger in schemats alla "
+                                          "månader.")
+                               .arg(Dashed(monthOption->names().first())));
+    }
+    if (!p.isSet(o.person))
+        return Refused(QStringLiteral("Ange --person N för --import."));
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    if (p.value(o.importFile).isEmpty())
+        return Refused(QStringLiteral("Ange ett filnamn efter --import."));
+    Request r;
+    r.mode = Mode::Import;
+    r.import = {*person, p.value(o.importFile), std::nullopt, p.isSet(o.replace)};
+    if (p.isSet(o.dataDir))
+        r.import.dataFolder = p.value(o.dataDir);
+    return {r, {}};
+}
+
 Parsed Parse(const QStringList& arguments) {
     Options o;
     QCommandLineParser& p = o.parser;
@@ -187,13 +232,18 @@ Parsed Parse(const QStringList& arguments) {
         return Accepted(Mode::Help);
     if (p.isSet(o.version))
         return Accepted(Mode::Version);
+    if (p.isSet(o.importFile))
+        return ParseImport(o);
+    if (p.isSet(o.replace))
+        return Refused(QStringLiteral("--replace hör bara till --import."));
 
     const int modes = int{p.isSet(o.summary)} + int{p.isSet(o.pdf)} + int{p.isSet(o.csv)};
     if (modes != 1)
         return Refused(QStringLiteral("Ange %1 av --summary, --pdf FIL och --csv FIL.")
                            .arg(modes == 0 ? QStringLiteral("ett") : QStringLiteral("bara ett")));
-    if (!p.isSet(o.person) || !p.isSet(o.year) || !p.isSet(o.month))
-        return Refused(QStringLiteral("Ange --person N, --year ÅR och --month M."));
+    if (!p.isSet(o.person) || !p.isSet(o.year))
+        return Refused(
+            QStringLiteral("Ange --person N och --year ÅR (och --month M för en månad)."));
 
     Request r;
     r.mode = p.isSet(o.summary) ? Mode::Summary : p.isSet(o.pdf) ? Mode::Pdf : Mode::Csv;
@@ -203,15 +253,20 @@ Parsed Parse(const QStringList& arguments) {
     const std::optional<int> year = NumberIn(p.value(o.year), store::kFirstYear, store::kLastYear);
     if (!year)
         return Refused(OutOfRange("Året", store::kFirstYear, store::kLastYear, p.value(o.year)));
-    const std::optional<int> month = NumberIn(p.value(o.month), 1, store::kMonthCount);
-    if (!month)
-        return Refused(OutOfRange("Månaden", 1, store::kMonthCount, p.value(o.month)));
     r.person = *person;
     r.year = *year;
-    r.month = *month;
+    if (p.isSet(o.month)) {
+        const std::optional<int> month = NumberIn(p.value(o.month), 1, store::kMonthCount);
+        if (!month)
+            return Refused(OutOfRange("Månaden", 1, store::kMonthCount, p.value(o.month)));
+        r.month = *month;
+    }
 
-    if (r.mode != Mode::Summary && (p.isSet(o.holidayPay) || p.isSet(o.tax)))
-        return Refused(QStringLiteral("--holiday-pay och --tax hör bara till --summary."));
+    // The year's PDF shows pay figures too; the month's report and the days show none.
+    const bool showsPay = r.mode == Mode::Summary || (r.mode == Mode::Pdf && r.month == 0);
+    if (!showsPay && (p.isSet(o.holidayPay) || p.isSet(o.tax)))
+        return Refused(QStringLiteral(
+            "--holiday-pay och --tax hör bara till --summary och till årets --pdf."));
     r.holidayPay = p.isSet(o.holidayPay);
     if (p.isSet(o.tax)) {
         r.taxPercent = NumberIn(p.value(o.tax), 0, kMaxTaxPercent);
@@ -257,8 +312,13 @@ int WriteFile(const QString& path, const QByteArray& bytes) {
     return 0;
 }
 
+// The tax asked for, else the person's stored one as the window's spin shows it.
+int TaxPercent(const store::TPersonData& record, const Request& request) {
+    return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
+}
+
 int PrintSummary(const store::TPersonData& record, const Request& request) {
-    const int tax = request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
+    const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
     const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax).value();
     const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);
@@ -321,6 +381,41 @@ QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
     return csv.toUtf8();
 }
 
+QString DamagedMonth(int year, int month, const QString& file, const char* reason) {
+    return QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut: %4")
+        .arg(year)
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(Shown(file), QString::fromUtf8(reason));
+}
+
+// The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
+// header), or its overview page. A damaged day in any month stops it before any output.
+int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file) {
+    try {
+        if (request.mode == Mode::Csv) {
+            QByteArray csv;
+            for (int month = 1; month <= store::kMonthCount; ++month) {
+                try {
+                    const QByteArray days = MonthCsv(record, request.year, month);
+                    csv += month == 1 ? days : days.mid(days.indexOf('\n') + 1);
+                } catch (const platform::FrameworkError& e) {
+                    throw MonthSummaryError(month, e);
+                }
+            }
+            return WriteFile(request.output, csv);
+        }
+        const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
+                                                    TaxPercent(record, request))
+                                     .value(); // the parser admits only the record's years
+        if (request.mode == Mode::Summary)
+            return WriteToStandardOutput(YearSummaryTable(year));
+        QString error;
+        return WriteYearPdf(request.output, year, PersonHeading(record), &error) ? 0 : Fail(error);
+    } catch (const MonthSummaryError& e) {
+        return Fail(DamagedMonth(request.year, e.Month(), file, e.what()));
+    }
+}
+
 int RunOnMonth(const Request& request) {
     auto record = std::make_unique<store::TPersonData>();
     store::DataStore store(*record);
@@ -341,6 +436,8 @@ int RunOnMonth(const Request& request) {
     if (loaded.status == store::LoadStatus::Unreadable)
         return Fail(QStringLiteral("Datafilen %1 kunde inte läsas.").arg(Shown(loaded.path)));
 
+    if (request.month == 0)
+        return RunOnYear(*record, request, loaded.path);
     // The month asked for, not the one the window showed last. Only this copy in memory
     // changes; the file is never written.
     record->Year = static_cast<std::uint32_t>(request.year);
@@ -357,14 +454,12 @@ int RunOnMonth(const Request& request) {
         }
         case Mode::Help:
         case Mode::Version:
+        case Mode::Import:
             break;
         }
     } catch (const platform::FrameworkError& e) {
         // A damaged day (a time of 2^31 seconds or more) stops the month before any output.
-        return Fail(QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut: %4")
-                        .arg(request.year)
-                        .arg(request.month, 2, 10, QLatin1Char('0'))
-                        .arg(Shown(loaded.path), QString::fromUtf8(e.what())));
+        return Fail(DamagedMonth(request.year, request.month, loaded.path, e.what()));
     }
     return 0;
 }
@@ -378,6 +473,10 @@ int Run(const Request& request) {
                                          .arg(QString::fromUtf8(kProgramTitle),
                                               QString::fromUtf8(kVersion),
                                               QString::fromUtf8(kVersionDate)));
+    case Mode::Import: {
+        const ImportOutcome outcome = RunImport(request.import);
+        return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
+    }
     case Mode::Summary:
     case Mode::Pdf:
     case Mode::Csv:

@@ -3,9 +3,10 @@
 // figures on standard output, as the printed report in a PDF file, or as day rows in a CSV
 // file, for scripts and payroll systems.
 //
-// The command line only reads data files: it never creates the data folder, never removes
-// or writes anything in it, and writes its own output all or nothing. Every failure is one
-// sentence on standard error and exit code 2, with nothing written.
+// These modes only read data files: they never create the data folder, never remove or write
+// anything in it, and write their own output all or nothing. The one mode that writes a data
+// file is --import (app/importcommand.h), through the window's safe save. Every failure is
+// one sentence on standard error and exit code 2, with nothing written.
 
 namespace app {
 

@@ -211,7 +211,8 @@ QString CellProblem(int year, int month, int day, int col, const QString& text,
                        .arg(text, input.problem);
 }
 
-TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, rules::DayKind kind) {
+TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, int year, int month,
+                       int dayOfMonth) {
     TDayEntry changed = day;
     const GridColumn& column = ColumnAt(col);
     switch (column.kind) {
@@ -227,7 +228,7 @@ TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, ru
     }
     if (column.kind == ColumnKind::Clock) {
         try {
-            rules::SplitDaySupplements(kind, changed);
+            rules::SplitDayOf(year, month, dayOfMonth, changed);
         } catch (const platform::RangeError&) {
             // another time of the day is damaged: its supplements stay as stored
         } catch (const platform::IntOverflowError&) {

@@ -80,10 +80,11 @@ CellInput ReadCellInput(int col, const QString& text);
 QString CellProblem(int year, int month, int day, int col, const QString& text,
                     const CellInput& input);
 
-// The day after `text` was stored into column `col`: a time of the shift re-splits the
-// supplements of the day kind; if a damaged time of the day makes that impossible, the
-// supplements stay as stored.
+// The day (year, month, dayOfMonth) after `input` was stored into column `col`: a time of
+// the shift re-splits the supplements as every stored shift is split; if a damaged time of
+// the day makes that impossible, the supplements stay as stored. The window's only road to
+// the split.
 store::TDayEntry DayWithInput(const store::TDayEntry& day, int col, const CellInput& input,
-                              rules::DayKind kind);
+                              int year, int month, int dayOfMonth);
 
 } // namespace app

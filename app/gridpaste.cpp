@@ -28,7 +28,6 @@ PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
         const int day = row + i;
         const store::TDayEntry& stored = store::DayEntry(record, year, month, day);
         store::TDayEntry entry = stored;
-        const rules::DayKind kind = rules::DayKindOf(year, month, day);
         const QStringList& cells = texts[i];
         for (int j = 0; j < cells.size(); ++j) {
             const int column = col + j;
@@ -53,7 +52,7 @@ PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
                 result.changes.clear();
                 return result;
             }
-            entry = DayWithInput(entry, column, input, kind);
+            entry = DayWithInput(entry, column, input, year, month, day);
         }
         if (std::memcmp(&entry, &stored, sizeof entry) != 0)
             result.changes.push_back({year, month, day, entry});

@@ -5,15 +5,18 @@
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
+#include "app/importdialog.h"
 #include "app/report.h"
 #include "app/settingfields.h"
 #include "app/summary.h"
+#include "app/yearoverview.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
+#include "schedule/schedulefile.h"
 #include "store/datafile.h"
 #include "timetext/calendar.h"
 #include "timetext/realtext.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -51,7 +55,8 @@ constexpr int kTaxMergeKey = 1200;
 } // namespace
 
 TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TPelvikDlg>()), dialogs_(std::move(dialogs)) {
+    : QWidget(parent), ui_(std::make_unique<Ui::TPelvikDlg>()), dialogs_(std::move(dialogs)),
+      importQuestions_(std::make_unique<app::DialogImportQuestions>()) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
     ui_->setupUi(this);
@@ -91,9 +96,9 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     ui_->StringGrid1->SetFixedColor(QColor(0xC0, 0xC0, 0xC0));
 
     settings_ = std::make_unique<app::SettingFields>(
-        *ui_, [this](const QString& text, int key, app::RecordPatch patch) {
-            const QScopedValueRollback<const QWidget*> typing(typingField_,
-                                                              QApplication::focusWidget());
+        *ui_,
+        [this](const QString& text, int key, app::RecordPatch patch, const QWidget* typedInto) {
+            const QScopedValueRollback<const QWidget*> typing(typingField_, typedInto);
             Push(text, key, {std::move(patch)});
         });
     // Undo and redo are the window's, whichever edit has the focus.
@@ -166,7 +171,9 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn3, &TPelvikDlg::BitBtn3Click);
     guardedClick(ui_->BitBtn4, &TPelvikDlg::BitBtn4Click);
     guardedClick(ui_->BitBtn5, &TPelvikDlg::BitBtn5Click);
+    guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
+    guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
 
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.OnSelectCell = [this](int c, int r, bool& can) { StringGrid1SelectCell(c, r, can); };
@@ -408,6 +415,15 @@ void TPelvikDlg::BitBtn5Click() {
         dialogs_->ShowProblem(this, error);
 }
 
+void TPelvikDlg::BitBtn6Click() {
+    // The year as the record holds it: every edit is in it, and a refused text must be
+    // mended first.
+    if (!StoreGridToRecord())
+        return;
+    app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
+                          *dialogs_);
+}
+
 void TPelvikDlg::CheckBox1Click() {
     // The summary read the box when it was made; it is made again with "summera".
     ClearSummary();
@@ -432,6 +448,31 @@ bool TPelvikDlg::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TPelvikDlg::SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions) {
+    importQuestions_ = std::move(questions);
+}
+
+void TPelvikDlg::ImportButtonClick() {
+    const QString file = importQuestions_->AskScheduleFile(this);
+    if (file.isEmpty())
+        return;
+    const schedule::ReadResult read = schedule::ReadScheduleFile(file);
+    if (!read.schedule) {
+        dialogs_->ShowProblem(this, read.error);
+        return;
+    }
+    // Compared with the record, which holds every edit; a refused text is mended first.
+    if (!StoreGridToRecord())
+        return;
+    const schedule::ImportPlan plan = schedule::PlanImport(Record(), *read.schedule);
+    const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
+    if (!replaced)
+        return;
+    const std::vector<app::DayEntryChange> changes = app::ImportChanges(plan, *replaced);
+    if (!changes.empty())
+        ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
 }
 
 void TPelvikDlg::closeEvent(QCloseEvent* event) {

@@ -12,7 +12,7 @@
 //   column; the cell cannot be left, and saving, summing, changing month or person and
 //   closing say why they wait, until it is mended or Escape puts the value back;
 // - "summera" prices the month into the read-only edits, "utskrift" and "pdf" put the
-//   month's time report on paper or into a PDF file.
+//   month's time report on paper or into a PDF file, "år" opens the year overview.
 //
 // What was last loaded or saved is kept as a snapshot, so closing never loses typed hours
 // without asking.
@@ -36,6 +36,7 @@ namespace Ui {
 class TPelvikDlg;
 }
 namespace app {
+class ImportQuestions;
 class SettingFields;
 struct RecordPatch;
 } // namespace app
@@ -70,7 +71,12 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn5Click();
+    void BitBtn6Click();
     void CheckBox1Click();
+    // "importera": a schedule file, its preview, then its days as one step.
+    void ImportButtonClick();
+    // Replaces the file dialog and preview of "importera" (window tests answer them).
+    void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
 
     void SetupGrid();
     void FillGridFrame();
@@ -121,6 +127,7 @@ private:
 
     std::unique_ptr<Ui::TPelvikDlg> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
+    std::unique_ptr<app::ImportQuestions> importQuestions_;
     std::vector<unsigned char> savedImage_; // the record as last loaded or saved
     QString pendingNotice_;                 // shown once the window is on screen
     QUndoStack undo_;

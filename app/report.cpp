@@ -361,7 +361,7 @@ bool WriteReportPdf(const QString& path, const store::TPersonData& record, QStri
     return true;
 }
 
-QString SuggestedPdfName(const store::TPersonData& record) {
+QString NameForFileName(const store::TPersonData& record) {
     // Letters and digits only, runs of anything else as one "-": safe as a file name on
     // every desktop, and readable.
     QString person;
@@ -376,6 +376,11 @@ QString SuggestedPdfName(const store::TPersonData& record) {
         gap = false;
         person += c;
     }
+    return person;
+}
+
+QString SuggestedPdfName(const store::TPersonData& record) {
+    const QString person = NameForFileName(record);
     QString name = QStringLiteral("tidrapport-%1-%2")
                        .arg(record.Year, 4, 10, QLatin1Char('0'))
                        .arg(record.Month, 2, 10, QLatin1Char('0'));

@@ -39,6 +39,10 @@ PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& 
 // was.
 bool WriteReportPdf(const QString& path, const store::TPersonData& record, QString* error);
 
+// The person's name as part of a file name: lower case, letters and digits, each run of other
+// characters as one "-"; empty when the name has no letter or digit.
+QString NameForFileName(const store::TPersonData& record);
+
 // A file name for the month's PDF, "tidrapport-2026-04-anna-berg.pdf": year, month and the
 // person's name in lower case, characters other than letters and digits turned into "-".
 QString SuggestedPdfName(const store::TPersonData& record);

@@ -118,7 +118,7 @@ void SettingFields::RateEdited(std::size_t index, const QString& text) {
         const store::Extended80 entry = *entryRates_[index];
         if (std::memcmp(&entry, &stored, sizeof entry) != 0)
             push_(QStringLiteral("ändra %1").arg(QString::fromUtf8(rate.name)),
-                  kRateMergeKey + static_cast<int>(index), PatchOf(stored, entry));
+                  kRateMergeKey + static_cast<int>(index), PatchOf(stored, entry), &edit);
         return;
     }
     rateProblems_[index].clear();
@@ -127,7 +127,7 @@ void SettingFields::RateEdited(std::size_t index, const QString& text) {
     if (std::memcmp(&typed, &stored, sizeof typed) == 0)
         return;
     push_(QStringLiteral("ändra %1").arg(QString::fromUtf8(rate.name)),
-          kRateMergeKey + static_cast<int>(index), PatchOf(stored, typed));
+          kRateMergeKey + static_cast<int>(index), PatchOf(stored, typed), &edit);
 }
 
 void SettingFields::TextEdited(std::size_t index, const QString& text) {
@@ -138,7 +138,7 @@ void SettingFields::TextEdited(std::size_t index, const QString& text) {
     if (std::memcmp(&typed, &stored, sizeof typed) == 0)
         return;
     push_(QStringLiteral("ändra %1").arg(QString::fromUtf8(field.name)),
-          kTextMergeKey + static_cast<int>(index), PatchOf(stored, typed));
+          kTextMergeKey + static_cast<int>(index), PatchOf(stored, typed), ui_.*field.edit);
 }
 
 } // namespace app

@@ -32,7 +32,9 @@ void MarkRefused(QLineEdit& edit, bool refused);
 
 class SettingFields : public QObject {
 public:
-    using Push = std::function<void(const QString& undoText, int mergeKey, RecordPatch patch)>;
+    // `typedInto`: the edit the change was typed into, which keeps its text as typed.
+    using Push = std::function<void(const QString& undoText, int mergeKey, RecordPatch patch,
+                                    const QWidget* typedInto)>;
 
     SettingFields(Ui::TPelvikDlg& ui, Push push);
 

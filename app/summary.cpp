@@ -12,11 +12,11 @@ namespace {
 constexpr long double kSecondsPerHour = 3600.0L;
 constexpr long double kPercent = 100.0L;
 
+} // namespace
+
 QString FigureText(long double value) {
     return platform::FromAnsi(timetext::RealToSpacePadded(0, value));
 }
-
-} // namespace
 
 MonthSeconds SumMonthSeconds(const store::TPersonData& record) {
     const int year = static_cast<int>(record.Year);
@@ -58,6 +58,7 @@ std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, boo
     const long double total =
         basePayWithHoliday + s.obWeekdayPay + s.obNightPay + s.obWeekendPay + s.obMajorHolidayPay;
     const long double netFactor = platform::CheckedSub(100, taxPercent) / kPercent;
+    s.grossPay = total;
     s.netPay = total * netFactor;
     s.taxPercent = taxPercent;
     return s;

@@ -43,6 +43,7 @@ struct MonthSummary {
     long double obNightPay = 0;
     long double obWeekendPay = 0;
     long double obMajorHolidayPay = 0;
+    long double grossPay = 0; // before tax, with holiday pay when chosen
     long double netPay = 0;
     int taxPercent = 0;
 };
@@ -64,6 +65,9 @@ inline constexpr long double kHolidayPayFactor = 1.1239536L;
 // platform::IntOverflowError when 100 - taxPercent overflows.
 std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, bool holidayPay,
                                            int taxPercent);
+
+// A figure as the result edits show it: two decimals without fill, "." as decimal point.
+QString FigureText(long double value);
 
 // The eleven figures as the result edits show them, two decimals without fill: hours,
 // the four supplement hours, base pay, the four supplement pays, net pay.

@@ -89,8 +89,9 @@ void BM_SplitDaySupplements(benchmark::State& state) {
         day.EndTime = shift.end;
         day.BreakTime = shift.pause;
         const auto kind = static_cast<rules::DayKind>(1 + i % 10);
+        const rules::DayKinds kinds{kind, static_cast<rules::DayKind>(1 + i % 7)};
         ++i;
-        benchmark::DoNotOptimize(rules::SplitDaySupplements(kind, day));
+        benchmark::DoNotOptimize(rules::SplitDaySupplements(kinds, day));
         benchmark::ClobberMemory();
     }
 }

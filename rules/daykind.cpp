@@ -3,6 +3,7 @@
 #include "platform/checked.h"
 #include "timetext/calendar.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -19,6 +20,9 @@ enum class Placement {
     kEasterPlus,  // `offset` days after Easter Sunday
 };
 
+// `code` raises the day kind; `baseCode` raises the base kind. A public holiday or an eve
+// raises both alike; a major-holiday entry leaves the base kind alone (0 raises nothing), so
+// the base kind still says what the day earns outside the major holiday's hours.
 struct CalendarEntry {
     Placement placement;
     std::int32_t month;
@@ -26,47 +30,57 @@ struct CalendarEntry {
     DayKind weekday;
     std::int32_t offset;
     DayKind code;
+    DayKind baseCode;
 };
 
+constexpr DayKind kRaisesNothing = 0;
+
+constexpr DayKind BaseCodeOf(DayKind code) {
+    return code <= kPublicHoliday ? code : kRaisesNothing;
+}
+
 constexpr CalendarEntry OnDate(std::int32_t month, std::int32_t day, DayKind code) {
-    return {Placement::kDate, month, day, 0, 0, code};
+    return {Placement::kDate, month, day, 0, 0, code, BaseCodeOf(code)};
 }
 constexpr CalendarEntry WeekdayFrom(DayKind weekday, std::int32_t month, std::int32_t day,
                                     DayKind code) {
-    return {Placement::kWeekdayFrom, month, day, weekday, 0, code};
+    return {Placement::kWeekdayFrom, month, day, weekday, 0, code, BaseCodeOf(code)};
+}
+constexpr CalendarEntry EasterPlus(std::int32_t offset, DayKind code, DayKind baseCode) {
+    return {Placement::kEasterPlus, 0, 0, 0, offset, code, baseCode};
 }
 constexpr CalendarEntry EasterPlus(std::int32_t offset, DayKind code) {
-    return {Placement::kEasterPlus, 0, 0, 0, offset, code};
+    return EasterPlus(offset, code, BaseCodeOf(code));
 }
 
 // The whole calendar. Whitsun has no entries: Whit Sunday is a Sunday anyway and Whit Monday
 // is a working day in Sweden.
 constexpr std::array kCalendar{
-    OnDate(1, 1, kMajorHoliday),                        // New Year's Day
-    OnDate(1, 2, kDayAfterMajorHoliday),                // day after New Year's Day
-    OnDate(1, 5, kHolidayEve),                          // Twelfth Night
-    OnDate(1, 6, kPublicHoliday),                       // Epiphany
-    EasterPlus(-3, kMajorHolidayEve),                   // Maundy Thursday
-    EasterPlus(-2, kMajorHoliday),                      // Good Friday
-    EasterPlus(-1, kMajorHoliday),                      // Holy Saturday
-    EasterPlus(0, kMajorHoliday),                       // Easter Day
-    EasterPlus(1, kDayAfterMajorHoliday),               // Easter Monday
-    OnDate(4, 30, kHolidayEve),                         // Walpurgis Night
-    OnDate(5, 1, kPublicHoliday),                       // May Day
-    EasterPlus(38, kHolidayEve),                        // eve of Ascension Day
-    EasterPlus(39, kPublicHoliday),                     // Ascension Day
-    OnDate(6, 5, kHolidayEve),                          // eve of the National Day
-    OnDate(6, 6, kPublicHoliday),                       // National Day
-    WeekdayFrom(kThursday, 6, 18, kMajorHolidayEve),    // day before Midsummer Eve
-    WeekdayFrom(kFriday, 6, 19, kMajorHoliday),         // Midsummer Eve
-    WeekdayFrom(kSaturday, 6, 20, kMajorHoliday),       // Midsummer Day
-    WeekdayFrom(kSunday, 6, 21, kDayAfterMajorHoliday), // day after Midsummer Day
-    WeekdayFrom(kSaturday, 10, 31, kPublicHoliday),     // All Saints' Day
-    OnDate(12, 23, kMajorHolidayEve),                   // day before Christmas Eve
-    OnDate(12, 24, kMajorHoliday),                      // Christmas Eve
-    OnDate(12, 25, kMajorHoliday),                      // Christmas Day
-    OnDate(12, 26, kMajorHoliday),                      // Boxing Day
-    OnDate(12, 31, kMajorHoliday),                      // New Year's Eve
+    OnDate(1, 1, kMajorHoliday),                          // New Year's Day
+    OnDate(1, 2, kDayAfterMajorHoliday),                  // day after New Year's Day
+    OnDate(1, 5, kHolidayEve),                            // Twelfth Night
+    OnDate(1, 6, kPublicHoliday),                         // Epiphany
+    EasterPlus(-3, kMajorHolidayEve),                     // Maundy Thursday
+    EasterPlus(-2, kMajorHoliday),                        // Good Friday
+    EasterPlus(-1, kMajorHoliday),                        // Holy Saturday
+    EasterPlus(0, kMajorHoliday),                         // Easter Day
+    EasterPlus(1, kDayAfterMajorHoliday, kPublicHoliday), // Easter Monday, a public holiday
+    OnDate(4, 30, kHolidayEve),                           // Walpurgis Night
+    OnDate(5, 1, kPublicHoliday),                         // May Day
+    EasterPlus(38, kHolidayEve),                          // eve of Ascension Day
+    EasterPlus(39, kPublicHoliday),                       // Ascension Day
+    OnDate(6, 5, kHolidayEve),                            // eve of the National Day
+    OnDate(6, 6, kPublicHoliday),                         // National Day
+    WeekdayFrom(kThursday, 6, 18, kMajorHolidayEve),      // day before Midsummer Eve
+    WeekdayFrom(kFriday, 6, 19, kMajorHoliday),           // Midsummer Eve
+    WeekdayFrom(kSaturday, 6, 20, kMajorHoliday),         // Midsummer Day
+    WeekdayFrom(kSunday, 6, 21, kDayAfterMajorHoliday),   // day after Midsummer Day
+    WeekdayFrom(kSaturday, 10, 31, kPublicHoliday),       // All Saints' Day
+    OnDate(12, 23, kMajorHolidayEve),                     // day before Christmas Eve
+    OnDate(12, 24, kMajorHoliday),                        // Christmas Eve
+    OnDate(12, 25, kMajorHoliday),                        // Christmas Day
+    OnDate(12, 26, kMajorHoliday),                        // Boxing Day
+    OnDate(12, 31, kMajorHoliday),                        // New Year's Eve
 };
 
 // `date` is valid. An entry whose month/day does not exist in the year matches nothing.
@@ -84,6 +98,21 @@ bool Matches(const CalendarEntry& entry, const QDate& date, const QDate& easter)
         return easter.isValid() && easter.daysTo(date) == entry.offset;
     }
     return false;
+}
+
+// Raises both kinds by every entry that matches the date; an invalid date matches nothing.
+// Every matching entry is applied, so the result does not hang on the order of the table where
+// two entries meet (Ascension Day falls on 30 April when Easter is on 22 March).
+void RaiseByCalendar(const QDate& date, DayKinds& kinds) {
+    if (!date.isValid())
+        return;
+    const QDate easter = EasterSunday(date.year());
+    for (const CalendarEntry& entry : kCalendar) {
+        if (!Matches(entry, date, easter))
+            continue;
+        kinds.kind = std::max(kinds.kind, entry.code);
+        kinds.baseKind = std::max(kinds.baseKind, entry.baseCode);
+    }
 }
 
 // Narrows a date part to the calendar library's 16-bit parameter, as a checked conversion
@@ -118,23 +147,22 @@ QDate EasterSunday(std::int32_t year) {
 
 void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day,
                       std::int32_t /*week*/, DayKind& kind) {
-    const QDate date(year, month, day);
-    if (!date.isValid())
-        return;
-    const QDate easter = EasterSunday(year);
-    // Every matching entry is applied, so the result does not hang on the order of the table
-    // where two entries meet (Ascension Day falls on 30 April when Easter is on 22 March).
-    for (const CalendarEntry& entry : kCalendar)
-        if (Matches(entry, date, easter) && entry.code > kind)
-            kind = entry.code;
+    DayKinds kinds{kind, kind};
+    RaiseByCalendar(QDate(year, month, day), kinds);
+    kind = kinds.kind;
+}
+
+DayKinds DayKindsOf(std::int32_t year, std::int32_t month, std::int32_t day) {
+    const platform::DateTime date =
+        timetext::MakeDateTime(DatePart(year), DatePart(month), DatePart(day), 0, 0, 0, 0);
+    const DayKind weekday = date.IsoWeekday();
+    DayKinds kinds{weekday, weekday};
+    RaiseByCalendar(QDate(year, month, day), kinds);
+    return kinds;
 }
 
 DayKind DayKindOf(std::int32_t year, std::int32_t month, std::int32_t day) {
-    const platform::DateTime date =
-        timetext::MakeDateTime(DatePart(year), DatePart(month), DatePart(day), 0, 0, 0, 0);
-    DayKind kind = date.IsoWeekday();
-    ApplyHolidayKind(year, month, day, date.IsoWeekNumber(), kind);
-    return kind;
+    return DayKindsOf(year, month, day).kind;
 }
 
 } // namespace rules

@@ -1,7 +1,8 @@
 #pragma once
 // The day kind of a calendar date: its ISO weekday number, raised by the built-in calendar of
-// Swedish public holidays, major holidays and their eves. The supplement split reads it to
-// choose the unsocial-hours classes of a shift; the grid reads it to colour the day label.
+// Swedish public holidays, major holidays and their eves. The supplement split reads it (and
+// the base kind beside it) to choose the unsocial-hours classes of a shift; the grid reads it
+// to colour the day label.
 
 #include <QDate>
 
@@ -27,6 +28,19 @@ inline constexpr DayKind kMajorHolidayEve = 8;
 inline constexpr DayKind kMajorHoliday = 9;
 inline constexpr DayKind kDayAfterMajorHoliday = 10;
 
+// What the supplement split needs to know of a date. `kind` is the day kind as the label and
+// the major-holiday field go by. `baseKind` is what the day would be without its major-holiday
+// entry: the weekday number raised only by public holidays and their eves (Easter Monday
+// counts as a public holiday here). A day that is major holiday for only part of the clock
+// (kinds 8 and 10) earns its base kind's classes on the rest of it; on every other day the two
+// are equal or the base kind is not read.
+struct DayKinds {
+    DayKind kind;
+    DayKind baseKind;
+
+    friend bool operator==(const DayKinds&, const DayKinds&) = default;
+};
+
 // Easter Sunday of a Gregorian year (1583 on) by the anonymous Gregorian computus. An invalid
 // QDate for years the computus does not cover.
 QDate EasterSunday(std::int32_t year);
@@ -38,9 +52,13 @@ QDate EasterSunday(std::int32_t year);
 void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t week,
                       DayKind& kind);
 
-// The day kind of a date, as every caller classifies it: weekday and ISO week number of the
-// date, raised by ApplyHolidayKind. Throws platform::DateError for a date that does not exist
+// Both kinds of a date from one pass over the calendar: the weekday of the date, raised by the
+// calendar as ApplyHolidayKind raises it, and the base kind beside it. Every path that splits
+// a shift classifies its date here. Throws platform::DateError for a date that does not exist
 // (day 31 of a 30-day month) and platform::RangeError for a part outside 0..65535.
+DayKinds DayKindsOf(std::int32_t year, std::int32_t month, std::int32_t day);
+
+// The day kind alone, as DayKindsOf gives it; throws as DayKindsOf does.
 DayKind DayKindOf(std::int32_t year, std::int32_t month, std::int32_t day);
 
 } // namespace rules

@@ -3,6 +3,7 @@
 #include "platform/checked.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rules {
 
@@ -24,30 +25,48 @@ std::int32_t WorkingTime(const Shift& shift) {
     return platform::CheckedSub(platform::CheckedSub(shift.end, shift.start), shift.breakTime);
 }
 
-// The five measures of a shift. Only the whole day takes the break off: the other four are
-// parts of the clock between start and end, and a break has no place on that clock.
 std::int32_t NonNegative(std::int32_t seconds) {
     return std::max(0, seconds);
 }
 
-std::int32_t EveningPart(const Shift& shift) {
-    return NonNegative(platform::CheckedSub(std::min(shift.end, kNightStart),
-                                            std::max(shift.start, kEveningStart)));
-}
-std::int32_t NightPart(const Shift& shift) {
-    return NonNegative(platform::CheckedSub(shift.end, std::max(shift.start, kNightStart)));
-}
-std::int32_t PartAfterEvening(const Shift& shift) {
-    return NonNegative(platform::CheckedSub(shift.end, std::max(shift.start, kEveningStart)));
-}
-std::int32_t MorningPart(const Shift& shift) {
-    return NonNegative(platform::CheckedSub(std::min(shift.end, kMorningEnd), shift.start));
-}
-std::int32_t WholeDay(const Shift& shift) {
-    return NonNegative(WorkingTime(shift));
+inline constexpr std::int32_t kOpenStart = std::numeric_limits<std::int32_t>::min();
+inline constexpr std::int32_t kOpenEnd = std::numeric_limits<std::int32_t>::max();
+
+// The shift as one day's classes see it. Clock parts count only between `from` and `until`;
+// a whole-day class counts the working time less `taken`, the seconds another class of the
+// same day already pays. An ordinary day sees the whole clock and gives up nothing.
+struct Counted {
+    Shift shift;
+    std::int32_t from = kOpenStart;
+    std::int32_t until = kOpenEnd;
+    std::int32_t taken = 0;
+};
+
+// The part of the shift between two clock times, within what the day counts. A break has no
+// place on that clock, so only the whole day takes it off.
+std::int32_t ClockPart(const Counted& counted, std::int32_t from, std::int32_t until) {
+    return NonNegative(platform::CheckedSub(std::min({counted.shift.end, counted.until, until}),
+                                            std::max({counted.shift.start, counted.from, from})));
 }
 
-using Measure = std::int32_t (*)(const Shift&);
+// The five measures of a shift, each clamped at zero.
+std::int32_t EveningPart(const Counted& counted) {
+    return ClockPart(counted, kEveningStart, kNightStart);
+}
+std::int32_t NightPart(const Counted& counted) {
+    return ClockPart(counted, kNightStart, kOpenEnd);
+}
+std::int32_t PartAfterEvening(const Counted& counted) {
+    return ClockPart(counted, kEveningStart, kOpenEnd);
+}
+std::int32_t MorningPart(const Counted& counted) {
+    return ClockPart(counted, kOpenStart, kMorningEnd);
+}
+std::int32_t WholeDay(const Counted& counted) {
+    return NonNegative(platform::CheckedSub(WorkingTime(counted.shift), counted.taken));
+}
+
+using Measure = std::int32_t (*)(const Counted&);
 
 struct SplitRule {
     DayKind kind;
@@ -76,17 +95,59 @@ constexpr SplitRule kSplitTable[] = {
     {kDayAfterMajorHoliday, SupplementField::ObMajorHoliday, MorningPart},
 };
 
-constexpr bool EveryKindFitsTheReport() {
-    for (DayKind kind = kMonday; kind <= kDayAfterMajorHoliday; ++kind) {
-        std::size_t rows = 0;
-        for (const SplitRule& rule : kSplitTable)
-            rows += rule.kind == kind ? 1 : 0;
-        if (rows > SplitReport::kCapacity)
+// The kinds that are major holiday for only part of the clock. Outside those hours the day
+// earns what its base kind earns, so an eve or a day after a major holiday never pays less
+// than the weekday or public holiday it falls on. `majorPart` is the kind's own measure in
+// kSplitTable; `from`/`until` bound the rest of the clock.
+struct PartlyMajorHoliday {
+    DayKind kind;
+    Measure majorPart;
+    std::int32_t from;
+    std::int32_t until;
+};
+
+constexpr PartlyMajorHoliday kPartlyMajorHolidays[] = {
+    {kMajorHolidayEve, PartAfterEvening, kOpenStart, kEveningStart},
+    {kDayAfterMajorHoliday, MorningPart, kMorningEnd, kOpenEnd},
+};
+
+constexpr std::size_t RowsOf(DayKind kind) {
+    std::size_t rows = 0;
+    for (const SplitRule& rule : kSplitTable)
+        rows += rule.kind == kind ? 1 : 0;
+    return rows;
+}
+
+constexpr bool IsBaseKind(DayKind kind) {
+    return kind >= kMonday && kind <= kSunday;
+}
+
+// Each partly-major kind has one row in the split table, with the measure the base kind's
+// classes give up; and no day sets more fields than a report holds.
+constexpr bool PartlyMajorKindsAgreeWithTheTable() {
+    std::size_t mostBaseRows = 0;
+    for (DayKind base = kMonday; base <= kSunday; ++base)
+        mostBaseRows = std::max(mostBaseRows, RowsOf(base));
+    for (const PartlyMajorHoliday& partly : kPartlyMajorHolidays) {
+        if (RowsOf(partly.kind) != 1 || mostBaseRows + 1 > SplitReport::kCapacity)
             return false;
+        for (const SplitRule& rule : kSplitTable)
+            if (rule.kind == partly.kind && rule.measure != partly.majorPart)
+                return false;
     }
+    for (DayKind kind = kMonday; kind <= kDayAfterMajorHoliday; ++kind)
+        if (RowsOf(kind) > SplitReport::kCapacity)
+            return false;
     return true;
 }
-static_assert(EveryKindFitsTheReport());
+static_assert(PartlyMajorKindsAgreeWithTheTable());
+
+const PartlyMajorHoliday* PartlyMajorHolidayOf(DayKind kind) {
+    for (const PartlyMajorHoliday& partly : kPartlyMajorHolidays)
+        if (partly.kind == kind)
+            return &partly;
+    return nullptr;
+}
 
 // Indexed by SupplementField.
 constexpr std::array<std::uint32_t store::TDayEntry::*, 4> kFieldMembers{
@@ -110,19 +171,27 @@ std::int32_t CountedWorkingTime(const store::TDayEntry& day) {
     return NonNegative(WorkingTime(day));
 }
 
-SplitReport SplitDaySupplements(DayKind kind, store::TDayEntry& day) {
+SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day) {
     // Every value is computed before the first one is stored, so an error (a damaged stored
     // time, an overflowing working time) leaves the entry as it was.
     const Shift shift = ReadShift(day);
     SplitReport report;
     std::array<std::uint32_t, SplitReport::kCapacity> seconds{};
-    for (const SplitRule& rule : kSplitTable) {
-        if (rule.kind != kind)
-            continue;
-        seconds.at(report.count) = platform::ToUnsigned(rule.measure(shift));
-        report.fields.at(report.count) = rule.field;
-        ++report.count;
-    }
+    const auto computeRows = [&](DayKind kind, const Counted& counted) {
+        for (const SplitRule& rule : kSplitTable) {
+            if (rule.kind != kind)
+                continue;
+            seconds.at(report.count) = platform::ToUnsigned(rule.measure(counted));
+            report.fields.at(report.count) = rule.field;
+            ++report.count;
+        }
+    };
+    const Counted wholeClock{shift};
+    const PartlyMajorHoliday* partly = PartlyMajorHolidayOf(kinds.kind);
+    if (partly != nullptr && IsBaseKind(kinds.baseKind))
+        computeRows(kinds.baseKind,
+                    Counted{shift, partly->from, partly->until, partly->majorPart(wholeClock)});
+    computeRows(kinds.kind, wholeClock);
     for (std::size_t i = 0; i < report.count; ++i)
         day.*MemberOf(report.fields[i]) = seconds[i];
     return report;
@@ -130,6 +199,11 @@ SplitReport SplitDaySupplements(DayKind kind, store::TDayEntry& day) {
 
 std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField field) {
     return day.*MemberOf(field);
+}
+
+SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
+                       store::TDayEntry& entry) {
+    return SplitDaySupplements(DayKindsOf(year, month, day), entry);
 }
 
 } // namespace rules

@@ -23,9 +23,10 @@ inline constexpr std::int32_t kNightStart = 79'200;   // 22:00
 enum class SupplementField { ObWeekday, ObNight, ObWeekend, ObMajorHoliday };
 
 // The fields one split set, in the order it set them, so the grid rewrites exactly those
-// cells. No day kind sets more than three.
+// cells. No day sets more than four (a Monday's three classes and the major holiday, on a
+// Monday that is the eve of or the day after a major holiday).
 struct SplitReport {
-    static constexpr std::size_t kCapacity = 3;
+    static constexpr std::size_t kCapacity = 4;
     std::array<SupplementField, kCapacity> fields{};
     std::size_t count = 0;
 
@@ -42,11 +43,22 @@ std::int32_t WorkingTime(const store::TDayEntry& day);
 // before the start). Throws as WorkingTime does.
 std::int32_t CountedWorkingTime(const store::TDayEntry& day);
 
-// Stores the supplement seconds of `kind` into their fields of `day` and reports which it set.
-// Reads only StartTime, EndTime and BreakTime; fields outside the kind's row keep their
-// values, and a kind outside 1..10 sets nothing. Throws as WorkingTime does, before any field
-// changes.
-SplitReport SplitDaySupplements(DayKind kind, store::TDayEntry& day);
+// Stores the supplement seconds of the day into their fields of `day` and reports which it
+// set. The day kind chooses the classes. On the eve of a major holiday (major holiday from
+// 18:00) and the day after one (major holiday before 07:00) the base kind's classes are
+// computed as well, on the part of the clock that is not major holiday, and a base kind that
+// counts the whole working time (6 or 7) counts it less the major-holiday part: such a day
+// never earns less than its base kind would. Kinds come from DayKindsOf, so no caller can
+// split by the day kind alone. Reads only StartTime, EndTime and BreakTime; fields outside
+// the day's classes keep their values; a kind outside 1..10 sets nothing, nor does a base kind
+// outside 1..7. Throws as WorkingTime does, before any field changes.
+SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day);
+
+// The split of the shift of (year, month, day) as every path that stores a shift runs it:
+// the date's kinds from the calendar, then SplitDaySupplements. Throws as DayKindsOf and
+// SplitDaySupplements do.
+SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
+                       store::TDayEntry& entry);
 
 // The stored seconds of one supplement field.
 std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField field);

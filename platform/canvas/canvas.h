@@ -1,5 +1,6 @@
 #pragma once
-// A page to draw a printed form on: straight lines, single-line texts and text measuring, in
+// A page to draw a printed form on: straight lines, single-line texts, filled rectangles and
+// text measuring, in
 // integer device pixels with the origin at the top-left corner of the printable page. The
 // same drawing code thereby drives a printer, a PDF file and a recording for tests.
 //
@@ -9,6 +10,8 @@
 // it while a later line is drawn over the text.
 
 #include <QString>
+
+#include <cstdint>
 
 namespace platform {
 
@@ -26,6 +29,8 @@ public:
     virtual void LineTo(int x, int y) = 0;
     // One line of text with its top-left corner at (x, y), unclipped.
     virtual void TextOut(int x, int y, const QString& text) = 0;
+    // A rectangle filled with the colour 0xRRGGBB, without an outline; the pen position stays.
+    virtual void FillRect(int x, int y, int width, int height, std::uint32_t rgb) = 0;
 
     virtual int TextWidth(const QString& text) const = 0;
     virtual int TextHeight(const QString& text) const = 0;

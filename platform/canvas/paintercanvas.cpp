@@ -1,5 +1,6 @@
 #include "platform/canvas/paintercanvas.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -52,6 +53,10 @@ void PainterCanvas::TextOut(int x, int y, const QString& text) {
     const QFontMetrics metrics = painter_.fontMetrics();
     painter_.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), Qt::white);
     painter_.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+void PainterCanvas::FillRect(int x, int y, int width, int height, std::uint32_t rgb) {
+    painter_.fillRect(QRect(x, y, width, height), QColor::fromRgb(static_cast<QRgb>(rgb)));
 }
 
 int PainterCanvas::TextWidth(const QString& text) const {

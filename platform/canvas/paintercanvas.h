@@ -22,6 +22,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, const QString& text) override;
+    void FillRect(int x, int y, int width, int height, std::uint32_t rgb) override;
     int TextWidth(const QString& text) const override;
     int TextHeight(const QString& text) const override;
 

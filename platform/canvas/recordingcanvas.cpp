@@ -32,6 +32,10 @@ void RecordingCanvas::TextOut(int x, int y, const QString& text) {
     items_.emplace_back(Text{QPoint(x, y), text});
 }
 
+void RecordingCanvas::FillRect(int x, int y, int width, int height, std::uint32_t rgb) {
+    items_.emplace_back(Fill{QRect(x, y, width, height), rgb});
+}
+
 int RecordingCanvas::TextWidth(const QString& text) const {
     return static_cast<int>(text.size()) * kCharWidth;
 }
@@ -46,6 +50,10 @@ std::vector<RecordingCanvas::Line> RecordingCanvas::Lines() const {
 
 std::vector<RecordingCanvas::Text> RecordingCanvas::Texts() const {
     return ItemsOf<Text>(items_);
+}
+
+std::vector<RecordingCanvas::Fill> RecordingCanvas::Fills() const {
+    return ItemsOf<Fill>(items_);
 }
 
 } // namespace platform

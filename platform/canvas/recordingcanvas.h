@@ -1,13 +1,15 @@
 #pragma once
-// A canvas that draws nothing and remembers every line and text in the order drawn, so tests
-// can check each position exactly. Texts are measured by a fixed metric instead of a font,
+// A canvas that draws nothing and remembers every line, text and fill in the order drawn, so
+// tests can check each position exactly. Texts are measured by a fixed metric instead of a font,
 // which keeps every derived position independent of the fonts installed.
 
 #include "platform/canvas/canvas.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
+#include <cstdint>
 #include <variant>
 #include <vector>
 
@@ -27,7 +29,12 @@ public:
         QString text;
         friend bool operator==(const Text&, const Text&) = default;
     };
-    using Item = std::variant<Line, Text>;
+    struct Fill {
+        QRect rect;
+        std::uint32_t rgb;
+        friend bool operator==(const Fill&, const Fill&) = default;
+    };
+    using Item = std::variant<Line, Text, Fill>;
 
     RecordingCanvas(int pageWidth, int pageHeight);
 
@@ -36,6 +43,7 @@ public:
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
     void TextOut(int x, int y, const QString& text) override;
+    void FillRect(int x, int y, int width, int height, std::uint32_t rgb) override;
     // kCharWidth per UTF-16 code unit / kTextHeight for any text.
     int TextWidth(const QString& text) const override;
     int TextHeight(const QString& text) const override;
@@ -44,6 +52,7 @@ public:
     const std::vector<Item>& Items() const { return items_; }
     std::vector<Line> Lines() const;
     std::vector<Text> Texts() const;
+    std::vector<Fill> Fills() const;
 
 private:
     int pageWidth_;

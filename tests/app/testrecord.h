@@ -2,6 +2,7 @@
 // Person records for the summary and report tests: all zero, then a month and a few days.
 
 #include "platform/codepage.h"
+#include "rules/supplements.h"
 #include "store/persondata.h"
 
 #include <QString>
@@ -41,6 +42,16 @@ inline void SetShift(store::TPersonData& record, int day, std::uint32_t start, s
     entry.StartTime = start;
     entry.EndTime = end;
     entry.BreakTime = breakTime;
+}
+
+// A shift on any date of the record, split into supplements as the window splits a typed one.
+inline void SetSplitShift(store::TPersonData& record, int year, int month, int day,
+                          std::uint32_t start, std::uint32_t end, std::uint32_t breakTime) {
+    store::TDayEntry& entry = store::DayEntry(record, year, month, day);
+    entry.StartTime = start;
+    entry.EndTime = end;
+    entry.BreakTime = breakTime;
+    rules::SplitDayOf(year, month, day, entry);
 }
 
 template <std::size_t N> void SetText(store::ShortString<N>& field, const QString& text) {

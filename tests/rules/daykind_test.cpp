@@ -54,7 +54,7 @@ TEST(DayKindOf, FixedDatesRaiseTheWeekdayButNeverLowerIt) {
         {2023, 6, 5, 5, "eve of the National Day on a Monday"},
         {2023, 6, 6, 7, "National Day on a Tuesday"},
         {2019, 12, 23, 8, "day before Christmas Eve on a Monday"},
-        {2018, 12, 23, 8, "day before Christmas Eve on a Sunday: 8, though it pays less"},
+        {2018, 12, 23, 8, "day before Christmas Eve on a Sunday: 8, with base kind 7"},
         {2018, 12, 22, 6, "the Saturday before it"},
         {2018, 12, 24, 9, "Christmas Eve"},
         {2018, 12, 25, 9, "Christmas Day"},
@@ -154,6 +154,41 @@ TEST(DayKindOf, AllSaintsDayIsTheSaturdayFrom31OctoberTo6November) {
         {2025, 11, 1, 7, "All Saints' Day"},
         {2025, 10, 31, 5, "the Friday before: no eve"},
     });
+}
+
+TEST(DayKindsOf, TheBaseKindIsTheWeekdayRaisedOnlyByPublicHolidaysAndEves) {
+    struct Case {
+        std::int32_t year, month, day;
+        rules::DayKinds kinds;
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {2018, 12, 23, {8, 7}, "day before Christmas Eve on a Sunday"},
+        {2024, 12, 23, {8, 1}, "day before Christmas Eve on a Monday"},
+        {2022, 12, 23, {8, 5}, "day before Christmas Eve on a Friday: an ordinary Friday"},
+        {2026, 1, 2, {10, 5}, "day after New Year's Day on a Friday"},
+        {2021, 1, 2, {10, 6}, "day after New Year's Day on a Saturday"},
+        {2022, 1, 2, {10, 7}, "day after New Year's Day on a Sunday"},
+        {2026, 4, 6, {10, 7}, "Easter Monday: a public holiday after 07:00"},
+        {2018, 4, 2, {10, 7}, "Easter Monday 2018"},
+        {2026, 4, 2, {8, 4}, "Maundy Thursday"},
+        {2026, 6, 18, {8, 4}, "day before Midsummer Eve"},
+        {2026, 6, 21, {10, 7}, "day after Midsummer Day"},
+        {2026, 4, 3, {9, 5}, "Good Friday: the base kind is its weekday"},
+        {2026, 12, 24, {9, 4}, "Christmas Eve on a Thursday"},
+        {2021, 1, 5, {5, 5}, "Twelfth Night on a Tuesday: an eve raises both alike"},
+        {2020, 1, 5, {7, 7}, "Twelfth Night on a Sunday"},
+        {2023, 6, 6, {7, 7}, "National Day on a Tuesday"},
+        {2025, 5, 29, {7, 7}, "Ascension Day"},
+        {2026, 10, 31, {7, 7}, "All Saints' Day"},
+        {2024, 3, 12, {2, 2}, "no entry: a plain Tuesday"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(DateName(c.year, c.month, c.day) + ": " + c.what);
+        EXPECT_EQ(rules::DayKindsOf(c.year, c.month, c.day), c.kinds);
+        EXPECT_EQ(DayKindOf(c.year, c.month, c.day), c.kinds.kind);
+    }
+    EXPECT_THROW(rules::DayKindsOf(2023, 2, 29), platform::DateError);
 }
 
 TEST(DayKindOf, ImpossibleDatesRaiseTheDateError) {

@@ -1,0 +1,151 @@
+#include "app/importcommand.h"
+
+#include "platform/errors.h"
+#include "schedule/importplan.h"
+#include "schedule/schedulefile.h"
+#include "store/datafile.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+#include "timetext/exacttext.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+QString Hours(std::uint32_t seconds) {
+    return timetext::SecondsToExactHoursText(static_cast<std::int32_t>(seconds));
+}
+
+// The computed part of an imported day, named as the grid's columns.
+QString ComputedText(const store::TDayEntry& day) {
+    const std::int64_t working = std::int64_t{day.EndTime} - day.StartTime - day.BreakTime;
+    return QStringLiteral("timtid %1, obvard %2, obvanatt %3, obhelg %4, obsthelg %5")
+        .arg(timetext::SecondsToExactHoursText(
+                 static_cast<std::int32_t>(std::max<std::int64_t>(working, 0))),
+             Hours(day.ObWeekday), Hours(day.ObNight), Hours(day.ObWeekend),
+             Hours(day.ObMajorHoliday));
+}
+
+QString DayLine(const schedule::PlannedDay& day, bool replace) {
+    const QString date = day.shift.date.toString(Qt::ISODate);
+    QString line;
+    switch (day.status) {
+    case schedule::DayStatus::New:
+        line = QStringLiteral("%1 importerad: %2; %3")
+                   .arg(date, schedule::DayText(day.after), ComputedText(day.after));
+        break;
+    case schedule::DayStatus::Conflict:
+        line = replace
+                   ? QStringLiteral("%1 ersatt: %2 (var %3); %4")
+                         .arg(date, schedule::DayText(day.after), schedule::DayText(day.before),
+                              ComputedText(day.after))
+                   : QStringLiteral("%1 hoppas över: dagen har redan %2; --replace ersätter "
+                                    "den med %3")
+                         .arg(date, schedule::DayText(day.before), schedule::DayText(day.after));
+        break;
+    case schedule::DayStatus::Unchanged:
+        line = QStringLiteral("%1 oförändrad: %2 finns redan")
+                   .arg(date, schedule::DayText(day.before));
+        break;
+    }
+    if (!day.breakGiven && day.status != schedule::DayStatus::Unchanged &&
+        day.before.BreakTime != 0)
+        line += QStringLiteral(" (dagens rast behålls)");
+    if (!day.shift.remark.isEmpty())
+        line += QStringLiteral("; ") + day.shift.remark;
+    return line + QStringLiteral(" – ") + day.shift.source;
+}
+
+// Days and skipped events in date order; events without a single day last (the plan lists
+// them so).
+QString Listing(const schedule::ImportPlan& plan, bool replace) {
+    QStringList lines;
+    std::size_t s = 0;
+    const auto skippedBefore = [&](const QDate& date) {
+        while (s < plan.skipped.size() && plan.skipped[s].date.isValid() &&
+               (!date.isValid() || plan.skipped[s].date <= date))
+            lines << schedule::SkippedText(plan.skipped[s++]);
+    };
+    for (const schedule::PlannedDay& day : plan.days) {
+        skippedBefore(day.shift.date);
+        lines << DayLine(day, replace);
+    }
+    skippedBefore(QDate());
+    for (; s < plan.skipped.size(); ++s)
+        lines << schedule::SkippedText(plan.skipped[s]);
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+ImportOutcome Failed(const QString& sentence) {
+    return {QString(), sentence};
+}
+
+} // namespace
+
+ImportOutcome RunImport(const ImportRequest& request) {
+    // The schedule first: a file that does not read leaves the data folder untouched.
+    const schedule::ReadResult read = schedule::ReadScheduleFile(request.file);
+    if (!read.schedule)
+        return Failed(read.error);
+
+    auto record = std::make_unique<store::TPersonData>();
+    store::DataStore store(*record);
+    if (request.dataFolder) {
+        if (!timetext::FolderExists(*request.dataFolder))
+            return Failed(QStringLiteral("Datamappen %1 finns inte, så inget importerades.")
+                              .arg(Shown(*request.dataFolder)));
+        store.SetDataFolder(*request.dataFolder);
+    } else {
+        store.InitDataFolder(); // the import saves, as the window does
+    }
+    const store::LoadResult loaded = store.LoadPerson(request.person);
+    if (loaded.status == store::LoadStatus::Unreadable)
+        return Failed(QStringLiteral("Datafilen %1 kunde inte läsas, så inget importerades.")
+                          .arg(Shown(loaded.path)));
+
+    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const std::vector<schedule::DayWrite> writes =
+        schedule::WritesOf(plan, [&](const QDate&) { return request.replace; });
+    QString lines = Listing(plan, request.replace);
+    const QString path = Shown(store.DataFolder() + store.CurrentFileName());
+    if (writes.empty())
+        return {lines + QStringLiteral("Inget att spara: %1 är oförändrad.\n").arg(path), {}};
+
+    for (const schedule::DayWrite& write : writes)
+        schedule::EntryOf(*record, write.date) = write.entry;
+    const store::SaveResult saved = store.SavePerson();
+    switch (saved.status) {
+    case store::SaveStatus::Saved:
+        break;
+    case store::SaveStatus::ChangedOnDisk:
+        return Failed(QStringLiteral("Inget importerades: %1 ändrades medan schemat lades in, "
+                                     "kanske av programmets fönster, och skrivs inte över; spara "
+                                     "i fönstret och kör importen igen.")
+                          .arg(path));
+    case store::SaveStatus::UnreadableFile:
+    case store::SaveStatus::Failed:
+        // The store's first sentence says why; the rest of its text speaks to the window.
+        return Failed(QStringLiteral("%1, så inget importerades och datafilen är oförändrad.")
+                          .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
+    }
+    const int replaced = request.replace ? plan.Count(schedule::DayStatus::Conflict) : 0;
+    lines += QStringLiteral("Sparade %1: %2 dagar importerade")
+                 .arg(path)
+                 .arg(static_cast<int>(writes.size()) - replaced);
+    if (replaced > 0)
+        lines += QStringLiteral(", %1 ersatta").arg(replaced);
+    if (loaded.status == store::LoadStatus::NoFile)
+        lines += QStringLiteral(" (ny datafil)");
+    return {lines + QStringLiteral(".\n"), {}};
+}
+
+} // namespace app

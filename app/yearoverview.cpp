@@ -1,0 +1,158 @@
+#include "app/yearoverview.h"
+
+#include "app/yearchart.h"
+#include "app/yearpage.h"
+#include "platform/canvas/paintercanvas.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace app {
+
+namespace {
+
+constexpr int kChartMargin = 8;
+
+// The chart, drawn by the same code as on the page.
+class ChartView final : public QWidget {
+public:
+    ChartView(const YearSummary& summary, QWidget* parent) : QWidget(parent), summary_(summary) {
+        setMinimumSize(640, 280);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        platform::PainterCanvas canvas(painter);
+        DrawYearChart(canvas,
+                      rect().adjusted(kChartMargin, kChartMargin, -kChartMargin, -kChartMargin),
+                      summary_);
+    }
+
+private:
+    const YearSummary& summary_;
+};
+
+QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment, bool bold) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setTextAlignment(alignment | Qt::AlignVCenter);
+    if (bold) {
+        QFont font = item->font();
+        font.setBold(true);
+        item->setFont(font);
+    }
+    return item;
+}
+
+} // namespace
+
+YearOverview::YearOverview(const YearSummary& summary, const QString& person,
+                           const QString& pdfName, UserDialogs& dialogs, QWidget* parent)
+    : QDialog(parent), summary_(summary), person_(person), pdfName_(pdfName), dialogs_(dialogs) {
+    setWindowTitle(YearTitle(summary_.year) +
+                   (person_.isEmpty() ? QString() : QStringLiteral(" – ") + person_));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        new QLabel(YearTitle(summary_.year) + QStringLiteral(", ") + YearTerms(summary_), this));
+
+    table_ = new QTableWidget(store::kMonthCount + 1, kOverviewColumnCount + 1, this);
+    FillTable();
+    layout->addWidget(table_);
+
+    chart_ = new ChartView(summary_, this);
+    layout->addWidget(chart_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    pdf_ = new QPushButton(QStringLiteral("pdf"), this);
+    auto* close = new QPushButton(QStringLiteral("stäng"), this);
+    buttons->addWidget(pdf_);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    connect(pdf_, &QPushButton::clicked, this, &YearOverview::SavePdf);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    resize(860, 800);
+}
+
+void YearOverview::FillTable() {
+    QStringList headings = {QStringLiteral("Månad")};
+    for (const QString& heading : OverviewHeadings(summary_.taxPercent))
+        headings << heading;
+    table_->setHorizontalHeaderLabels(headings);
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    const auto fillRow = [this](int row, const QString& first, const MonthSummary& figures,
+                                bool bold) {
+        table_->setItem(row, 0, Cell(first, Qt::AlignLeft, bold));
+        const auto texts = OverviewTexts(figures);
+        for (std::size_t c = 0; c < texts.size(); ++c)
+            table_->setItem(row, static_cast<int>(c) + 1, Cell(texts[c], Qt::AlignRight, bold));
+    };
+    for (int month = 1; month <= store::kMonthCount; ++month)
+        fillRow(month - 1, MonthTitle(month),
+                summary_.months.at(static_cast<std::size_t>(month - 1)), false);
+    fillRow(store::kMonthCount, QStringLiteral("Summa"), summary_.total, true);
+
+    table_->resizeColumnsToContents();
+    table_->resizeRowsToContents();
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Every row in view without scrolling.
+    int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
+    for (int row = 0; row < table_->rowCount(); ++row)
+        height += table_->rowHeight(row);
+    table_->setMinimumHeight(height);
+    table_->setMaximumHeight(height);
+}
+
+void YearOverview::SavePdf() {
+    // Offered where the month's report is offered: the documents folder, else home.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    const QString path = dialogs_.AskPdfFileName(this, QDir(folder).filePath(pdfName_));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (WriteYearPdf(path, summary_, person_, &error))
+        dialogs_.Inform(
+            this,
+            QStringLiteral("Årsöversikten sparades i %1.").arg(QDir::toNativeSeparators(path)));
+    else
+        dialogs_.ShowProblem(this, error);
+}
+
+YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, bool holidayPay,
+                               int taxPercent, UserDialogs& dialogs) {
+    const int year = static_cast<int>(record.Year);
+    std::optional<YearSummary> summary;
+    try {
+        summary = ComputeYearSummary(record, year, holidayPay, taxPercent);
+    } catch (const MonthSummaryError& e) {
+        dialogs.ShowProblem(parent, QStringLiteral("Årsöversikten för %1 kan inte visas: månad "
+                                                   "%1-%2 går inte att räkna ut (%3).")
+                                        .arg(year)
+                                        .arg(e.Month(), 2, 10, QLatin1Char('0'))
+                                        .arg(QString::fromUtf8(e.what())));
+        return nullptr;
+    }
+    if (!summary)
+        return nullptr;
+    auto* overview = new YearOverview(*summary, PersonHeading(record),
+                                      SuggestedYearPdfName(record, year), dialogs, parent);
+    overview->setAttribute(Qt::WA_DeleteOnClose);
+    overview->setWindowModality(Qt::WindowModal);
+    overview->show();
+    return overview;
+}
+
+} // namespace app

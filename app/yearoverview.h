@@ -1,0 +1,54 @@
+#pragma once
+// The year overview window: the twelve months of the person's year as a table with the total
+// row, and the chart of hours per month stacked by class, with "pdf" to save both as one
+// landscape page. The main window's "år" opens it on the record as it stands once the grid
+// was copied back, so hours typed but not yet saved are in it; it shows the year as it was
+// when opened.
+
+#include "app/userdialogs.h"
+#include "app/yearsummary.h"
+#include "store/persondata.h"
+
+#include <QDialog>
+#include <QString>
+
+class QPushButton;
+class QTableWidget;
+
+namespace app {
+
+class YearOverview : public QDialog {
+    Q_OBJECT
+public:
+    // `person` heads the window and the page; `pdfName` is the file name "pdf" suggests.
+    YearOverview(const YearSummary& summary, const QString& person, const QString& pdfName,
+                 UserDialogs& dialogs, QWidget* parent = nullptr);
+
+    const YearSummary& Summary() const { return summary_; }
+    QTableWidget& Table() { return *table_; }
+    QWidget& Chart() { return *chart_; }
+    QPushButton& PdfButton() { return *pdf_; }
+
+    // "pdf": asks for a file name and saves the page there, telling where or why not.
+    void SavePdf();
+
+private:
+    void FillTable();
+
+    const YearSummary summary_;
+    const QString person_;
+    const QString pdfName_;
+    UserDialogs& dialogs_;
+    QTableWidget* table_ = nullptr;
+    QWidget* chart_ = nullptr;
+    QPushButton* pdf_ = nullptr;
+};
+
+// Opens the overview of the record's year, with the holiday-pay choice and tax percentage
+// applied to every month, as a window-modal window of `parent` that deletes itself when
+// closed. Returns it, or nullptr when nothing opened: the record's Year lies outside
+// 2018..2030 (nothing happens), or a month cannot be summed (`dialogs` says which).
+YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, bool holidayPay,
+                               int taxPercent, UserDialogs& dialogs);
+
+} // namespace app

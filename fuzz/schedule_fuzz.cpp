@@ -1,0 +1,54 @@
+// The schedule readers on any bytes: the first byte chooses the reader (even: iCalendar, odd:
+// CSV), the rest is the file. A file gives a schedule or one refusal, never both and never an
+// exception; every shift is one the time sheet can hold, one per day, in date order; and the
+// plan of importing it into an empty record computes without error.
+
+#include "fuzzcheck.h"
+
+#include "schedule/csvschedule.h"
+#include "schedule/icalendar.h"
+#include "schedule/importplan.h"
+#include "store/persondata.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1),
+                           static_cast<qsizetype>(size - 1));
+    const bool calendar = data[0] % 2 == 0;
+    const schedule::ReadResult result =
+        calendar ? schedule::ReadICalendar(bytes, QStringLiteral("f.ics"))
+                 : schedule::ReadScheduleCsv(bytes, QStringLiteral("f.csv"));
+    FUZZ_CHECK(result.schedule.has_value() == result.error.isEmpty(),
+               "a schedule or a refusal, never both");
+    if (!result.schedule) {
+        FUZZ_CHECK(result.error.startsWith(QStringLiteral("Schemat f.")),
+                   "the refusal names the file");
+        return 0;
+    }
+    QDate previous;
+    for (const schedule::Shift& shift : result.schedule->shifts) {
+        FUZZ_CHECK(shift.date.isValid() && shift.date.year() >= store::kFirstYear &&
+                       shift.date.year() <= store::kLastYear,
+                   "every shift lies in the record's years");
+        FUZZ_CHECK(!previous.isValid() || previous < shift.date, "one shift a day, by date");
+        previous = shift.date;
+        FUZZ_CHECK(shift.start >= 0 && shift.end >= 0, "no negative time");
+        if (calendar)
+            FUZZ_CHECK(shift.start < 86'400 && shift.end > shift.start &&
+                           shift.end <= shift.start + 86'400,
+                       "a calendar shift starts on its day and lasts at most a day");
+    }
+    auto record = std::make_unique<store::TPersonData>();
+    const schedule::ImportPlan plan = schedule::PlanImport(*record, *result.schedule);
+    FUZZ_CHECK(plan.Count(schedule::DayStatus::Unchanged) + plan.Count(schedule::DayStatus::New) +
+                       plan.Count(schedule::DayStatus::Conflict) ==
+                   static_cast<int>(plan.days.size()),
+               "every planned day has a status");
+    return 0;
+}

@@ -1,0 +1,300 @@
+#include "schedule/csvschedule.h"
+
+#include "platform/codepage.h"
+#include "store/persondata.h"
+#include "timetext/exacttext.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+
+namespace schedule {
+
+namespace {
+
+// The note's capacity in the record.
+constexpr qsizetype kNoteCapacity = 64;
+
+struct Fault {
+    QString where;
+    QString reason;
+};
+
+// The columns an import reads, by their header names. `required` ones must be in the header;
+// the others, when missing, leave the day's own value.
+enum class Column { Date, Start, End, Break, OvertimeSingle, OvertimeQualified, Note };
+
+struct ColumnRule {
+    Column column;
+    const char* header;
+    bool required;
+};
+
+constexpr std::array<ColumnRule, 7> kColumns = {{
+    {Column::Date, "datum", true},
+    {Column::Start, "starttid", true},
+    {Column::End, "sluttid", true},
+    {Column::Break, "rast", false},
+    {Column::OvertimeSingle, "ötenkel", false},
+    {Column::OvertimeQualified, "ötkval", false},
+    {Column::Note, "övrig info", false},
+}};
+
+// One record of the file and the line it starts on.
+struct Row {
+    int line = 0;
+    QStringList fields;
+};
+
+// RFC 4180 records: quoted fields may hold the separator, quotes (doubled) and line breaks.
+std::vector<Row> SplitRows(const QString& text, QChar separator) {
+    std::vector<Row> rows;
+    Row row{1, {}};
+    QString field;
+    int line = 1;
+    bool quoted = false;
+    bool any = false; // the record has begun
+    const auto endField = [&] {
+        row.fields << field;
+        field.clear();
+    };
+    const auto endRow = [&] {
+        if (any) {
+            endField();
+            rows.push_back(row);
+        }
+        row = Row{line, {}};
+        any = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                if (c == QLatin1Char('\n'))
+                    ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\r'))
+            continue;
+        if (c == QLatin1Char('\n')) {
+            ++line;
+            endRow();
+            continue;
+        }
+        any = true;
+        if (c == separator)
+            endField();
+        else if (c == QLatin1Char('"') && field.isEmpty())
+            quoted = true;
+        else
+            field += c;
+    }
+    if (quoted)
+        throw Fault{QStringLiteral("rad %1").arg(row.line),
+                    QStringLiteral("ett citattecken stängs aldrig")};
+    ++line;
+    endRow();
+    return rows;
+}
+
+// The export puts an apostrophe before a text that a spreadsheet would take for a formula.
+QString WithoutFormulaGuard(const QString& field) {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    if (field.size() >= 2 && field.front() == QLatin1Char('\'') &&
+        kFormulaStarts.contains(field[1]))
+        return field.mid(1);
+    return field;
+}
+
+QString Decoded(const QByteArray& bytes) {
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(body);
+    // Not UTF-8: a spreadsheet saved it in the Windows code page.
+    return utf8.hasError() ? platform::FromAnsi(std::string_view(
+                                 body.constData(), static_cast<std::size_t>(body.size())))
+                           : text;
+}
+
+// The separator of the header line: ";" when a Swedish spreadsheet wrote it.
+QChar SeparatorOf(const QString& text) {
+    const QString header = text.section(QLatin1Char('\n'), 0, 0);
+    return header.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+class RowReader {
+public:
+    RowReader(const Row& row, const std::map<Column, qsizetype>& positions)
+        : row_(row), positions_(positions) {}
+
+    bool Has(Column column) const { return positions_.contains(column); }
+
+    QString Text(Column column) const {
+        const auto it = positions_.find(column);
+        if (it == positions_.end() || it->second >= row_.fields.size())
+            return QString();
+        return WithoutFormulaGuard(row_.fields.at(it->second));
+    }
+
+    std::int32_t Clock(Column column) const {
+        const QString text = Text(column);
+        const std::optional<std::int32_t> seconds = timetext::ExactClockTextToSeconds(text);
+        if (!seconds)
+            throw Fault{Where(column), QStringLiteral("\"%1\" är ingen tid (TT:MM)").arg(text)};
+        return *seconds;
+    }
+
+    std::optional<std::int32_t> OptionalClock(Column column) const {
+        return Has(column) ? std::optional(Clock(column)) : std::nullopt;
+    }
+
+    std::optional<std::int32_t> OptionalHours(Column column) const {
+        if (!Has(column))
+            return std::nullopt;
+        const QString text = Text(column);
+        const std::optional<std::int32_t> seconds = timetext::ExactHoursTextToSeconds(text);
+        if (!seconds)
+            throw Fault{
+                Where(column),
+                QStringLiteral("\"%1\" är inget antal timmar (till exempel 1.50)").arg(text)};
+        return seconds;
+    }
+
+    QString Where(Column column) const {
+        for (const ColumnRule& rule : kColumns) {
+            if (rule.column == column)
+                return QStringLiteral("rad %1, kolumnen %2")
+                    .arg(row_.line)
+                    .arg(QString::fromUtf8(rule.header));
+        }
+        return QStringLiteral("rad %1").arg(row_.line);
+    }
+
+private:
+    const Row& row_;
+    const std::map<Column, qsizetype>& positions_;
+};
+
+std::map<Column, qsizetype> ColumnPositions(const Row& header) {
+    QStringList names;
+    for (const QString& field : header.fields)
+        names << WithoutFormulaGuard(field).trimmed().toLower();
+    std::map<Column, qsizetype> positions;
+    for (const ColumnRule& rule : kColumns) {
+        const qsizetype at = names.indexOf(QString::fromUtf8(rule.header));
+        if (at >= 0)
+            positions[rule.column] = at;
+        else if (rule.required)
+            throw Fault{QStringLiteral("rad %1").arg(header.line),
+                        QStringLiteral("rubrikraden saknar kolumnen \"%1\"")
+                            .arg(QString::fromUtf8(rule.header))};
+    }
+    return positions;
+}
+
+bool IsBlank(const Row& row) {
+    for (const QString& field : row.fields) {
+        if (!field.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// A shift from one row, or nothing for a day the file leaves empty.
+std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int line) {
+    Shift shift;
+    shift.date = date;
+    shift.source = QStringLiteral("rad %1").arg(line);
+    shift.start = reader.Clock(Column::Start);
+    shift.end = reader.Clock(Column::End);
+    shift.breakTime = reader.OptionalClock(Column::Break);
+    shift.overtimeSingle = reader.OptionalHours(Column::OvertimeSingle);
+    shift.overtimeQualified = reader.OptionalHours(Column::OvertimeQualified);
+    if (reader.Has(Column::Note)) {
+        shift.note = reader.Text(Column::Note);
+        if (shift.note->size() > kNoteCapacity) {
+            shift.remark = QStringLiteral("anteckningen kortas till %1 tecken").arg(kNoteCapacity);
+            shift.note->truncate(kNoteCapacity);
+        }
+    }
+    const bool empty = shift.start == 0 && shift.end == 0 && shift.breakTime.value_or(0) == 0 &&
+                       shift.overtimeSingle.value_or(0) == 0 &&
+                       shift.overtimeQualified.value_or(0) == 0 &&
+                       shift.note.value_or(QString()).isEmpty();
+    if (empty)
+        return std::nullopt;
+    return shift;
+}
+
+Schedule ReadRows(const std::vector<Row>& rows) {
+    if (rows.empty())
+        throw Fault{QString(), QStringLiteral("filen är tom")};
+    const std::map<Column, qsizetype> positions = ColumnPositions(rows.front());
+    const qsizetype width = rows.front().fields.size();
+    Schedule schedule;
+    std::map<QDate, int> lineOfDate;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        if (IsBlank(row))
+            continue;
+        if (row.fields.size() > width)
+            throw Fault{QStringLiteral("rad %1").arg(row.line),
+                        QStringLiteral("raden har %1 fält men rubrikraden %2 (ett skiljetecken "
+                                       "för mycket, kanske i en anteckning utan citattecken)")
+                            .arg(row.fields.size())
+                            .arg(width)};
+        const RowReader reader(row, positions);
+        const QString dateText = reader.Text(Column::Date).trimmed();
+        const QDate date = QDate::fromString(dateText, Qt::ISODate);
+        if (!date.isValid() || dateText.size() != 10)
+            throw Fault{reader.Where(Column::Date),
+                        QStringLiteral("\"%1\" är inget datum (ÅÅÅÅ-MM-DD)").arg(dateText)};
+        if (const auto it = lineOfDate.find(date); it != lineOfDate.end())
+            throw Fault{
+                reader.Where(Column::Date),
+                QStringLiteral("datumet %1 finns redan på rad %2").arg(dateText).arg(it->second)};
+        lineOfDate[date] = row.line;
+        std::optional<Shift> shift = ShiftOf(reader, date, row.line);
+        if (!shift)
+            continue;
+        if (date.year() < store::kFirstYear || date.year() > store::kLastYear) {
+            schedule.skipped.push_back({date, shift->source,
+                                        QStringLiteral("utanför åren %1–%2: importeras inte")
+                                            .arg(store::kFirstYear)
+                                            .arg(store::kLastYear)});
+            continue;
+        }
+        schedule.shifts.push_back(std::move(*shift));
+    }
+    std::sort(schedule.shifts.begin(), schedule.shifts.end(),
+              [](const Shift& a, const Shift& b) { return a.date < b.date; });
+    return schedule;
+}
+
+} // namespace
+
+ReadResult ReadScheduleCsv(const QByteArray& bytes, const QString& fileName) {
+    try {
+        const QString text = Decoded(bytes);
+        return {ReadRows(SplitRows(text, SeparatorOf(text))), {}};
+    } catch (const Fault& fault) {
+        return Refused(fileName, fault.where, fault.reason);
+    }
+}
+
+} // namespace schedule

@@ -1,0 +1,182 @@
+// "importera" in the window: the button through to the record, the preview's marks and ticks,
+// and a broken file that leaves the record as it was.
+
+#include "app/importdialog.h"
+#include "app/pelvikdlg.h"
+#include "platform/widgets/guard.h"
+#include "schedule/schedulefile.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+#include "ui_pelvikdlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString Fixture(const char* name) {
+    return QStringLiteral(SCHEDULE_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
+    return hours * 3600 + minutes * 60;
+}
+
+struct QuietDialogs : app::UserDialogs {
+    QStringList problems;
+    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
+    bool Confirm(QWidget*, const QString&) override { return false; }
+    void ShowProblem(QWidget*, const QString& message) override { problems << message; }
+    void Inform(QWidget*, const QString&) override {}
+    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
+    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
+};
+
+// Picks a file and answers the preview, remembering what it was shown.
+struct ScriptedImport : app::ImportQuestions {
+    QString file;
+    std::optional<std::set<QDate>> answer;
+    int previews = 0;
+    int conflictsShown = 0;
+
+    QString AskScheduleFile(QWidget*) override { return file; }
+    std::optional<std::set<QDate>> Preview(QWidget*, const QString&,
+                                           const schedule::ImportPlan& plan) override {
+        ++previews;
+        conflictsShown = plan.Count(schedule::DayStatus::Conflict);
+        return answer;
+    }
+};
+
+store::TDayEntry& Day(int month, int day) {
+    return store::DayEntry(store::PersonRecord(), 2026, month, day);
+}
+
+class ImportWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataHome_.isValid());
+        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+        platform::SetErrorReporter(
+            [](const QString& m) { ADD_FAILURE() << "error report: " << m.toStdString(); });
+        auto dialogs = std::make_unique<QuietDialogs>();
+        dialogs_ = dialogs.get();
+        window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
+        auto import = std::make_unique<ScriptedImport>();
+        import_ = import.get();
+        window_->SetImportQuestions(std::move(import));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        // Typed before the import: another shift on the 5th, a note on the 10th.
+        Day(3, 5).StartTime = Clock(8);
+        Day(3, 5).EndTime = Clock(16);
+        Day(3, 10).Note.Assign("tandläkare");
+    }
+
+    void TearDown() override {
+        window_.reset();
+        platform::SetErrorReporter({});
+    }
+
+    void ClickImport() { QTest::mouseClick(window_->Controls().ImportButton, Qt::LeftButton); }
+
+    QTemporaryDir dataHome_;
+    QuietDialogs* dialogs_ = nullptr;
+    ScriptedImport* import_ = nullptr;
+    std::unique_ptr<TPelvikDlg> window_;
+};
+
+TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
+    EXPECT_EQ(window_->Controls().ImportButton->text(), QStringLiteral("importera"));
+    import_->file = Fixture("march2026.ics");
+    import_->answer = std::set<QDate>{};
+    ClickImport();
+    EXPECT_EQ(import_->previews, 1);
+    EXPECT_EQ(import_->conflictsShown, 1);
+    EXPECT_TRUE(dialogs_->problems.isEmpty());
+    EXPECT_EQ(Day(3, 2).StartTime, Clock(7));
+    EXPECT_EQ(Day(3, 2).EndTime, Clock(15, 30));
+    EXPECT_EQ(Day(3, 11).ObWeekday, Clock(4));
+    EXPECT_EQ(Day(3, 28).EndTime, Clock(29));
+    EXPECT_EQ(Day(3, 10).Note.View(), "tandläkare");
+    EXPECT_EQ(Day(3, 5).StartTime, Clock(8)); // kept
+    EXPECT_EQ(Day(3, 5).ObNight, 0u);
+    EXPECT_EQ(Day(3, 20).EndTime, 0u); // the all-day event
+
+    import_->answer = std::set<QDate>{QDate(2026, 3, 5)};
+    ClickImport();
+    EXPECT_EQ(Day(3, 5).StartTime, Clock(22));
+    EXPECT_EQ(Day(3, 5).EndTime, Clock(30));
+    EXPECT_EQ(Day(3, 5).ObNight, Clock(8));
+}
+
+TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
+    const QByteArray before(reinterpret_cast<const char*>(&store::PersonRecord()),
+                            static_cast<qsizetype>(store::kPersonDataSize));
+    import_->file = Fixture("march2026.ics");
+    import_->answer = std::nullopt;
+    ClickImport();
+    EXPECT_EQ(import_->previews, 1);
+
+    import_->file = Fixture("broken-value.ics");
+    ClickImport();
+    EXPECT_EQ(import_->previews, 1); // no preview of a file that does not read
+    ASSERT_EQ(dialogs_->problems.size(), 1);
+    EXPECT_TRUE(dialogs_->problems.front().startsWith(QStringLiteral("Schemat ")));
+    EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("(UID m-utc)")));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
+                         static_cast<qsizetype>(store::kPersonDataSize)),
+              before);
+}
+
+TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
+    auto record = std::make_unique<store::TPersonData>();
+    store::DayEntry(*record, 2026, 3, 5).StartTime = Clock(8);
+    store::DayEntry(*record, 2026, 3, 5).EndTime = Clock(16);
+    store::DayEntry(*record, 2026, 3, 2).BreakTime = Clock(0, 30);
+    const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("march2026.ics"));
+    ASSERT_TRUE(read.schedule) << read.error.toStdString();
+    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+
+    app::ImportDialog dialog(QStringLiteral("schema.ics"), plan);
+    QTableWidget& table = dialog.Table();
+    ASSERT_EQ(table.rowCount(), 7);
+    const auto text = [&](int row, int col) { return table.item(row, col)->text(); };
+    EXPECT_EQ(text(0, 1), QStringLiteral("2026-03-02"));
+    EXPECT_EQ(text(0, 5), QStringLiteral("00:30 (behålls)"));
+    EXPECT_EQ(text(1, 1), QStringLiteral("2026-03-05"));
+    EXPECT_EQ(text(1, 4), QStringLiteral("30:00"));
+    EXPECT_TRUE(text(1, 7).startsWith(QStringLiteral("har redan 08:00–16:00")));
+    EXPECT_TRUE(text(6, 7).contains(QStringLiteral("klockan ställdes fram")));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table.item(row, 0)->flags().testFlag(Qt::ItemIsUserCheckable), row == 1);
+    }
+
+    EXPECT_TRUE(dialog.ReplacedDates().empty());
+    dialog.ReplaceAll().setChecked(true);
+    EXPECT_EQ(dialog.ReplacedDates(), std::set<QDate>{QDate(2026, 3, 5)});
+    dialog.ReplaceAll().setChecked(false);
+    EXPECT_TRUE(dialog.ReplacedDates().empty());
+    table.item(1, 0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(text(1, 7).startsWith(QStringLiteral("ersätter 08:00–16:00")));
+    EXPECT_EQ(app::ImportChanges(plan, dialog.ReplacedDates()).size(), 7u);
+    EXPECT_EQ(app::ImportChanges(plan, {}).size(), 6u);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    timetext::InitStartStamp();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Skiftora"));
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

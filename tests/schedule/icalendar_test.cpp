@@ -1,0 +1,210 @@
+// Calendar files written for these tests (tests/schedule/*.ics), read into shifts: every way a
+// time can be given, the nights of the clock changes, recurrences with their exceptions, the
+// events that become no shift, and files that must import nothing.
+
+#include "schedule/icalendar.h"
+#include "schedule/schedulefile.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+QString Fixture(const char* name) {
+    return QStringLiteral(SCHEDULE_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+schedule::Schedule ReadGood(const char* name) {
+    const schedule::ReadResult result = schedule::ReadScheduleFile(Fixture(name));
+    EXPECT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+    return result.schedule.value_or(schedule::Schedule{});
+}
+
+constexpr std::int32_t Clock(int hours, int minutes = 0) {
+    return hours * 3600 + minutes * 60;
+}
+
+struct ExpectedShift {
+    const char* name;
+    QDate date;
+    std::int32_t start;
+    std::int32_t end;
+    bool clockChange = false; // the shift carries the remark of a clock-change night
+};
+
+void ExpectShifts(const schedule::Schedule& schedule, const std::vector<ExpectedShift>& expected) {
+    ASSERT_EQ(schedule.shifts.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        const schedule::Shift& shift = schedule.shifts[i];
+        EXPECT_EQ(shift.date, expected[i].date);
+        EXPECT_EQ(shift.start, expected[i].start);
+        EXPECT_EQ(shift.end, expected[i].end);
+        EXPECT_EQ(!shift.remark.isEmpty(), expected[i].clockChange) << shift.remark.toStdString();
+        // A calendar gives times only: break, overtime and note stay as the day has them.
+        EXPECT_FALSE(shift.breakTime || shift.overtimeSingle || shift.overtimeQualified ||
+                     shift.note);
+    }
+}
+
+TEST(ICalendar, EveryKindOfTimeBecomesTheSwedishClock) {
+    ExpectShifts(
+        ReadGood("zones.ics"),
+        {
+            {"TZID with its VTIMEZONE, winter", QDate(2026, 3, 2), Clock(7), Clock(15, 30)},
+            {"night shift ends past 24:00", QDate(2026, 3, 5), Clock(22), Clock(30)},
+            {"UTC in winter is an hour behind", QDate(2026, 3, 10), Clock(7), Clock(15)},
+            {"floating is Swedish clock time", QDate(2026, 3, 11), Clock(8), Clock(16)},
+            {"23:00 UTC is the next day in Sweden", QDate(2026, 3, 14), 0, Clock(8)},
+            {"the file's own zone with its own summer time (US rules, already "
+             "in summer time on 16 March)",
+             QDate(2026, 3, 16), Clock(14), Clock(22)},
+            {"TZID without VTIMEZONE from the system's zones, with DURATION", QDate(2026, 3, 17),
+             Clock(8), Clock(16)},
+            {"UTC in summer is two hours behind", QDate(2026, 6, 15), Clock(7), Clock(15)},
+            {"TZID in summer", QDate(2026, 7, 1), Clock(7), Clock(15)},
+        });
+}
+
+// The decision for the clock-change nights: the start as the schedule has it, the end where
+// the hours actually worked put it.
+TEST(ICalendar, ClockChangeNightsRecordTheHoursActuallyWorked) {
+    ExpectShifts(
+        ReadGood("dst.ics"),
+        {
+            {"into summer time: 7 hours, 22:00-29:00", QDate(2026, 3, 28), Clock(22), Clock(29),
+             true},
+            {"the morning after the change is an ordinary day", QDate(2026, 3, 29), Clock(6),
+             Clock(14)},
+            {"into normal time: 9 hours, 22:00-31:00", QDate(2026, 10, 24), Clock(22), Clock(31),
+             true},
+            {"into summer time, given in UTC", QDate(2027, 3, 27), Clock(22), Clock(29), true},
+            {"into normal time, floating", QDate(2027, 10, 30), Clock(22), Clock(31), true},
+        });
+    const schedule::Schedule schedule = ReadGood("dst.ics");
+    ASSERT_FALSE(schedule.shifts.empty());
+    const QString remark = schedule.shifts.front().remark;
+    EXPECT_TRUE(remark.contains(QStringLiteral("07.00 timmar arbetade"))) << remark.toStdString();
+    EXPECT_TRUE(remark.contains(QStringLiteral("05:00"))) << remark.toStdString();
+    EXPECT_TRUE(remark.contains(QStringLiteral("06:00"))) << remark.toStdString();
+}
+
+TEST(ICalendar, RecurrenceWithExdateMovedAndCancelledOccurrences) {
+    const schedule::Schedule schedule = ReadGood("recurring.ics");
+    ExpectShifts(schedule, {
+                               {"2017 series reaches into 2018: New Year's Day", QDate(2018, 1, 1),
+                                Clock(7), Clock(15)},
+                               {"and 2 January", QDate(2018, 1, 2), Clock(7), Clock(15)},
+                               {"first Tuesday", QDate(2026, 3, 3), Clock(15), Clock(23)},
+                               {"second Tuesday", QDate(2026, 3, 10), Clock(15), Clock(23)},
+                               // 17 March is an EXDATE
+                               {"24 March moved to Wednesday 25th by RECURRENCE-ID",
+                                QDate(2026, 3, 25), Clock(14), Clock(22)},
+                               // 31 March is cancelled by its RECURRENCE-ID
+                               {"UNTIL in UTC meets 15:00 summer time exactly", QDate(2026, 4, 7),
+                                Clock(15), Clock(23)},
+                           });
+    std::vector<std::pair<QDate, QString>> skipped;
+    for (const schedule::Skipped& s : schedule.skipped)
+        skipped.emplace_back(s.date, s.reason);
+    ASSERT_EQ(skipped.size(), 4u);
+    EXPECT_EQ(skipped[0].first, QDate(2026, 3, 31));
+    EXPECT_TRUE(skipped[0].second.startsWith(QStringLiteral("inställd")));
+    // An endless weekly all-day series ends with the record's last year.
+    EXPECT_EQ(skipped[1].first, QDate(2030, 12, 20));
+    EXPECT_EQ(skipped[2].first, QDate(2030, 12, 27));
+    EXPECT_TRUE(skipped[2].second.startsWith(QStringLiteral("heldagshändelse")));
+    // Occurrences outside the record's years: one line for the event, listed last.
+    EXPECT_FALSE(skipped[3].first.isValid());
+    EXPECT_TRUE(skipped[3].second.startsWith(QStringLiteral("4 dagar utanför åren 2018–2030")))
+        << skipped[3].second.toStdString();
+}
+
+TEST(ICalendar, EventsThatAreNoShiftAreListedNotImported) {
+    const schedule::Schedule schedule = ReadGood("skipped.ics");
+    ExpectShifts(schedule,
+                 {{"the same shift twice is one", QDate(2026, 3, 27), Clock(7), Clock(15)}});
+    struct ExpectedSkip {
+        QDate date;
+        const char* label;
+        const char* reason;
+    };
+    const std::vector<ExpectedSkip> expected = {
+        {QDate(2026, 3, 4), "\"Inställt pass\" (UID installt)", "inställd"},
+        {QDate(2026, 3, 20), "\"Semester\" (UID semester)", "heldagshändelse"},
+        {QDate(2026, 3, 23), "\"Kurs\" (UID kurs)", "längre än ett dygn"},
+        {QDate(2026, 3, 26), "\"Förmiddag\" (UID dubbel-a)", "flera olika pass samma dag"},
+        {QDate(2026, 3, 26), "\"Eftermiddag\" (UID dubbel-b)", "flera olika pass samma dag"},
+    };
+    ASSERT_EQ(schedule.skipped.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].label);
+        EXPECT_EQ(schedule.skipped[i].date, expected[i].date);
+        EXPECT_TRUE(schedule.skipped[i].source.contains(QString::fromUtf8(expected[i].label)))
+            << schedule.skipped[i].source.toStdString();
+        EXPECT_TRUE(schedule.skipped[i].reason.startsWith(QString::fromUtf8(expected[i].reason)))
+            << schedule.skipped[i].reason.toStdString();
+    }
+}
+
+TEST(ICalendar, AFileWithAnyFaultImportsNothingAndSaysWhere) {
+    struct Case {
+        const char* file;
+        const char* where; // the part of the sentence that points at the fault
+    };
+    const Case cases[] = {
+        {"broken-cut.ics", "END:VCALENDAR"},
+        {"broken-value.ics", "\"Dagpass (UTC)\" (UID m-utc): en rad kunde inte tolkas"},
+        {"broken-zone.ics", "(UID z): tidszonen \"Mars/Olympus\""},
+        {"broken-order.ics", "(UID o): sluttiden ligger före starttiden"},
+        {"broken-nostart.ics", "(UID n): starttiden (DTSTART) saknas"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const schedule::ReadResult result = schedule::ReadScheduleFile(Fixture(c.file));
+        EXPECT_FALSE(result.schedule.has_value());
+        EXPECT_TRUE(result.error.startsWith(
+            QStringLiteral("Schemat %1 kunde inte läsas och inget importerades: ")
+                .arg(Fixture(c.file))))
+            << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(c.where)))
+            << result.error.toStdString();
+        EXPECT_TRUE(result.error.endsWith(QLatin1Char('.')));
+    }
+}
+
+TEST(ICalendar, TextThatIsNoCalendarIsRefused) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"binary", QByteArrayLiteral("BEGIN:VCALENDAR\n\0\x01\x02\nEND:VCALENDAR\n")},
+        {"an event without a calendar", "BEGIN:VEVENT\nDTSTART:20260302T070000Z\nEND:VEVENT\n"},
+        {"plain text ending like a calendar", "hej\nEND:VCALENDAR\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const schedule::ReadResult result =
+            schedule::ReadICalendar(c.bytes, QStringLiteral("x.ics"));
+        EXPECT_FALSE(result.schedule.has_value());
+        EXPECT_TRUE(result.error.startsWith(QStringLiteral("Schemat x.ics kunde inte läsas")))
+            << result.error.toStdString();
+    }
+}
+
+TEST(ICalendar, FilesThatCannotBeReadSayWhy) {
+    const schedule::ReadResult missing = schedule::ReadScheduleFile(Fixture("finns-inte.ics"));
+    EXPECT_FALSE(missing.schedule.has_value());
+    EXPECT_TRUE(missing.error.contains(QStringLiteral("filen finns inte")));
+    const schedule::ReadResult folder =
+        schedule::ReadScheduleFile(QStringLiteral(SCHEDULE_FIXTURES));
+    EXPECT_FALSE(folder.schedule.has_value());
+    EXPECT_TRUE(folder.error.contains(QStringLiteral("det är en mapp")));
+}
+
+} // namespace
