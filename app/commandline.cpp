@@ -45,9 +45,6 @@ namespace app {
 
 namespace {
 
-// The window's tax spin runs 0..99 and shows a larger stored percentage as 99.
-constexpr int kMaxTaxPercent = 99;
-
 enum class Mode { Help, Version, Summary, Pdf, Csv, Import };
 
 struct Request {
@@ -327,7 +324,7 @@ int WriteFile(const QString& path, const QByteArray& bytes) {
 
 // The tax asked for, else the person's stored one as the window's spin shows it.
 int TaxPercent(const store::TPersonData& record, const Request& request) {
-    return request.taxPercent.value_or(std::min<int>(record.TaxPercent, kMaxTaxPercent));
+    return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
 }
 
 int PrintSummary(const store::TPersonData& record, const Request& request) {

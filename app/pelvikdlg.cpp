@@ -2,8 +2,13 @@
 
 #include "app/appicons.h"
 #include "app/appinfo.h"
+#include "app/cellvalidator.h"
+#include "app/editcommands.h"
+#include "app/gridcolumns.h"
+#include "app/gridpaste.h"
 #include "app/importdialog.h"
 #include "app/report.h"
+#include "app/settingfields.h"
 #include "app/summary.h"
 #include "app/yearoverview.h"
 #include "platform/checked.h"
@@ -19,10 +24,14 @@
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include <array>
@@ -32,168 +41,9 @@
 
 namespace {
 
-using store::TDayEntry;
-
-constexpr int kColumnCount = 12;
-constexpr int kDayRows = 31;
-constexpr int kNoteColumn = 11;
-constexpr int kWorkingTimeColumn = 4;
-constexpr std::size_t kCellTextCapacity = 255; // what a day cell hands to the time parser
-
-// What a grid column holds and how its text is written and read.
-enum class ColumnKind {
-    DayLabel,    // fixed column
-    Clock,       // clock text, read with time format code 1
-    WorkingTime, // computed, never stored
-    Hours,       // two-decimal hours, read with time format code 15
-    Supplement,  // two-decimal hours, computed by the split, never typed
-    Note,
-};
-
-struct GridColumn {
-    const char* header;
-    ColumnKind kind;
-    std::uint32_t TDayEntry::*field;
-};
-
-// The one table of the month grid's columns.
-const std::array<GridColumn, kColumnCount> kColumns = {{
-    {"dag      ", ColumnKind::DayLabel, nullptr},
-    {"starttid", ColumnKind::Clock, &TDayEntry::StartTime},
-    {"sluttid ", ColumnKind::Clock, &TDayEntry::EndTime},
-    {"rast    ", ColumnKind::Clock, &TDayEntry::BreakTime},
-    {"timtid ", ColumnKind::WorkingTime, nullptr},
-    {"ötenkel", ColumnKind::Hours, &TDayEntry::OvertimeSingle},
-    {"ötkval ", ColumnKind::Hours, &TDayEntry::OvertimeQualified},
-    {"obvard ", ColumnKind::Supplement, &TDayEntry::ObWeekday},
-    {"obvanatt", ColumnKind::Supplement, &TDayEntry::ObNight},
-    {"obhelg ", ColumnKind::Supplement, &TDayEntry::ObWeekend},
-    {"obsthelg", ColumnKind::Supplement, &TDayEntry::ObMajorHoliday},
-    {"övrig info...................................", ColumnKind::Note, nullptr},
-}};
-
-// Column 11 is measured two points shorter than its header shows.
-const char* const kNoteMeasuringText = "övrig info.................................";
-
-int SupplementColumn(rules::SupplementField field) {
-    switch (field) {
-    case rules::SupplementField::ObWeekday:
-        return 7;
-    case rules::SupplementField::ObNight:
-        return 8;
-    case rules::SupplementField::ObWeekend:
-        return 9;
-    case rules::SupplementField::ObMajorHoliday:
-        return 10;
-    }
-    return 7;
-}
-
-bool IsEditable(int col) {
-    if (col < 0 || col >= kColumnCount)
-        return false;
-    const ColumnKind kind = kColumns[static_cast<std::size_t>(col)].kind;
-    return kind == ColumnKind::Clock || kind == ColumnKind::Hours || kind == ColumnKind::Note;
-}
-
 store::TPersonData& Record() {
     return store::PersonRecord();
 }
-
-TDayEntry& DayOfRow(int row) {
-    return store::DayEntry(Record(), static_cast<int>(Record().Year),
-                           static_cast<int>(Record().Month), row);
-}
-
-// "0.00" in the cell, "00.00" where the row is painted: both as the earlier version had.
-QString WorkingTimeText(const TDayEntry& day, const QString& zeroText) {
-    const std::int32_t w = rules::CountedWorkingTime(day);
-    return w > 0 ? timetext::SecondsToHoursText(w) : zeroText;
-}
-
-// The text of day `day` in column `col`, from the record.
-QString DayCellText(const TDayEntry& day, int col, const QString& zeroWorkingText) {
-    const GridColumn& column = kColumns[static_cast<std::size_t>(col)];
-    switch (column.kind) {
-    case ColumnKind::Clock:
-        return timetext::SecondsToClockText(platform::ToSigned(day.*column.field));
-    case ColumnKind::Hours:
-    case ColumnKind::Supplement:
-        return timetext::SecondsToHoursText(platform::ToSigned(day.*column.field));
-    case ColumnKind::WorkingTime:
-        return WorkingTimeText(day, zeroWorkingText);
-    case ColumnKind::Note:
-        return platform::FromAnsi(day.Note.View());
-    case ColumnKind::DayLabel:
-        break;
-    }
-    return QString();
-}
-
-// Parses a typed cell text into its field. A negative time has no place in an unsigned
-// field: the range error leaves the field as it was.
-void StoreCellText(TDayEntry& day, int col, const QString& text) {
-    const GridColumn& column = kColumns[static_cast<std::size_t>(col)];
-    switch (column.kind) {
-    case ColumnKind::Clock:
-    case ColumnKind::Hours: {
-        const std::uint8_t code = column.kind == ColumnKind::Clock ? 1 : 15;
-        const std::int32_t seconds =
-            timetext::TimeTextToSeconds(code, platform::ToAnsi(text, kCellTextCapacity));
-        day.*column.field = platform::ToUnsigned(seconds);
-        break;
-    }
-    case ColumnKind::Note:
-        day.Note.Assign(platform::ToAnsi(text, decltype(day.Note)::kCapacity));
-        break;
-    case ColumnKind::DayLabel:
-    case ColumnKind::WorkingTime:
-    case ColumnKind::Supplement:
-        break;
-    }
-}
-
-platform::DateTime DateOfDay(int year, int month, int day) {
-    return timetext::MakeDateTime(static_cast<std::uint16_t>(year),
-                                  static_cast<std::uint16_t>(month),
-                                  static_cast<std::uint16_t>(day), 0, 0, 0, 0);
-}
-
-// "␣3 M 36": day number, weekday letter, and on Mondays the ISO week.
-QString DayLabel(const platform::DateTime& date, int day) {
-    const int weekday = date.IsoWeekday();
-    std::string label = timetext::WeekdayName(weekday).substr(0, 1);
-    if (weekday == 1)
-        label += " " + timetext::IntToSpacePadded(date.IsoWeekNumber(), 2);
-    return platform::FromAnsi(timetext::IntToSpacePadded(day, 2) + " " + label);
-}
-
-// The five rate edits and their record fields, in the order they are read back.
-struct RateEdit {
-    platform::LabeledEdit* Ui::TPelvikDlg::*edit;
-    store::Extended80 store::TPersonData::*rate;
-};
-const std::array<RateEdit, 5> kRateEdits = {{
-    {&Ui::TPelvikDlg::LabeledEdit1, &store::TPersonData::HourlyWage},
-    {&Ui::TPelvikDlg::LabeledEdit2, &store::TPersonData::ObWeekdayRate},
-    {&Ui::TPelvikDlg::LabeledEdit3, &store::TPersonData::ObNightRate},
-    {&Ui::TPelvikDlg::LabeledEdit4, &store::TPersonData::ObWeekendRate},
-    {&Ui::TPelvikDlg::LabeledEdit18, &store::TPersonData::ObMajorHolidayRate},
-}};
-
-QString RateText(const store::Extended80& rate) {
-    return QString::fromLatin1(timetext::RealToSpacePadded(0, rate.Value()));
-}
-
-struct TextEdit {
-    platform::LabeledEdit* Ui::TPelvikDlg::*edit;
-    store::ShortString<79> store::TPersonData::*field;
-};
-const std::array<TextEdit, 3> kTextEdits = {{
-    {&Ui::TPelvikDlg::LabeledEdit14, &store::TPersonData::PersonalNumber},
-    {&Ui::TPelvikDlg::LabeledEdit15, &store::TPersonData::Name},
-    {&Ui::TPelvikDlg::LabeledEdit16, &store::TPersonData::Area},
-}};
 
 std::vector<unsigned char> RecordImage() {
     const auto* bytes = reinterpret_cast<const unsigned char*>(&Record());
@@ -216,6 +66,8 @@ template <typename Attempt> QString LeaveQuestion(const Attempt& attempt, int fr
                      .arg(from);
 }
 
+constexpr int kTaxMergeKey = 1200;
+
 } // namespace
 
 TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
@@ -229,16 +81,18 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     windowFont.setPixelSize(11);
     setFont(windowFont);
     ui_->setupUi(this);
+    // Every button stays reachable; the grid takes what the window grows by.
+    setMinimumSize(780, 420);
 
     // Settings of the window description that the form cannot hold.
     ui_->UpDown2->SetAssociate(ui_->MaskEdit2);
     ui_->UpDown2->SetRange(0, 9);
     ui_->UpDown2->SetPosition(0);
     ui_->UpDown1->SetAssociate(ui_->MaskEdit1);
-    ui_->UpDown1->SetRange(2014, 2030);
-    ui_->UpDown1->SetPosition(2014);
+    ui_->UpDown1->SetRange(store::kFirstYear, store::kLastYear);
+    ui_->UpDown1->SetPosition(store::kFirstYear);
     ui_->UpDown3->SetAssociate(ui_->MaskEdit3);
-    ui_->UpDown3->SetRange(0, 99);
+    ui_->UpDown3->SetRange(0, app::kMaxTaxPercent);
     ui_->UpDown3->SetIncrement(2);
     ui_->UpDown3->SetPosition(30);
     ui_->MaskEdit3->setText(QStringLiteral("30"));
@@ -253,19 +107,58 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
           ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
           ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
         result->setValidator(nullptr);
-    ui_->StringGrid1->SetColCount(kColumnCount);
+    ui_->StringGrid1->SetColCount(app::kColumnCount);
     ui_->StringGrid1->SetRowCount(32);
     ui_->StringGrid1->SetFixedColor(QColor(0xC0, 0xC0, 0xC0));
+
+    settings_ = std::make_unique<app::SettingFields>(
+        *ui_,
+        [this](const QString& text, int key, app::RecordPatch patch, const QWidget* typedInto) {
+            const QScopedValueRollback<const QWidget*> typing(typingField_, typedInto);
+            Push(text, key, {std::move(patch)});
+        });
+    // Undo and redo are the window's, whichever edit has the focus.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->installEventFilter(this);
+    auto* undoAction = new QAction(this);
+    undoAction->setShortcuts(QKeySequence::Undo);
+    connect(undoAction, &QAction::triggered, this, [this] { UndoOrRedo(true); });
+    auto* redoAction = new QAction(this);
+    redoAction->setShortcuts(
+        {QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    connect(redoAction, &QAction::triggered, this, [this] { UndoOrRedo(false); });
+    addActions({undoAction, redoAction});
+    connect(&undo_, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
 
     ConnectHandlers();
     platform::Guarded([this] { FormCreate(); });
 }
 
-TPelvikDlg::~TPelvikDlg() = default;
+TPelvikDlg::~TPelvikDlg() {
+    // Qt may still paint, move the focus or take a typed year while the children go, after
+    // the members those handlers use are gone: no handler may reach them then.
+    ui_->StringGrid1->ClearHandlers();
+    for (platform::UpDown* spin : {ui_->UpDown1, ui_->UpDown2, ui_->UpDown3}) {
+        spin->OnChangingEx = nullptr;
+        spin->OnTypedRefused = nullptr;
+    }
+    ui_->ComboBox1->OnChange = nullptr;
+    ui_->ComboBox1->OnRefused = nullptr;
+    // The commands call back into the window.
+    undo_.clear();
+}
 
 void TPelvikDlg::ConnectHandlers() {
     ui_->UpDown1->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
         UpDown1ChangingEx(allow, p, d);
+    };
+    ui_->UpDown1->OnTypedRefused = [this](const QString& typed) {
+        dialogs_->ShowProblem(this, QStringLiteral("Året ”%1” kan inte visas: skriv ett år från "
+                                                   "%2 till %3. Året är fortfarande %4.")
+                                        .arg(typed.trimmed())
+                                        .arg(store::kFirstYear)
+                                        .arg(store::kLastYear)
+                                        .arg(Record().Year));
     };
     ui_->UpDown2->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
         UpDown2ChangingEx(allow, p, d);
@@ -273,7 +166,18 @@ void TPelvikDlg::ConnectHandlers() {
     ui_->UpDown3->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
         UpDown3ChangingEx(allow, p, d);
     };
+    ui_->UpDown3->OnTypedRefused = [this](const QString& typed) {
+        dialogs_->ShowProblem(this, QStringLiteral("Skatten ”%1” kan inte användas: skriv en "
+                                                   "procentsats från 0 till %2.")
+                                        .arg(typed.trimmed())
+                                        .arg(app::kMaxTaxPercent));
+    };
     ui_->ComboBox1->OnChange = [this] { ComboBox1Change(); };
+    ui_->ComboBox1->OnRefused = [this](const QString& typed) {
+        dialogs_->ShowProblem(this, QStringLiteral("Månaden ”%1” finns inte: skriv en månads "
+                                                   "namn eller dess början, till exempel Okt.")
+                                        .arg(typed.trimmed()));
+    };
     auto guardedClick = [this](QAbstractButton* button, void (TPelvikDlg::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
@@ -298,10 +202,28 @@ void TPelvikDlg::ConnectHandlers() {
                              platform::GridCanvas& canvas) {
         StringGrid1DrawCellfixed(c, r, rect, state, canvas);
     };
+    grid.OnGetEditValidator = [](int c, int, QObject* parent) -> QValidator* {
+        return new app::CellValidator(app::ColumnAt(c).kind, parent);
+    };
+    grid.OnLeaveCell = [this](int c, int r, const QString& t, bool& can) {
+        StringGrid1LeaveCell(c, r, t, can);
+    };
+    grid.OnCancelEdit = [this](int c, int r) { StringGrid1CancelEdit(c, r); };
+    grid.OnUndo = [this] { UndoOrRedo(true); };
+    grid.OnRedo = [this] { UndoOrRedo(false); };
+    grid.OnPaste = [this](int c, int r, const QList<QStringList>& texts) {
+        StringGrid1Paste(c, r, texts);
+    };
+    grid.OnGetCellText = [this](int c, int r, QString& text, bool& known) {
+        if (!rows_.Shows(static_cast<int>(Record().Year), static_cast<int>(Record().Month)) ||
+            !store::HasMonthInRange(Record()))
+            return;
+        text = rows_.Row(r).texts[static_cast<std::size_t>(c)];
+        known = true;
+    };
 }
 
 void TPelvikDlg::FormCreate() {
-    setWindowTitle(app::Caption());
     store::InitDataFolder();
     LoadPersonAndAnnounce(0);
     SetupGrid();
@@ -310,17 +232,47 @@ void TPelvikDlg::FormCreate() {
 
 void TPelvikDlg::LoadPersonAndAnnounce(int person) {
     const store::LoadResult result = store::LoadPerson(person);
+    if (result.status == store::LoadStatus::NoFile) {
+        // A new person starts on the month of today, when the file has room for it.
+        const platform::DateTime now = platform::Now();
+        if (now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear) {
+            Record().Year = static_cast<std::uint32_t>(now.Year());
+            Record().Month = static_cast<std::uint32_t>(now.Month());
+        }
+    }
+    undo_.clear();
+    reportedDamage_.clear();
     RememberSavedState();
-    if (result.message.isEmpty())
-        return;
+    if (!result.message.isEmpty())
+        Notify(result.message);
+}
+
+void TPelvikDlg::Notify(const QString& message) {
     if (isVisible())
-        dialogs_->ShowProblem(this, result.message);
+        dialogs_->ShowProblem(this, message);
     else
-        pendingNotice_ = result.message;
+        pendingNotice_ += (pendingNotice_.isEmpty() ? QString() : QStringLiteral("\n\n")) + message;
 }
 
 void TPelvikDlg::RememberSavedState() {
     savedImage_ = RecordImage();
+    undo_.setClean();
+    UpdateTitle();
+}
+
+void TPelvikDlg::UpdateTitle() {
+    const store::TPersonData& record = Record();
+    QString title = app::Caption() + QStringLiteral(" – person %1").arg(ui_->UpDown2->Position());
+    const QString name = platform::FromAnsi(record.Name.View()).trimmed();
+    if (!name.isEmpty())
+        title += QStringLiteral(", ") + name;
+    if (store::HasMonthInRange(record))
+        title += QStringLiteral(" – %1 %2")
+                     .arg(platform::FromAnsi(timetext::MonthName(static_cast<int>(record.Month)))
+                              .toLower())
+                     .arg(record.Year);
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowModified(std::memcmp(&record, savedImage_.data(), savedImage_.size()) != 0);
 }
 
 TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
@@ -344,13 +296,7 @@ bool TPelvikDlg::SaveWithConfirmation() {
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
-    bool copied = false;
-    platform::Guarded([this, &copied] {
-        StoreGridToRecord();
-        copied = true;
-    });
-    // A cell that cannot be stored (a negative time) is a change the record does not hold.
-    return !copied || RecordImage() != savedImage_;
+    return !StoreGridToRecord(false) || RecordImage() != savedImage_;
 }
 
 void TPelvikDlg::SelectMonthItem() {
@@ -360,13 +306,9 @@ void TPelvikDlg::SelectMonthItem() {
 
 void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
     const platform::UpDown& spin = *ui_->UpDown1;
-    if (newValue < spin.Min() || newValue > spin.Max()) {
-        allowChange = false;
-        return;
-    }
-    // Refused until the work is done, so an error on the way leaves the spin where it was.
     allowChange = false;
-    StoreGridToRecord();
+    if (newValue < spin.Min() || newValue > spin.Max() || !StoreGridToRecord())
+        return;
     Record().Year = platform::ToUnsigned(newValue);
     ShowRecordInGrid();
     allowChange = true;
@@ -375,9 +317,8 @@ void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::Up
 void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
     const platform::UpDown& spin = *ui_->UpDown2;
     allowChange = false;
-    if (newValue < spin.Min() || newValue > spin.Max())
+    if (newValue < spin.Min() || newValue > spin.Max() || !StoreGridToRecord())
         return;
-    StoreGridToRecord();
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
@@ -388,11 +329,13 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
             return;
     }
     LoadPersonAndAnnounce(newValue);
+    ui_->UpDown1->SetPosition(static_cast<int>(Record().Year));
     ui_->MaskEdit1->setText(QString::fromLatin1(
         timetext::IntToZeroPadded(static_cast<std::int32_t>(Record().Year), 4)));
     SelectMonthItem();
-    ShowRecordInGrid();
     allowChange = true;
+    ui_->UpDown2->SetPosition(newValue); // the title names the person now on view
+    ShowRecordInGrid();
 }
 
 void TPelvikDlg::UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
@@ -400,21 +343,25 @@ void TPelvikDlg::UpDown3ChangingEx(bool& allowChange, int newValue, platform::Up
     allowChange = newValue >= spin.Min() && newValue <= spin.Max();
     if (!allowChange)
         return;
-    platform::CheckRange(newValue, 0, 255);
-    Record().TaxPercent = static_cast<std::uint8_t>(newValue);
+    const auto tax = static_cast<std::uint8_t>(newValue);
+    if (tax != Record().TaxPercent)
+        Push(QStringLiteral("ändra skatt"), kTaxMergeKey, {app::PatchOf(Record().TaxPercent, tax)});
+    ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(newValue));
 }
 
 void TPelvikDlg::ComboBox1Change() {
-    StoreGridToRecord();
-    // Typed text selects no item: month 0, and the grid and record rest until a month is
-    // chosen from the list.
-    Record().Month = static_cast<std::uint32_t>(ui_->ComboBox1->ItemIndex() + 1);
+    const int item = ui_->ComboBox1->ItemIndex();
+    if (item < 0 || item > 11 || !StoreGridToRecord()) {
+        SelectMonthItem(); // the month on view stays, and the box says so
+        return;
+    }
+    Record().Month = static_cast<std::uint32_t>(item + 1);
     ShowRecordInGrid();
 }
 
 void TPelvikDlg::BitBtn1Click() {
-    StoreGridToRecord();
-    SaveWithConfirmation();
+    if (StoreGridToRecord())
+        SaveWithConfirmation();
 }
 
 void TPelvikDlg::BitBtn2Click() {
@@ -422,11 +369,33 @@ void TPelvikDlg::BitBtn2Click() {
 }
 
 void TPelvikDlg::BitBtn3Click() {
-    StoreGridToRecord();
+    if (!StoreGridToRecord())
+        return;
     ComputeSummary();
 }
 
+void TPelvikDlg::ClearSummary() {
+    for (platform::LabeledEdit* edit :
+         {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->LabeledEdit7, ui_->LabeledEdit8,
+          ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
+          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
+        edit->clear();
+}
+
 void TPelvikDlg::ComputeSummary() {
+    ClearSummary();
+    if (!store::HasMonthInRange(Record()))
+        return;
+    const std::vector<app::DamagedCell> damage = rows_.Damage();
+    if (!damage.empty()) {
+        const app::DamagedCell& first = damage.front();
+        dialogs_->ShowProblem(
+            this, QStringLiteral("Månaden kan inte summeras: den %1 har ett skadat värde i "
+                                 "kolumnen %2 (visas som ”%3”). Skriv om dagens tider först.")
+                      .arg(app::DateInWords(first.year, first.month, first.day),
+                           QString::fromUtf8(app::ColumnAt(first.col).name), app::kDamagedText));
+        return;
+    }
     const std::optional<app::MonthSummary> summary =
         app::ComputeSummary(Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position());
     if (!summary)
@@ -442,26 +411,28 @@ void TPelvikDlg::ComputeSummary() {
     ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
 }
 
-const store::TPersonData& TPelvikDlg::RecordAsShown() {
-    StoreGridToRecord();
-    return Record();
+const store::TPersonData* TPelvikDlg::RecordAsShown() {
+    return StoreGridToRecord() ? &Record() : nullptr;
 }
 
 void TPelvikDlg::BitBtn4Click() {
-    const store::TPersonData& record = RecordAsShown();
+    const store::TPersonData* record = RecordAsShown();
+    if (record == nullptr)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialogs_->RunPrintDialog(this, printer))
         return;
-    if (app::PrintReportOn(printer, record) == app::PrintOutcome::DeviceFailed)
+    if (app::PrintReportOn(printer, *record) == app::PrintOutcome::DeviceFailed)
         dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
                                                    "skrivaren och försök igen."));
 }
 
 void TPelvikDlg::BitBtn5Click() {
-    const store::TPersonData& record = RecordAsShown();
-    if (!store::HasMonthInRange(record))
+    const store::TPersonData* shown = RecordAsShown();
+    if (shown == nullptr || !store::HasMonthInRange(*shown))
         return;
+    const store::TPersonData& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
         this, QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record)));
     if (path.isEmpty())
@@ -477,13 +448,39 @@ void TPelvikDlg::BitBtn5Click() {
 }
 
 void TPelvikDlg::BitBtn6Click() {
-    // The year as the window holds it: unsaved hours, rates and texts of the month on view count.
-    StoreGridToRecord();
+    // The year as the record holds it: every edit is in it, and a refused text must be
+    // mended first.
+    if (!StoreGridToRecord())
+        return;
     app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
                           *dialogs_);
 }
 
-void TPelvikDlg::CheckBox1Click() {}
+void TPelvikDlg::CheckBox1Click() {
+    // The summary read the box when it was made; it is made again with "summera".
+    ClearSummary();
+}
+
+bool TPelvikDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool undo = key->matches(QKeySequence::Undo);
+        const bool redo = key->matches(QKeySequence::Redo) ||
+                          (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier);
+        if (undo || redo) {
+            // An edit's own undo would bypass the record's; the window's stack takes it.
+            if (event->type() == QEvent::KeyPress) {
+                // A typed year or month is taken first, like leaving the box.
+                if (watched == ui_->MaskEdit1)
+                    ui_->UpDown1->CommitTyped();
+                UndoOrRedo(undo);
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void TPelvikDlg::SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions) {
     importQuestions_ = std::move(questions);
@@ -498,8 +495,9 @@ void TPelvikDlg::ImportButtonClick() {
         dialogs_->ShowProblem(this, read.error);
         return;
     }
-    // Compared with what is typed, not with what was last stored.
-    StoreGridToRecord();
+    // Compared with the record, which holds every edit; a refused text is mended first.
+    if (!StoreGridToRecord())
+        return;
     const schedule::ImportPlan plan = schedule::PlanImport(Record(), *read.schedule);
     const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
     if (!replaced)
@@ -510,6 +508,12 @@ void TPelvikDlg::ImportButtonClick() {
 }
 
 void TPelvikDlg::closeEvent(QCloseEvent* event) {
+    if (!StoreGridToRecord(false)) {
+        // A refused text is not in the record: saving now would drop it without a word.
+        dialogs_->ShowProblem(this, cellProblem_.isEmpty() ? settings_->Problem() : cellProblem_);
+        event->ignore();
+        return;
+    }
     if (!HasUnsavedChanges()) {
         event->accept();
         return;
@@ -536,9 +540,13 @@ void TPelvikDlg::closeEvent(QCloseEvent* event) {
 void TPelvikDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The grid is anchored to all four sides: it keeps its margins as the window changes.
-    constexpr int kLeft = 8, kTop = 248, kRightMargin = 10, kBottomMargin = 10;
-    ui_->StringGrid1->setGeometry(kLeft, kTop, std::max(0, width() - kLeft - kRightMargin),
-                                  std::max(0, height() - kTop - kBottomMargin));
+    const QRect grid = ui_->StringGrid1->geometry();
+    constexpr int kRightMargin = 10, kBottomMargin = 10;
+    ui_->StringGrid1->setGeometry(grid.left(), grid.top(),
+                                  std::max(0, width() - grid.left() - kRightMargin),
+                                  std::max(0, height() - grid.top() - kBottomMargin));
+    ui_->ProblemLabel->resize(std::max(0, width() - ui_->ProblemLabel->x() - kRightMargin),
+                              ui_->ProblemLabel->height());
 }
 
 void TPelvikDlg::showEvent(QShowEvent* event) {
@@ -546,182 +554,5 @@ void TPelvikDlg::showEvent(QShowEvent* event) {
     if (!pendingNotice_.isEmpty()) {
         const QString notice = std::exchange(pendingNotice_, QString());
         dialogs_->ShowProblem(this, notice);
-    }
-}
-
-void TPelvikDlg::SetupGrid() {
-    platform::StringGrid& grid = *ui_->StringGrid1;
-    const auto measuringText = [](int col) {
-        return QString::fromUtf8(col == kNoteColumn
-                                     ? kNoteMeasuringText
-                                     : kColumns[static_cast<std::size_t>(col)].header);
-    };
-    // The factor 100 / 100 of the earlier version's scaling leaves the measure unchanged.
-    for (int col = 0; col < kColumnCount; ++col)
-        grid.SetColWidth(
-            col, static_cast<int>(std::lround(
-                     grid.TextWidth(measuringText(col) + QLatin1Char('X')) * 100.0 / 100.0)));
-    const int h = static_cast<int>(std::lround(
-        grid.TextHeight(measuringText(kNoteColumn) + QLatin1Char('X')) * 100.0 / 100.0));
-    grid.SetRowCount(32);
-    for (int row = 1; row <= kDayRows; ++row)
-        grid.SetRowHeight(row, h + h / 2);
-
-    ui_->UpDown1->SetRange(store::kFirstYear, store::kLastYear);
-    ui_->UpDown1->SetPosition(static_cast<int>(Record().Year));
-    SelectMonthItem();
-}
-
-void TPelvikDlg::FillGridFrame() {
-    platform::StringGrid& grid = *ui_->StringGrid1;
-    for (int col = 0; col < kColumnCount; ++col)
-        grid.SetCell(col, 0, QString::fromUtf8(kColumns[static_cast<std::size_t>(col)].header));
-    const int year = static_cast<int>(Record().Year);
-    const int month = static_cast<int>(Record().Month);
-    const int days =
-        timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
-    grid.SetRowCount(days + 1);
-    for (int day = 1; day <= days; ++day)
-        grid.SetCell(0, day, DayLabel(DateOfDay(year, month, day), day));
-    grid.Refresh();
-}
-
-void TPelvikDlg::ShowRecordInGrid() {
-    if (!store::HasMonthInRange(Record()))
-        return;
-    FillGridFrame();
-    platform::StringGrid& grid = *ui_->StringGrid1;
-    // All 31 rows, so the days a month lacks travel through the hidden rows unchanged.
-    for (int row = 1; row <= kDayRows; ++row) {
-        const TDayEntry& day = DayOfRow(row);
-        for (int col = 1; col < kColumnCount; ++col)
-            grid.SetCell(col, row, DayCellText(day, col, QStringLiteral("0.00")));
-    }
-    const store::TPersonData& record = Record();
-    for (const RateEdit& rate : kRateEdits)
-        ((*ui_).*rate.edit)->setText(RateText(record.*rate.rate));
-    for (const TextEdit& text : kTextEdits)
-        ((*ui_).*text.edit)->setText(platform::FromAnsi((record.*text.field).View()));
-    ui_->UpDown3->SetPosition(record.TaxPercent);
-    ui_->MaskEdit3->setText(QString::fromLatin1(timetext::IntToSpacePadded(record.TaxPercent, 2)));
-}
-
-void TPelvikDlg::ApplyDayEntries(const QString& /*undoText*/,
-                                 const std::vector<app::DayEntryChange>& changes) {
-    StoreGridToRecord();
-    for (const app::DayEntryChange& change : changes)
-        store::DayEntry(Record(), change.year, change.month, change.day) = change.entry;
-    ShowRecordInGrid();
-}
-
-void TPelvikDlg::StoreGridToRecord() {
-    if (!store::HasMonthInRange(Record()))
-        return;
-    const platform::StringGrid& grid = *ui_->StringGrid1;
-    for (int row = 1; row <= kDayRows; ++row) {
-        TDayEntry& day = DayOfRow(row);
-        for (int col = 1; col < kColumnCount; ++col) {
-            if (!IsEditable(col))
-                continue; // computed columns are never typed: their fields stay as stored
-            const QString text = grid.Cell(col, row);
-            // A cell still showing the record's own value leaves the value as stored; reading
-            // back the rounded two-decimal text would shave a minute off now and then.
-            if (text == DayCellText(day, col, QString()))
-                continue;
-            StoreCellText(day, col, text);
-        }
-    }
-    store::TPersonData& record = Record();
-    for (const RateEdit& rate : kRateEdits) {
-        const QString text = ((*ui_).*rate.edit)->text();
-        if (text == RateText(record.*rate.rate))
-            continue; // unchanged: keep every bit of the stored rate
-        if (const auto value = timetext::ReadRealText(text.toStdString()))
-            record.*rate.rate = store::Extended80::From(*value);
-    }
-    for (const TextEdit& text : kTextEdits)
-        (record.*text.field).Assign(platform::ToAnsi(((*ui_).*text.edit)->text(), 79));
-    const int tax = ui_->UpDown3->Position();
-    platform::CheckRange(tax, 0, 255);
-    record.TaxPercent = static_cast<std::uint8_t>(tax);
-}
-
-void TPelvikDlg::StringGrid1SelectCell(int col, int /*row*/, bool& canSelect) {
-    canSelect = IsEditable(col);
-}
-
-void TPelvikDlg::StringGrid1GetEditMask(int col, int /*row*/, QString& mask) {
-    if (col >= 1 && col <= 3)
-        mask = QStringLiteral("##:##");
-    else if (col >= 4 && col <= 9)
-        mask = QStringLiteral("##.##");
-    else
-        mask = QString();
-}
-
-void TPelvikDlg::StringGrid1GetEditText(int col, int row, QString& text) {
-    if (!store::HasMonthInRange(Record()))
-        return;
-    const TDayEntry& day = DayOfRow(row);
-    if (IsEditable(col))
-        text = DayCellText(day, col, QString());
-}
-
-void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
-    if (!store::HasMonthInRange(Record()))
-        return;
-    TDayEntry& day = DayOfRow(row);
-    StoreCellText(day, col, text);
-    if (kColumns[static_cast<std::size_t>(col)].kind != ColumnKind::Clock)
-        return;
-    platform::StringGrid& grid = *ui_->StringGrid1;
-    grid.SetCell(kWorkingTimeColumn, row, WorkingTimeText(day, QStringLiteral("0.00")));
-    const rules::DayKinds kinds =
-        rules::DayKindsOf(static_cast<int>(Record().Year), static_cast<int>(Record().Month), row);
-    const rules::SplitReport report = rules::SplitDaySupplements(kinds, day);
-    for (const rules::SupplementField field : report.Fields())
-        grid.SetCell(
-            SupplementColumn(field), row,
-            timetext::SecondsToHoursText(platform::ToSigned(rules::SupplementSeconds(day, field))));
-}
-
-void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
-                                          platform::GridDrawState state,
-                                          platform::GridCanvas& canvas) {
-    if (!store::HasMonthInRange(Record()) || row == 0 || col < 0 || col >= kColumnCount)
-        return;
-    const int year = static_cast<int>(Record().Year);
-    const int month = static_cast<int>(Record().Month);
-    const TDayEntry& day = DayOfRow(row);
-    const platform::DateTime date = DateOfDay(year, month, row);
-    rules::DayKind kind = date.IsoWeekday();
-    rules::ApplyHolidayKind(year, month, row, date.IsoWeekNumber(), kind);
-
-    const QString text =
-        col == 0 ? DayLabel(date, row) : DayCellText(day, col, QStringLiteral("00.00"));
-    QRect textRect = rect;
-    textRect.setLeft(rect.left() + 2);
-    textRect.setTop(rect.top() + 2);
-
-    const auto paintWith = [&](QColor color) {
-        const QColor savedColor = canvas.BrushColor();
-        const Qt::BrushStyle savedStyle = canvas.BrushStyle();
-        canvas.SetBrushColor(color);
-        canvas.SetBrushStyle(Qt::SolidPattern);
-        canvas.FillRect(rect);
-        canvas.TextRect(textRect, textRect.left(), textRect.top(), text);
-        canvas.SetBrushColor(savedColor);
-        canvas.SetBrushStyle(savedStyle);
-    };
-    if (col == 0) {
-        const bool red = kind == rules::kPublicHoliday || kind == rules::kMajorHoliday;
-        paintWith(red ? QColor(Qt::red) : canvas.BrushColor());
-    } else if (state.Empty()) {
-        if (IsEditable(col)) {
-            paintWith(palette().color(QPalette::ToolTipBase));
-        } else {
-            canvas.FillRect(rect);
-            canvas.TextRect(textRect, textRect.left(), textRect.top(), text);
-        }
     }
 }

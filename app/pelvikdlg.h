@@ -1,18 +1,21 @@
 #pragma once
 // The main window. Everything the program does starts in one of its handlers:
 //
-// - person, year and month are chosen with the spins UpDown2 / UpDown1 and ComboBox1; each
-//   change first copies the grid back into the record (StoreGridToRecord), then shows the
-//   new month (ShowRecordInGrid). Only a person change and "spara" write the data file;
-// - the month grid StringGrid1 edits the record cell by cell: every keystroke in a start,
-//   end or break cell is parsed, stored, and re-splits the day's supplements at once;
-// - the day rows are painted from the record, not from the cell texts;
+// - person, year and month are chosen with the spins UpDown2 / UpDown1 and ComboBox1 (typed
+//   or stepped); only a person change and "spara" write the data file;
+// - the record is the only copy of the month: the grid shows it through MonthRows (texts
+//   worked out once per month and again per edited day), and every change the user makes,
+//   in a cell, a pasted range or a setting edit, goes into the record at once as a step on
+//   the undo stack (app/editcommands). Nothing is ever copied back from the screen;
+// - a text that cannot be stored (minutes of 60, an unfinished time, a rate that is no
+//   amount) stays where it was typed, marked, with a sentence that names the day and the
+//   column; the cell cannot be left, and saving, summing, changing month or person and
+//   closing say why they wait, until it is mended or Escape puts the value back;
 // - "summera" prices the month into the read-only edits, "utskrift" and "pdf" put the
 //   month's time report on paper or into a PDF file, "år" opens the year overview.
 //
-// The record is the master; the grid's cells are a working copy of the month on view. What
-// was last loaded or saved is kept as a snapshot, so closing never loses typed hours without
-// asking.
+// What was last loaded or saved is kept as a snapshot, so closing never loses typed hours
+// without asking.
 
 #include "app/dayentrychange.h"
 #include "app/userdialogs.h"
@@ -21,6 +24,9 @@
 #include "store/datafile.h"
 #include "store/persondata.h"
 
+#include "app/monthrows.h"
+
+#include <QUndoStack>
 #include <QWidget>
 
 #include <memory>
@@ -31,7 +37,9 @@ class TPelvikDlg;
 }
 namespace app {
 class ImportQuestions;
-}
+class SettingFields;
+struct RecordPatch;
+} // namespace app
 
 class TPelvikDlg : public QWidget {
     Q_OBJECT
@@ -43,8 +51,10 @@ public:
 
     Ui::TPelvikDlg& Controls() { return *ui_; }
 
-    // True when the record (with the grid copied back) differs from the last load or save.
+    // True when the record differs from the last load or save, or a typed text waits that
+    // could not be stored.
     bool HasUnsavedChanges();
+    QUndoStack& UndoStack() { return undo_; }
 
     // Writes whole day entries into the record (any month) as one step, labelled `undoText`,
     // and shows the month on view again. The entries come computed: their working-time
@@ -71,7 +81,10 @@ public:
     void SetupGrid();
     void FillGridFrame();
     void ShowRecordInGrid();
-    void StoreGridToRecord();
+    // Every edit is in the record already; this only makes sure no typed text waits that
+    // could not be stored. When one does, it is named (in a box when `tell`) and the result
+    // is false: the caller must not go on as if the screen and the record agreed.
+    bool StoreGridToRecord(bool tell = true);
     void ComputeSummary();
 
     void StringGrid1SelectCell(int col, int row, bool& canSelect);
@@ -80,8 +93,12 @@ public:
     void StringGrid1SetEditText(int col, int row, const QString& text);
     void StringGrid1DrawCellfixed(int col, int row, QRect rect, platform::GridDrawState state,
                                   platform::GridCanvas& canvas);
+    void StringGrid1LeaveCell(int col, int row, const QString& text, bool& canLeave);
+    void StringGrid1CancelEdit(int col, int row);
+    void StringGrid1Paste(int col, int row, const QList<QStringList>& texts);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -101,10 +118,22 @@ private:
     // As SaveAsking, and shows why a save failed. True when the file was written.
     bool SaveWithConfirmation();
     void RememberSavedState();
-    // The record with the window's edits copied in, so "utskrift" and "pdf" print a name,
-    // rate or text typed but not yet saved.
-    const store::TPersonData& RecordAsShown();
+    // The record as the window shows it (every edit is in it already, saved or not), or null
+    // when a typed text could not be stored: the check has said why, and nothing is printed.
+    const store::TPersonData* RecordAsShown();
     void SelectMonthItem();
+    void ShowSettings();
+    void ClearSummary();
+    void UpdateTitle();
+    void ReportDamage();
+    void Notify(const QString& message);
+    // Puts one change of the record on the undo stack (and so into the record).
+    void Push(const QString& undoText, int mergeKey, std::vector<app::RecordPatch> patches);
+    void RecordChanged(const std::vector<app::RecordPatch>& patches);
+    void UndoOrRedo(bool undo);
+    // Forgets a typed text that could not be stored; the editor then shows the record.
+    void ForgetCellInput();
+    void ShowCellProblem(const QString& problem, bool refused);
 
     std::unique_ptr<Ui::TPelvikDlg> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
@@ -112,4 +141,22 @@ private:
     std::vector<unsigned char> savedImage_; // the record as last loaded or saved
     QString pendingNotice_;                 // shown once the window is on screen
     QString lastPdfFolder_;                 // where the last PDF went, for the next one
+    QUndoStack undo_;
+    app::MonthRows rows_;
+    std::unique_ptr<app::SettingFields> settings_;
+    std::vector<app::DamagedCell> reportedDamage_; // told once per person loaded
+
+    // The cell being typed into: its keystrokes merge into one undo step, and Escape puts
+    // back `entrySnapshot_`, the day as it was when the typing began.
+    struct CellSession {
+        bool open = false;
+        int year = 0, month = 0, col = 0, row = 0;
+        int mergeKey = 0;
+        store::TDayEntry entrySnapshot{};
+    };
+    CellSession session_;
+    int nextMergeKey_ = 10000;
+    QString cellProblem_;                  // why the editor's text is not in the record
+    bool typing_ = false;                  // a change typed into the grid is being stored
+    const QWidget* typingField_ = nullptr; // the setting edit whose typing is being stored
 };

@@ -48,6 +48,13 @@ struct MonthSummary {
     int taxPercent = 0;
 };
 
+// The tax spin runs 0..99. A larger stored percentage (from a damaged or foreign file) counts
+// as 99, in the window and on the command line alike.
+inline constexpr int kMaxTaxPercent = 99;
+inline int ShownTaxPercent(std::uint8_t stored) {
+    return stored > kMaxTaxPercent ? kMaxTaxPercent : stored;
+}
+
 // Holiday pay on top of the base pay. "12%" in the check box's caption, but the agreement's
 // factor is this one.
 inline constexpr long double kHolidayPayFactor = 1.1239536L;

@@ -47,11 +47,6 @@ std::unique_ptr<TPelvikDlg> OpenWindow() {
     return window;
 }
 
-// Columns of the grid as the window lays them out: the typed ones are read back.
-constexpr std::array<int, 3> kClockColumns = {1, 2, 3};
-constexpr std::array<int, 2> kHoursColumns = {5, 6};
-constexpr int kNoteColumn = 11;
-
 // A month change: the months alternate between the sample month and the next (30 and 31
 // days), so every cell text and the row count really change.
 void BM_ShowRecordInGrid(benchmark::State& state) {
@@ -72,43 +67,18 @@ void BM_ShowRecordInGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowRecordInGrid)->Unit(benchmark::kMicrosecond);
 
-// Stored back with nothing typed, as before every save, month change and close: every cell
-// is compared with the record's own text.
-void BM_StoreGridToRecord_Unchanged(benchmark::State& state) {
+// The check before every save, month change and close: every edit is in the record already,
+// so only the texts that could not be stored are looked at.
+void BM_StoreGridToRecord_Check(benchmark::State& state) {
     const auto window = OpenWindow();
     if (!window) {
         state.SkipWithError("window not exposed");
         return;
     }
     for (auto _ : state)
-        window->StoreGridToRecord();
+        benchmark::DoNotOptimize(window->StoreGridToRecord(false));
 }
-BENCHMARK(BM_StoreGridToRecord_Unchanged)->Unit(benchmark::kMicrosecond);
-
-// Stored back with every typed cell of the month changed, so every one is parsed and stored.
-void BM_StoreGridToRecord_AllTyped(benchmark::State& state) {
-    const auto window = OpenWindow();
-    if (!window) {
-        state.SkipWithError("window not exposed");
-        return;
-    }
-    platform::StringGrid& grid = *window->Controls().StringGrid1;
-    int i = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool odd = (i++ & 1) != 0;
-        for (int row = 1; row <= 31; ++row) {
-            for (const int col : kClockColumns)
-                grid.SetCell(col, row, odd ? QStringLiteral("08:15") : QStringLiteral("09:45"));
-            for (const int col : kHoursColumns)
-                grid.SetCell(col, row, odd ? QStringLiteral("01.25") : QStringLiteral("00.50"));
-            grid.SetCell(kNoteColumn, row, odd ? QStringLiteral("kurs") : QStringLiteral("möte"));
-        }
-        state.ResumeTiming();
-        window->StoreGridToRecord();
-    }
-}
-BENCHMARK(BM_StoreGridToRecord_AllTyped)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreGridToRecord_Check)->Unit(benchmark::kMicrosecond);
 
 double Percentile(std::vector<double> samples, double p) {
     if (samples.empty())

@@ -7,8 +7,8 @@
 // - a year outside 2018..2030 or a month outside 1..12 shows, paints, prints and stores
 //   nothing and reports no error;
 // - a damaged field may stop a handler only with the range or the overflow error;
-// - showing a month and copying it back without an edit leaves the record as it was, but for
-//   the few repairs of damaged fields that copying back makes.
+// - showing a month and checking it back without an edit leaves the record byte for byte as
+//   it was, damaged fields too: the window keeps no copy of the month to write back.
 
 #include "fuzzcheck.h"
 
@@ -113,17 +113,7 @@ bool HoldsAValue(const std::uint8_t* data, std::size_t size, int year, int month
     return std::any_of(data + begin, data + end, [](std::uint8_t byte) { return byte != 0; });
 }
 
-// What copying an unedited month back may change in a damaged record: a text's length byte
-// above its capacity becomes the capacity, and a tax above the spin's 99 is whatever the
-// tax edit makes of it.
-void AllowCopyBackChanges(TPersonData& before, const TPersonData& after) {
-    for (auto* text : {&before.Name, &before.PersonalNumber, &before.Area})
-        text->length = static_cast<std::uint8_t>(text->View().size());
-    if (before.TaxPercent > 99)
-        before.TaxPercent = after.TaxPercent;
-}
-
-// Shows the record's month as a change of year or month does, then copies it back.
+// Shows the record's month as a change of year or month does, then checks it back.
 void ShowMonth() {
     const bool inRange = store::HasMonthInRange(Record());
     TPersonData& before = *harness->before;
@@ -152,7 +142,6 @@ void ShowMonth() {
         return;
     }
     if (shown && stored) {
-        AllowCopyBackChanges(before, Record());
         FUZZ_CHECK(std::memcmp(&Record(), &before, sizeof before) == 0,
                    "an unedited month goes back into the record unchanged");
     }

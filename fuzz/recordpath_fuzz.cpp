@@ -220,16 +220,6 @@ void BuildFile(const std::uint8_t* data, std::size_t size, QByteArray& file) {
         file.resize(kSize + (lengthChoice - 223));
 }
 
-// What copying an unedited month back may change in a damaged record: a text's length byte
-// above its capacity becomes the capacity, and a tax above the spin's 99 is whatever the
-// tax edit makes of it.
-void AllowCopyBackChanges(TPersonData& before, const TPersonData& after) {
-    for (auto* text : {&before.Name, &before.PersonalNumber, &before.Area})
-        text->length = static_cast<std::uint8_t>(text->View().size());
-    if (before.TaxPercent > 99)
-        before.TaxPercent = after.TaxPercent;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -309,7 +299,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const store::TransferResult written = store::WriteRecordTo(out, Record());
     FUZZ_CHECK(!written.deviceError && written.bytes == static_cast<qint64>(sizeof(TPersonData)),
                "the whole record is written");
-    AllowCopyBackChanges(*harness->loaded, Record());
     const char* const expected = Bytes(*harness->loaded);
     if (std::memcmp(saved.constData(), expected, sizeof(TPersonData)) != 0) {
         const auto differs = std::mismatch(saved.constBegin(), saved.constEnd(), expected);

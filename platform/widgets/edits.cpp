@@ -3,6 +3,8 @@
 #include "platform/widgets/guard.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <algorithm>
@@ -203,31 +205,74 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 
     // Items chosen by the window description (or by Qt calls) count as chosen items too.
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!settingFromProgram_)
+        if (!settingFromProgram_ && index >= 0)
             itemIndex_ = index;
     });
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (settingFromProgram_)
             return;
+        typed_ = false;
         itemIndex_ = index;
         Guarded([this] {
             if (OnChange)
                 OnChange();
         });
     });
-    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (settingFromProgram_)
-            return;
-        itemIndex_ = findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        Guarded([this] {
-            if (OnChange)
-                OnChange();
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString&) {
+        if (!settingFromProgram_)
+            typed_ = true;
+    });
+    installEventFilter(this);
+    lineEdit()->installEventFilter(this);
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == this || watched == lineEdit()) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && typed_) {
+                CommitTyped();
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut &&
+                   static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            CommitTyped();
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::CommitTyped() {
+    if (!typed_)
+        return;
+    typed_ = false;
+    const QString typed = currentText();
+    const QString wanted = typed.trimmed();
+    int found = -1;
+    for (int i = 0; i < count() && !wanted.isEmpty(); ++i) {
+        if (itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
+            found = i;
+            break;
+        }
+    }
+    if (found < 0) {
+        SetItemIndex(itemIndex_);
+        Guarded([&] {
+            if (OnRefused)
+                OnRefused(typed);
         });
+        return;
+    }
+    SetItemIndex(found);
+    Guarded([this] {
+        if (OnChange)
+            OnChange();
     });
 }
 
 void ComboBox::SetItemIndex(int index) {
     settingFromProgram_ = true;
+    typed_ = false;
     if (index < 0 || index >= count()) {
         setCurrentIndex(-1);
         clearEditText();

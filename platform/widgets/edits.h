@@ -51,9 +51,11 @@ private:
     QPointer<QLabel> label_;
 };
 
-// An editable month selector. ItemIndex is the index of the item the user chose from the
-// list, or -1 once text was typed that selects no item. OnChange runs for the user's
-// changes only.
+// An editable month selector: the user picks an item from the list, steps with the arrow
+// keys, or types; a typed text is taken on Enter or when the box loses the focus, and picks
+// the first item that begins with it (any case: "okt" picks "Oktober"). A text that begins
+// no item is refused: the box shows its item again and OnRefused gets the text. ItemIndex
+// never leaves the items once one was chosen. OnChange runs for the user's changes only.
 class ComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -61,11 +63,18 @@ public:
     int ItemIndex() const { return itemIndex_; }
     // Selects item `index` (-1: none, empty text) without running OnChange.
     void SetItemIndex(int index);
+    // Takes the typed text now (what Enter does).
+    void CommitTyped();
     std::function<void()> OnChange;
+    std::function<void(const QString& typed)> OnRefused;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int itemIndex_ = -1;
     bool settingFromProgram_ = false;
+    bool typed_ = false; // text typed and not yet taken
 };
 
 } // namespace platform

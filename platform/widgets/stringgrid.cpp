@@ -1,4 +1,5 @@
 #include "platform/widgets/stringgrid.h"
+#include "platform/widgets/stringgrid_p.h"
 
 #include "platform/errors.h"
 #include "platform/widgets/edits.h"
@@ -17,6 +18,7 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace platform {
@@ -35,10 +37,12 @@ GridCanvas::GridCanvas(QPainter& painter, QColor brushColor)
     : painter_(painter), brushColor_(brushColor) {}
 
 void GridCanvas::FillRect(const QRect& rect) {
+    drawn_ = true;
     painter_.fillRect(rect, QBrush(brushColor_, brushStyle_));
 }
 
 void GridCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
+    drawn_ = true;
     painter_.save();
     painter_.setClipRect(rect, Qt::IntersectClip);
     // (x, y) is the text's top-left corner; QPainter places text on its baseline.
@@ -50,6 +54,8 @@ void GridCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) 
 // column c + 1; the fixed row and column are the headers' sections.
 class StringGrid::Model : public QAbstractTableModel {
 public:
+    explicit Model(StringGrid& grid) : grid_(grid) {}
+
     int cols = kDefaultColCount;
     int rows = kDefaultRowCount;
     QColor fixedColor = kDefaultFixedColor;
@@ -114,7 +120,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
             return {};
-        return At(index.column() + 1, index.row() + 1);
+        return grid_.Cell(index.column() + 1, index.row() + 1);
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -138,6 +144,7 @@ private:
         return static_cast<std::size_t>(col) * kStoredRows + static_cast<std::size_t>(row);
     }
 
+    StringGrid& grid_;
     std::vector<QString> cells_ = std::vector<QString>(Slot(kDefaultColCount, 0));
 };
 
@@ -153,17 +160,6 @@ private:
     StringGrid& grid_;
 };
 
-// The in-place editor of one cell.
-class StringGrid::CellEditor : public QLineEdit {
-public:
-    CellEditor(QWidget* parent, int col, int row) : QLineEdit(parent), col(col), row(row) {}
-
-    const int col;
-    const int row;
-    // False until the first load, which asks the handlers; later loads only follow the cell.
-    bool loaded = false;
-};
-
 class StringGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
@@ -173,6 +169,7 @@ public:
         auto* editor = new CellEditor(parent, index.column() + 1, index.row() + 1);
         editor->setFrame(false);
         // textEdited: the user's changes only; the load reports its own text.
+        // Text typed past the validator's limit is refused at the keystroke, not cut later.
         connect(editor, &QLineEdit::textEdited, editor,
                 [grid = &grid_, editor](const QString& text) {
                     grid->StoreEditorText(editor->col, editor->row, text);
@@ -190,20 +187,22 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
         const bool current = index == grid_.currentIndex();
-        GridDrawState state;
-        state.selected = current;
-        state.focused = current;
         const bool highlighted = option.state.testFlag(QStyle::State_Selected);
+        GridDrawState state;
+        state.selected = current || highlighted;
+        state.focused = current;
         QPalette::ColorGroup group = QPalette::Disabled;
         if (option.state.testFlag(QStyle::State_Enabled))
             group =
                 option.state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
-        grid_.DrawCell(
-            *painter, index.column() + 1, index.row() + 1, option.rect, state,
-            option.palette.color(group, highlighted ? QPalette::Highlight : QPalette::Base),
-            option.palette.color(group, highlighted ? QPalette::HighlightedText : QPalette::Text));
+        // Each cell is drawn once: by the handler where it draws, else the default way.
+        if (!grid_.DrawCell(
+                *painter, index.column() + 1, index.row() + 1, option.rect, state,
+                option.palette.color(group, highlighted ? QPalette::Highlight : QPalette::Base),
+                option.palette.color(group,
+                                     highlighted ? QPalette::HighlightedText : QPalette::Text)))
+            QStyledItemDelegate::paint(painter, option, index);
     }
 
 protected:
@@ -213,30 +212,22 @@ protected:
             // handling would commit and close it.
             return false;
         }
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Undo, redo, copy and paste are the grid's, not the line editor's.
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->key() == Qt::Key_Y) {
+                key->accept();
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const Qt::KeyboardModifiers modifiers = key->modifiers();
-            if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
-                // Qt would close the editor before asking where to go; a refused move must
-                // leave it open on its cell.
-                if (key->key() == Qt::Key_Backtab ||
-                    (key->key() == Qt::Key_Tab && (modifiers & Qt::ShiftModifier))) {
-                    grid_.MoveFromEditor(QAbstractItemView::MovePrevious);
-                    return true;
-                }
-                if (key->key() == Qt::Key_Tab) {
-                    grid_.MoveFromEditor(QAbstractItemView::MoveNext);
-                    return true;
-                }
-            }
-            switch (key->key()) {
-            case Qt::Key_Escape:
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                return true; // the editor is always shown: nothing to end or cancel
-            default:
-                break;
-            }
+            auto* editor = dynamic_cast<CellEditor*>(object);
+            // Qt would close the editor before asking where to go; a refused move must leave
+            // it open on its cell.
+            if (editor != nullptr &&
+                grid_.HandleEditorKey(*editor, *static_cast<QKeyEvent*>(event)))
+                return true;
         }
         return QStyledItemDelegate::eventFilter(object, event);
     }
@@ -267,20 +258,29 @@ public:
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
         GridDrawState state;
         state.fixed = true;
         const bool horizontal = orientation() == Qt::Horizontal;
-        grid_.DrawCell(*painter, horizontal ? logicalIndex + 1 : 0,
-                       horizontal ? 0 : logicalIndex + 1, rect, state, grid_.FixedColor(),
-                       palette().color(QPalette::ButtonText));
+        if (!grid_.DrawCell(*painter, horizontal ? logicalIndex + 1 : 0,
+                            horizontal ? 0 : logicalIndex + 1, rect, state, grid_.FixedColor(),
+                            palette().color(QPalette::ButtonText))) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
+            return;
+        }
+        // The handler drew the section: only the edges that part it from its neighbours.
+        painter->save();
+        painter->setPen(palette().color(QPalette::Dark));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
     }
 
 private:
     StringGrid& grid_;
 };
 
-StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(std::make_unique<Model>()) {
+StringGrid::StringGrid(QWidget* parent)
+    : QTableView(parent), model_(std::make_unique<Model>(*this)) {
     setHorizontalHeader(new FixedHeader(Qt::Horizontal, *this));
     setVerticalHeader(new FixedHeader(Qt::Vertical, *this));
     setItemDelegate(new Delegate(*this));
@@ -305,14 +305,24 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent), model_(std::make_u
 }
 
 StringGrid::~StringGrid() {
-    // The window that set the handlers is already half gone when its children are deleted.
+    ClearHandlers();
+    ++programDepth_;
+    setModel(nullptr);
+}
+
+void StringGrid::ClearHandlers() {
     OnSelectCell = nullptr;
     OnGetEditMask = nullptr;
     OnGetEditText = nullptr;
     OnSetEditText = nullptr;
     OnDrawCell = nullptr;
-    ++programDepth_;
-    setModel(nullptr);
+    OnGetEditValidator = nullptr;
+    OnLeaveCell = nullptr;
+    OnCancelEdit = nullptr;
+    OnUndo = nullptr;
+    OnRedo = nullptr;
+    OnPaste = nullptr;
+    OnGetCellText = nullptr;
 }
 
 int StringGrid::ColCount() const {
@@ -349,6 +359,13 @@ void StringGrid::CheckCell(int col, int row) const {
 
 QString StringGrid::Cell(int col, int row) const {
     CheckCell(col, row);
+    if (col >= 1 && row >= 1 && OnGetCellText) {
+        QString text;
+        bool known = false;
+        Guarded([&] { OnGetCellText(col, row, text, known); });
+        if (known)
+            return text;
+    }
     return model_->At(col, row);
 }
 
@@ -476,10 +493,24 @@ bool StringGrid::AskSelect(int col, int row) {
 
 QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
+    // Sideways moves go to the next granted cell, row to row, and stop at the grid's ends.
+    const bool sideways =
+        action == MoveNext || action == MovePrevious || action == MoveLeft || action == MoveRight;
+    if (sideways) {
+        if (!AskLeave())
+            return current;
+        const QModelIndex target = NextGrantedCell(action == MoveNext || action == MoveRight);
+        if (!target.isValid())
+            return current;
+        approved_ = target;
+        return target;
+    }
     const QModelIndex target = QTableView::moveCursor(action, modifiers);
     if (!target.isValid() || target == current)
         return target;
-    // A refused cell is where the move ends: the current cell stays, nothing is skipped.
+    if (!AskLeave())
+        return current;
+    // A refused cell is where an up or down move ends: the current cell stays.
     if (!AskSelect(target.column() + 1, target.row() + 1))
         return current;
     approved_ = target;
@@ -493,8 +524,16 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
+    if (event->modifiers().testFlag(Qt::ShiftModifier) && currentIndex().isValid()) {
+        // Shift+click spans a rectangle from the current cell; the current cell stays.
+        selectionEnd_ = index;
+        selectionModel()->select(QItemSelection(currentIndex(), index),
+                                 QItemSelectionModel::ClearAndSelect);
+        event->accept();
+        return;
+    }
     if (index != currentIndex()) {
-        if (!AskSelect(index.column() + 1, index.row() + 1)) {
+        if (!AskLeave() || !AskSelect(index.column() + 1, index.row() + 1)) {
             event->accept();
             return;
         }
@@ -540,6 +579,7 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
         }
     }
     approved_ = QPersistentModelIndex();
+    selectionEnd_ = QPersistentModelIndex();
 
     QWidget* oldEditor = previous.isValid() ? indexWidget(previous) : nullptr;
     QWidget* focus = window()->focusWidget();
@@ -572,7 +612,11 @@ void StringGrid::LoadEditor(CellEditor& editor) {
     const int col = editor.col;
     const int row = editor.row;
     if (editor.loaded) {
-        // The program wrote the cell under the open editor: show its text, ask nobody.
+        // The program wrote the cell under the open editor: show its text, ask nobody. Cells
+        // shown through OnGetCellText show the record, not the editor's text: the window
+        // reloads the editor itself when the record changes under it.
+        if (OnGetCellText)
+            return;
         const QString text = Cell(col, row);
         if (editor.text() != text)
             editor.setText(text);
@@ -581,6 +625,11 @@ void StringGrid::LoadEditor(CellEditor& editor) {
     editor.loaded = true;
     if (silentLoad_ || programDepth_ > 0) {
         editor.setInputMask(col == editorMaskCol_ ? editorMask_ : QString());
+        // The validator is no handler but the keystroke filter the column always has.
+        Guarded([&] {
+            if (OnGetEditValidator)
+                editor.setValidator(OnGetEditValidator(col, row, &editor));
+        });
         editor.setText(Cell(col, row));
         return;
     }
@@ -593,6 +642,10 @@ void StringGrid::LoadEditor(CellEditor& editor) {
     editorMask_ = QtInputMask(mask);
     editorMaskCol_ = col;
     editor.setInputMask(editorMask_);
+    Guarded([&] {
+        if (OnGetEditValidator)
+            editor.setValidator(OnGetEditValidator(col, row, &editor));
+    });
 
     QString text = Cell(col, row);
     Guarded([&] {
@@ -602,29 +655,38 @@ void StringGrid::LoadEditor(CellEditor& editor) {
         OnGetEditText(col, row, proposed);
         text = proposed;
     });
+    // Loading is no change: only what the user types reaches OnSetEditText.
     editor.setText(text);
-    // Loading the editor is a change of its text like any other.
-    StoreEditorText(col, row, editor.text());
 }
 
-void StringGrid::EditorLeaving(CellEditor& editor) {
-    if (programDepth_ > 0 || !editor.loaded)
+void StringGrid::EditorLeaving(CellEditor&) {
+    // Every change was handed on as it was typed; leaving changes nothing.
+}
+
+void StringGrid::ReloadEditor() {
+    const QModelIndex current = currentIndex();
+    auto* editor = current.isValid() ? dynamic_cast<CellEditor*>(indexWidget(current)) : nullptr;
+    if (editor == nullptr)
         return;
-    StoreEditorText(editor.col, editor.row, editor.text());
-}
-
-void StringGrid::StoreEditorText(int col, int row, const QString& text) {
-    SetCell(col, row, text);
+    QString text = Cell(editor->col, editor->row);
     Guarded([&] {
-        if (OnSetEditText)
-            OnSetEditText(col, row, text);
+        if (OnGetEditText)
+            OnGetEditText(editor->col, editor->row, text);
     });
+    if (editor->text() != text)
+        editor->setText(text);
+    Refresh();
 }
 
 void StringGrid::MoveFromEditor(CursorAction action) {
-    const QModelIndex target = moveCursor(action, Qt::NoModifier);
-    if (target.isValid() && target != currentIndex())
+    MoveTo(moveCursor(action, Qt::NoModifier));
+}
+
+void StringGrid::MoveTo(const QModelIndex& target) {
+    if (target.isValid() && target != currentIndex()) {
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+        scrollTo(target);
+    }
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
@@ -649,17 +711,17 @@ void StringGrid::PaintCorner() {
     option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.orientation = Qt::Horizontal;
-    corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
     GridDrawState state;
     state.fixed = true;
-    DrawCell(painter, 0, 0, option.rect, state, FixedColor(),
-             option.palette.color(QPalette::ButtonText));
+    if (!DrawCell(painter, 0, 0, option.rect, state, FixedColor(),
+                  option.palette.color(QPalette::ButtonText)))
+        corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
 }
 
-void StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
+bool StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
                           QColor background, QColor textColor) {
     if (!OnDrawCell)
-        return;
+        return false;
     painter.save();
     // Replace, not intersect: after drawing a header section the style leaves the painter
     // clipped to an empty region.
@@ -669,6 +731,7 @@ void StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridD
     GridCanvas canvas(painter, background);
     Guarded([&] { OnDrawCell(col, row, rect, state, canvas); });
     painter.restore();
+    return canvas.Drawn();
 }
 
 } // namespace platform

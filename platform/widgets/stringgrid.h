@@ -7,10 +7,22 @@
 // - OnSelectCell asked before every move of the current cell (mouse, Tab, Shift+Tab, arrow
 //   keys); a refused cell is not skipped over, the current cell stays where it was;
 // - an in-place editor shown at once on the current cell (no Enter or F2), which takes its
-//   mask from OnGetEditMask and then its text from OnGetEditText;
-// - every change of the editor's text (typing, pasting, loading) is stored as the cell's text
-//   and handed to OnSetEditText, and once more when the editor leaves the cell;
-// - owner drawing: OnDrawCell is called for every painted cell after the default drawing.
+//   mask from OnGetEditMask, its validator from OnGetEditValidator and then its text from
+//   OnGetEditText;
+// - every change of the editor's text by the user (typing, pasting) is handed to
+//   OnSetEditText; loading the editor or leaving the cell is no change and calls nothing.
+//   OnLeaveCell may keep the editor on its cell (a text that cannot be stored);
+// - a spreadsheet's keyboard flow: Tab / Shift+Tab, and Left / Right at the editor's edge,
+//   go to the next / previous cell that OnSelectCell grants, row to row, never wrapping from
+//   the last cell to the first; Enter moves down; Escape hands the cell to OnCancelEdit and
+//   reloads the editor; Ctrl+Z / Ctrl+Shift+Z go to OnUndo / OnRedo;
+// - a rectangle of cells (Shift+click, Shift+arrow from the editor) is copied as
+//   tab-separated text (OnGetEditText's texts for granted cells, the shown texts elsewhere);
+//   tab-separated text pasted at the current cell goes to OnPaste as rows of texts;
+// - day cells may show texts from OnGetCellText instead of the store, so the grid holds no
+//   copy of them;
+// - owner drawing: OnDrawCell is called for every painted cell; where it draws nothing the
+//   grid draws the cell its own way, so no cell is drawn twice.
 //
 // The fixed row and column are the view's headers, so they stay in place while the day rows
 // scroll. Setting texts, sizes or the row count from the program never calls a handler.
@@ -21,8 +33,11 @@
 #include <QRect>
 #include <QString>
 #include <QTableView>
+#include <QValidator>
 
+#include <QKeyEvent>
 #include <array>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -52,9 +67,12 @@ public:
     void FillRect(const QRect& rect);
     // Draws `text` left- and top-aligned at (x, y), clipped to `rect`.
     void TextRect(const QRect& rect, int x, int y, const QString& text);
+    // True once the handler drew anything: the grid then leaves the cell to it.
+    bool Drawn() const { return drawn_; }
 
 private:
     QPainter& painter_;
+    bool drawn_ = false;
     QColor brushColor_;
     Qt::BrushStyle brushStyle_ = Qt::SolidPattern;
 };
@@ -104,6 +122,31 @@ public:
     std::function<void(int col, int row, const QString& text)> OnSetEditText;
     std::function<void(int col, int row, QRect rect, GridDrawState state, GridCanvas& canvas)>
         OnDrawCell;
+    // A validator for the editor of (col, row), owned by `parent`; null for none.
+    std::function<QValidator*(int col, int row, QObject* parent)> OnGetEditValidator;
+    // Asked before the current cell moves away from (col, row) with the editor's text.
+    std::function<void(int col, int row, const QString& text, bool& canLeave)> OnLeaveCell;
+    // Escape in the editor of (col, row): the cell's value as it was when it was entered.
+    std::function<void(int col, int row)> OnCancelEdit;
+    std::function<void()> OnUndo;
+    std::function<void()> OnRedo;
+    // Tab-separated text pasted at (col, row): rows of cell texts.
+    std::function<void(int col, int row, const QList<QStringList>& texts)> OnPaste;
+    // The shown text of a day cell (col, row >= 1); sets `known` when it answers.
+    std::function<void(int col, int row, QString& text, bool& known)> OnGetCellText;
+
+    // Drops every handler: the window that set them is being taken apart, and Qt may still
+    // paint or move the focus while its children go.
+    void ClearHandlers();
+
+    // Reloads the open editor from OnGetEditText without counting it as a change.
+    void ReloadEditor();
+    // The selected rectangle (col, row of both corners); the current cell when none.
+    QRect SelectedCells() const;
+    // The selection as tab-separated text, rows ended by "\n".
+    QString SelectionText();
+    void CopySelection();
+    void PasteClipboard();
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -134,8 +177,16 @@ private:
     void EditorLeaving(CellEditor& editor);
     void StoreEditorText(int col, int row, const QString& text);
     void MoveFromEditor(CursorAction action);
+    // The next (forward) or previous cell in reading order that OnSelectCell grants, from
+    // the current one; invalid when there is none before the grid's end.
+    QModelIndex NextGrantedCell(bool forward);
+    bool AskLeave();
+    void MoveTo(const QModelIndex& target);
+    void ExtendSelection(int dCol, int dRow);
+    bool HandleEditorKey(CellEditor& editor, QKeyEvent& key);
     void PaintCorner();
-    void DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
+    // True when the handler drew the cell.
+    bool DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
                   QColor background, QColor textColor);
 
     std::unique_ptr<Model> model_;
@@ -147,6 +198,8 @@ private:
     bool silentLoad_ = false;
     // The cell that moveCursor() or a mouse press has already had OnSelectCell grant.
     QPersistentModelIndex approved_;
+    // The far corner of a range selection anchored at the current cell.
+    QPersistentModelIndex selectionEnd_;
     // The Qt mask of the last editor opened through OnGetEditMask, and its column: an editor
     // reopened by a program change keeps it.
     QString editorMask_;

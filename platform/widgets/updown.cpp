@@ -3,6 +3,7 @@
 #include "platform/widgets/guard.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -101,6 +102,36 @@ void UpDown::Press(Direction direction) {
         associate_->setText(QString::number(position_));
 }
 
+void UpDown::CommitTyped() {
+    if (associate_ == nullptr || !isEnabled())
+        return;
+    const QString typed = associate_->text();
+    bool isNumber = false;
+    const int proposed = typed.trimmed().toInt(&isNumber);
+    if (isNumber && proposed == position_) {
+        associate_->setText(QString::number(position_));
+        return;
+    }
+    bool allowChange = isNumber && proposed >= min_ && proposed <= max_;
+    if (allowChange) {
+        bool handled = false;
+        Guarded([&] {
+            if (OnChangingEx)
+                OnChangingEx(allowChange, proposed, Direction::None);
+            handled = true;
+        });
+        allowChange = allowChange && handled;
+    }
+    if (allowChange)
+        position_ = proposed;
+    associate_->setText(QString::number(position_));
+    if (!allowChange)
+        Guarded([&] {
+            if (OnTypedRefused)
+                OnTypedRefused(typed);
+        });
+}
+
 bool UpDown::eventFilter(QObject* watched, QEvent* event) {
     // The event type first: while the edit is being destroyed it is no longer a QLineEdit, and
     // comparing it with the guarded pointer would cast it to one.
@@ -110,7 +141,14 @@ bool UpDown::eventFilter(QObject* watched, QEvent* event) {
             Press(key->key() == Qt::Key_Up ? Direction::Up : Direction::Down);
             return true;
         }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            CommitTyped();
+            return true;
+        }
     }
+    if (event->type() == QEvent::FocusOut && watched == associate_ &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        CommitTyped();
     return QWidget::eventFilter(watched, event);
 }
 

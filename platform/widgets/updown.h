@@ -3,7 +3,9 @@
 // position first and moves only if the handler grants it; the edit always shows the
 // position, and a press continues from the number the edit shows when that was typed or
 // set by the program. Setting the position from the program never calls the handler.
-// The Up and Down keys in the associated edit press the buttons too.
+// The Up and Down keys in the associated edit press the buttons too. A number typed into the
+// edit is proposed to OnChangingEx on Enter or when the edit loses the focus, like a press;
+// a refused or unreadable text is put back to the position and handed to OnTypedRefused.
 
 #include <QLineEdit>
 #include <QPointer>
@@ -39,7 +41,12 @@ public:
     // What a press of the user does (also used by the buttons and the arrow keys).
     void Press(Direction direction);
 
+    // Proposes the number typed into the edit (Enter, leaving the edit).
+    void CommitTyped();
+
     std::function<void(bool& allowChange, int newValue, Direction direction)> OnChangingEx;
+    // A typed text that is no number in the range, or that OnChangingEx refused.
+    std::function<void(const QString& typed)> OnTypedRefused;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

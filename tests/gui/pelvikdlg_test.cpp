@@ -2,10 +2,12 @@
 
 #include "app/pelvikdlg.h"
 #include "app/summary.h"
+#include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
+#include "tests/gui/windowfixture.h"
 #include "timetext/calendar.h"
 #include "ui_pelvikdlg.h"
 
@@ -33,51 +35,7 @@
 
 namespace {
 
-using Answer = app::UserDialogs::SaveAnswer;
-
-// Answers the window's questions from a script and remembers what was asked.
-struct ScriptedDialogs : app::UserDialogs {
-    std::deque<Answer> saveAnswers;
-    bool confirmAnswer = false;
-    bool leaveAnswer = false; // the default button: stay
-    int saveQuestions = 0;
-    QStringList leaveQuestions;
-    QStringList problems;
-    QStringList confirmations;
-
-    Answer AskSaveChanges(QWidget*) override {
-        ++saveQuestions;
-        if (saveAnswers.empty())
-            return Answer::Cancel;
-        const Answer a = saveAnswers.front();
-        saveAnswers.pop_front();
-        return a;
-    }
-    bool Confirm(QWidget*, const QString& question) override {
-        confirmations << question;
-        return confirmAnswer;
-    }
-    bool ConfirmLeaveWithoutSaving(QWidget*, const QString& message) override {
-        leaveQuestions << message;
-        return leaveAnswer;
-    }
-    void ShowProblem(QWidget*, const QString& message) override { problems << message; }
-    void Inform(QWidget*, const QString& message) override { notices << message; }
-    bool RunPrintDialog(QWidget*, QPrinter& printer) override {
-        // "Print to file", as the dialog offers on a machine without printers.
-        printer.setOutputFileName(printTo);
-        return !printTo.isEmpty();
-    }
-    QString AskPdfFileName(QWidget*, const QString& suggested) override {
-        suggestedPdf = suggested;
-        return pdfTo;
-    }
-
-    QStringList notices;
-    QString printTo;
-    QString pdfTo;
-    QString suggestedPdf;
-};
+using namespace testwindow;
 
 // The text of a PDF file's pages, through poppler's pdftotext.
 QString PdfText(const QString& path) {
@@ -89,78 +47,11 @@ QString PdfText(const QString& path) {
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
-QByteArray RecordBytes() {
-    return QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
-                      static_cast<qsizetype>(store::kPersonDataSize));
-}
-
-class MainWindowTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dataHome_.isValid());
-        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
-        platform::SetErrorReporter([this](const QString& m) { errors_ << m; });
-    }
-    void TearDown() override {
-        window_.reset();
-        platform::SetErrorReporter({});
-    }
-
-    void Open() {
-        auto dialogs = std::make_unique<ScriptedDialogs>();
-        dialogs_ = dialogs.get();
-        window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-    }
-
-    Ui::TPelvikDlg& Ui() { return window_->Controls(); }
-    platform::StringGrid& Grid() { return *Ui().StringGrid1; }
-    QString DataFile(int person) const {
-        return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik%1.dat").arg(person);
-    }
-
-    // Clicks cell (col, row) and returns the in-place editor that opened on it.
-    QLineEdit* ClickCell(int col, int row) {
-        Grid().scrollTo(Grid().model()->index(row - 1, col - 1));
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
-                          Grid().CellRect(col, row).center());
-        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    }
-
-    // Replaces the text of cell (col, row) by typing, as a user does.
-    void TypeIntoCell(int col, int row, const QString& keys) {
-        QLineEdit* editor = ClickCell(col, row);
-        ASSERT_NE(editor, nullptr) << "no editor on cell " << col << "," << row;
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClick(editor, Qt::Key_Home);
-        QTest::keyClicks(editor, keys);
-    }
-
-    // Shows (year, month) as the user would: the year typed into its edit and stepped with
-    // the Up key, the month stepped through the list with the arrow keys.
-    void ShowMonth(int year, int month) {
-        Ui().MaskEdit1->setText(QString::number(year - 1));
-        QTest::keyClick(Ui().MaskEdit1, Qt::Key_Up);
-        ASSERT_EQ(store::PersonRecord().Year, static_cast<std::uint32_t>(year));
-        platform::ComboBox& months = *Ui().ComboBox1;
-        for (int item = months.currentIndex(); item < month - 1; ++item)
-            QTest::keyClick(&months, Qt::Key_Down);
-        for (int item = months.currentIndex(); item > month - 1; --item)
-            QTest::keyClick(&months, Qt::Key_Up);
-        ASSERT_EQ(store::PersonRecord().Month, static_cast<std::uint32_t>(month));
-    }
-
-    QTemporaryDir dataHome_;
-    QStringList errors_;
-    ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<TPelvikDlg> window_;
-};
-
 TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     Open();
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Skiftora (2024-01-30)"));
+    EXPECT_EQ(window_->windowTitle(),
+              QStringLiteral("Skiftora (2024-01-30) – person 0 – september 2018[*]"));
+    EXPECT_FALSE(window_->isWindowModified());
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
@@ -217,20 +108,20 @@ TEST_F(MainWindowTest, MajorHolidaysOf2026EarnMajorHolidaySupplement) {
     }
 }
 
-TEST_F(MainWindowTest, TabDoesNotEnterComputedColumns) {
+TEST_F(MainWindowTest, TabPassesOverComputedColumns) {
     Open();
     QLineEdit* editor = ClickCell(3, 5);
     ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_Tab);
-    EXPECT_EQ(Grid().Col(), 3);
+    QTest::keyClick(editor, Qt::Key_Tab); // rast -> ötenkel, past timtid
+    EXPECT_EQ(Grid().Col(), 5);
     EXPECT_EQ(Grid().Row(), 5);
     ClickCell(7, 5); // a supplement cell: refused
-    EXPECT_EQ(Grid().Col(), 3);
+    EXPECT_EQ(Grid().Col(), 5);
 }
 
 TEST_F(MainWindowTest, PersonChangeSavesThePersonLeft) {
     Open();
-    Ui().LabeledEdit15->setText(QStringLiteral("Åsa"));
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Åsa"));
     QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
     EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
@@ -247,7 +138,7 @@ TEST_F(MainWindowTest, SaveWritesTheRecordByteForByte) {
     Open();
     TypeIntoCell(1, 3, QStringLiteral("0600"));
     TypeIntoCell(11, 3, QStringLiteral("nattpass"));
-    Ui().LabeledEdit1->setText(QStringLiteral("150.75"));
+    TypeInto(*Ui().LabeledEdit1, QStringLiteral("150.75"));
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     QFile saved(DataFile(0));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
@@ -353,7 +244,7 @@ TEST_F(MainWindowTest, PersonChangeSavesOnlyWhenSomethingChanged) {
 
 TEST_F(MainWindowTest, RefusedOverwriteOnPersonChangeOffersStayingFirst) {
     Open();
-    Ui().LabeledEdit15->setText(QStringLiteral("Eva"));
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Eva"));
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     // Another copy saves person 0, then this window changes it and leaves.
     QFile other(DataFile(0));
@@ -363,7 +254,7 @@ TEST_F(MainWindowTest, RefusedOverwriteOnPersonChangeOffersStayingFirst) {
     ASSERT_TRUE(other.seek(0));
     ASSERT_EQ(other.write(theirs), theirs.size());
     other.close();
-    Ui().LabeledEdit15->setText(QStringLiteral("Eva Ek"));
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Eva Ek"));
 
     QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up); // "Nej" to overwriting, then "Stanna kvar"
     ASSERT_EQ(dialogs_->confirmations.size(), 1);
@@ -438,7 +329,7 @@ TEST_F(MainWindowTest, TailOfALongerFileSurvivesASaveAnsweredWithDefaults) {
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("resten finns kvar")))
         << dialogs_->problems.front().toStdString();
-    Ui().LabeledEdit15->setText(QStringLiteral("Ny"));
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Ny"));
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // "Nej", the default
     ASSERT_EQ(dialogs_->confirmations.size(), 1);
     EXPECT_TRUE(dialogs_->confirmations.front().contains(QStringLiteral("försvinner")))
@@ -511,7 +402,7 @@ TEST_F(MainWindowTest, ResultEditsCarryTheSummaryLabels) {
 // Both print what the window shows: the name is typed but not saved.
 TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     Open();
-    Ui().LabeledEdit15->setText(QStringLiteral("Anna Berg"));
+    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Anna Berg")); // typed, not saved
     QTemporaryDir out;
     dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
     QTest::mouseClick(Ui().BitBtn4, Qt::LeftButton);

@@ -144,12 +144,13 @@ TEST_F(GridTest, EditorOpensAtOnceWithMaskThenTextFromTheHandlers) {
 
     QLineEdit* editor = Editor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 as stored"),
-                                  QStringLiteral("set 1,1 07:30")}));
+    // Loading the editor is no change: nothing is handed on, the cell keeps its text.
+    EXPECT_EQ(calls,
+              (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 as stored")}));
     EXPECT_EQ(editor->inputMask(), QStringLiteral("##:##;_"));
     EXPECT_EQ(editor->text(), QStringLiteral("07:30"));
     EXPECT_TRUE(editor->hasFocus());
-    EXPECT_EQ(grid->Cell(1, 1), QStringLiteral("07:30"));
+    EXPECT_EQ(grid->Cell(1, 1), QStringLiteral("as stored"));
 }
 
 TEST_F(GridTest, EveryChangeOfTheEditorTextIsStoredAndHandedOn) {
@@ -171,16 +172,14 @@ TEST_F(GridTest, EveryChangeOfTheEditorTextIsStoredAndHandedOn) {
                                   QStringLiteral("set 5,2 a"), QStringLiteral("set 5,2 axy")}));
     EXPECT_EQ(grid->Cell(5, 2), QStringLiteral("axy"));
 
-    // Leaving hands the text on once more, after the move was granted and before the next
-    // cell's editor loads.
+    // Leaving is no change: only the move is asked for, then the next cell's editor loads.
     calls.clear();
     QTest::keyClick(Editor(), Qt::Key_Down);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("select 5,3"), QStringLiteral("set 5,2 axy"),
-                                  QStringLiteral("mask 5,3"), QStringLiteral("text 5,3 "),
-                                  QStringLiteral("set 5,3 ")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("select 5,3"), QStringLiteral("mask 5,3"),
+                                  QStringLiteral("text 5,3 ")}));
 }
 
-TEST_F(GridTest, RefusedCellIsNeitherEnteredNorSkipped) {
+TEST_F(GridTest, KeyboardMovesLikeASpreadsheetPassingRefusedCells) {
     refusedCol = 3;
     EnterGrid();
     struct Step {
@@ -192,35 +191,78 @@ TEST_F(GridTest, RefusedCellIsNeitherEnteredNorSkipped) {
     const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
         return [this, k, modifiers] { QTest::keyClick(Editor(), k, modifiers); };
     };
+    const auto toEnd = [this] { Editor()->end(false); };
     const Step steps[] = {
-        {"Tab to an allowed cell",
+        {"Tab to an allowed cell", key(Qt::Key_Tab), 2, 1, {"select 2,1", "mask 2,1", "text 2,1 "}},
+        {"Tab passes over the refused column",
          key(Qt::Key_Tab),
-         2,
+         4,
          1,
-         {"select 2,1", "set 1,1 ", "mask 2,1", "text 2,1 ", "set 2,1 "}},
-        {"Tab to the refused column stays", key(Qt::Key_Tab), 2, 1, {"select 3,1"}},
+         {"select 3,1", "select 4,1", "mask 4,1", "text 4,1 "}},
         {"a click on the refused column does nothing",
          [this] { Click(3, 2); },
-         2,
+         4,
          1,
          {"select 3,2"}},
-        {"a click beyond it moves",
-         [this] { Click(4, 1); },
-         4,
-         1,
-         {"select 4,1", "set 2,1 ", "mask 4,1", "text 4,1 ", "set 4,1 "}},
-        {"Backtab stays", key(Qt::Key_Backtab), 4, 1, {"select 3,1"}},
-        {"Shift+Tab stays", key(Qt::Key_Tab, Qt::ShiftModifier), 4, 1, {"select 3,1"}},
-        {"Down moves a row",
-         key(Qt::Key_Down),
-         4,
+        {"Shift+Tab passes over it backwards",
+         key(Qt::Key_Tab, Qt::ShiftModifier),
          2,
-         {"select 4,2", "set 4,1 ", "mask 4,2", "text 4,2 ", "set 4,2 "}},
-        {"Up moves back",
-         key(Qt::Key_Up),
-         4,
          1,
-         {"select 4,1", "set 4,2 ", "mask 4,1", "text 4,1 ", "set 4,1 "}},
+         {"select 3,1", "select 2,1", "mask 2,1", "text 2,1 "}},
+        {"Backtab at the row's start goes on to the end of the row before",
+         [this] {
+             Click(1, 2);
+             calls.clear();
+             QTest::keyClick(Editor(), Qt::Key_Backtab);
+         },
+         5,
+         1,
+         {"select 5,1", "mask 5,1", "text 5,1 "}},
+        {"Tab at the row's end goes on to the next row",
+         key(Qt::Key_Tab),
+         1,
+         2,
+         {"select 1,2", "mask 1,2", "text 1,2 "}},
+        {"Enter moves down one row",
+         key(Qt::Key_Return),
+         1,
+         3,
+         {"select 1,3", "mask 1,3", "text 1,3 "}},
+        {"Right at the editor's end moves to the next cell",
+         [this, toEnd] {
+             toEnd();
+             QTest::keyClick(Editor(), Qt::Key_Right);
+         },
+         2,
+         3,
+         {"select 2,3", "mask 2,3", "text 2,3 "}},
+        {"Left at the editor's start passes over nothing it may not enter",
+         [this] {
+             Editor()->home(false);
+             QTest::keyClick(Editor(), Qt::Key_Left);
+         },
+         1,
+         3,
+         {"select 1,3", "mask 1,3", "text 1,3 "}},
+        {"Up moves back a row", key(Qt::Key_Up), 1, 2, {"select 1,2", "mask 1,2", "text 1,2 "}},
+        {"Shift+Tab from the first cell stays",
+         [this] {
+             Click(1, 1);
+             calls.clear();
+             QTest::keyClick(Editor(), Qt::Key_Tab, Qt::ShiftModifier);
+         },
+         1,
+         1,
+         {}},
+        {"Tab from the last cell does not wrap to the first",
+         [this] {
+             Click(5, 5);
+             calls.clear();
+             QTest::keyClick(Editor(), Qt::Key_Tab);
+         },
+         5,
+         5,
+         {}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -232,6 +274,81 @@ TEST_F(GridTest, RefusedCellIsNeitherEnteredNorSkipped) {
         ASSERT_NE(Editor(), nullptr) << "the editor stays open on the current cell";
         EXPECT_TRUE(Editor()->hasFocus());
     }
+}
+
+TEST_F(GridTest, ACellThatMayNotBeLeftKeepsTheEditorAndEscapeAsksTheWindow) {
+    EnterGrid();
+    bool mayLeave = false;
+    QStringList cancelled;
+    grid->OnLeaveCell = [&](int col, int row, const QString& text, bool& canLeave) {
+        calls << QStringLiteral("leave %1,%2 %3").arg(col).arg(row).arg(text);
+        canLeave = mayLeave;
+    };
+    grid->OnCancelEdit = [&](int col, int row) {
+        cancelled << QStringLiteral("%1,%2").arg(col).arg(row);
+        editTexts[col] = QStringLiteral("as entered");
+    };
+    QTest::keyClicks(Editor(), QStringLiteral("25:99"));
+    calls.clear();
+    const std::function<void()> moves[] = {
+        [this] { QTest::keyClick(Editor(), Qt::Key_Tab); },
+        [this] { QTest::keyClick(Editor(), Qt::Key_Down); },
+        [this] { QTest::keyClick(Editor(), Qt::Key_Return); },
+        [this] { Click(4, 4); },
+    };
+    for (const auto& move : moves) {
+        move();
+        EXPECT_EQ(grid->Col(), 1);
+        EXPECT_EQ(grid->Row(), 1);
+    }
+    EXPECT_EQ(calls.size(), 4);
+    EXPECT_TRUE(calls.front().startsWith(QStringLiteral("leave 1,1 25:99")));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("25:99"));
+
+    QTest::keyClick(Editor(), Qt::Key_Escape);
+    EXPECT_EQ(cancelled, QStringList{QStringLiteral("1,1")});
+    EXPECT_EQ(Editor()->text(), QStringLiteral("as entered")) << "Escape reloads the editor";
+    mayLeave = true;
+    QTest::keyClick(Editor(), Qt::Key_Tab);
+    EXPECT_EQ(grid->Col(), 2);
+}
+
+TEST_F(GridTest, ARectangleIsCopiedAndPastedAsTabSeparatedText) {
+    editTexts[2] = QStringLiteral("exact");
+    grid->SetCell(1, 2, QStringLiteral("a"));
+    grid->SetCell(3, 3, QStringLiteral("c"));
+    QList<QStringList> pasted;
+    int pasteCol = 0, pasteRow = 0;
+    grid->OnPaste = [&](int col, int row, const QList<QStringList>& texts) {
+        pasteCol = col;
+        pasteRow = row;
+        pasted = texts;
+    };
+    EnterGrid();
+    Click(1, 2);
+    QTest::keyClick(Editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(Editor(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(grid->SelectedCells(), QRect(QPoint(1, 2), QPoint(3, 3)));
+    EXPECT_EQ(grid->Col(), 1) << "extending the selection leaves the current cell";
+    QTest::keyClick(Editor(), Qt::Key_C, Qt::ControlModifier);
+    // Copied texts are those an editor starts from.
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\texact\t\n\texact\tc\n"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t4\r\n"));
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasteCol, 1);
+    EXPECT_EQ(pasteRow, 2);
+    EXPECT_EQ(pasted, (QList<QStringList>{{"1", "2"}, {"3", "4"}}));
+
+    // One text without tabs or line ends is typed into the editor as usual.
+    pasted.clear();
+    calls.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(pasted.isEmpty());
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_TRUE(calls.back().startsWith(QStringLiteral("set 1,2 ")));
 }
 
 TEST_F(GridTest, ValuesSetByTheProgramRunNoHandler) {
@@ -273,8 +390,7 @@ TEST_F(GridTest, ValuesSetByTheProgramRunNoHandler) {
     EXPECT_EQ(calls, QStringList());
     EXPECT_EQ(Editor(), nullptr);
     grid->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 "),
-                                  QStringLiteral("set 1,1 ")}));
+    EXPECT_EQ(calls, (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 ")}));
 }
 
 TEST_F(GridTest, HandlerErrorsAreReportedAndTheGridGoesOn) {
@@ -297,7 +413,7 @@ TEST_F(GridTest, HandlerErrorsAreReportedAndTheGridGoesOn) {
     ASSERT_NE(Editor(), nullptr);
 }
 
-TEST_F(GridTest, OwnerDrawingComesAfterTheDefaultDrawing) {
+TEST_F(GridTest, EachCellIsDrawnOnceByTheHandlerOrElseTheDefaultWay) {
     const QColor fixed(0xC0, 0xC0, 0xC0);
     grid->SetFixedColor(fixed);
     grid->SetCell(2, 2, QStringLiteral("default text"));
@@ -336,9 +452,13 @@ TEST_F(GridTest, OwnerDrawingComesAfterTheDefaultDrawing) {
         << "the text stays inside its cell";
 
     const QImage rows = grid->verticalHeader()->viewport()->grab().toImage();
-    EXPECT_EQ(PixelsOtherThan(rows, grid->CellRect(0, 2), Qt::blue), 0);
+    // The fixed cells keep the edge lines that part them from their neighbours.
+    const QRect inside = QRect(QPoint(0, 0), grid->CellRect(0, 2).size() - QSize(1, 1));
+    EXPECT_EQ(PixelsOtherThan(rows, inside.translated(grid->CellRect(0, 2).topLeft()), Qt::blue),
+              0);
     const QImage columns = grid->horizontalHeader()->viewport()->grab().toImage();
-    EXPECT_EQ(PixelsOtherThan(columns, grid->CellRect(2, 0), Qt::green), 0);
+    EXPECT_EQ(
+        PixelsOtherThan(columns, inside.translated(grid->CellRect(2, 0).topLeft()), Qt::green), 0);
     auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(corner, nullptr);
     EXPECT_EQ(PixelsOtherThan(corner->grab().toImage(), grid->CellRect(0, 0), Qt::yellow), 0);
@@ -448,26 +568,49 @@ TEST(UpDownTest, ButtonsAndArrowKeysPressTheProgramDoesNot) {
     EXPECT_EQ(spin->Position(), 2020);
 }
 
-TEST(ComboBoxTest, ReportsTheChosenItemOrMinusOneForTypedText) {
+TEST(ComboBoxTest, TypedTextPicksTheItemItBeginsOrIsRefused) {
     ComboBox combo;
     combo.addItems({QStringLiteral("Januari"), QStringLiteral("Februari"), QStringLiteral("Mars"),
                     QStringLiteral("April")});
     int changes = 0;
+    QStringList refused;
     combo.OnChange = [&] { ++changes; };
+    combo.OnRefused = [&](const QString& typed) { refused << typed; };
 
     combo.SetItemIndex(2);
     EXPECT_EQ(combo.ItemIndex(), 2);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Mars"));
     EXPECT_EQ(changes, 0);
 
-    combo.lineEdit()->selectAll();
-    QTest::keyClicks(combo.lineEdit(), QStringLiteral("Jan"));
-    EXPECT_EQ(combo.ItemIndex(), -1);
-    EXPECT_EQ(changes, 3) << "every typed character is a change";
-
-    combo.lineEdit()->selectAll();
-    QTest::keyClicks(combo.lineEdit(), QStringLiteral("April"));
-    EXPECT_EQ(combo.ItemIndex(), 3) << "typed text that names an item selects it";
+    struct Case {
+        const char* typed;
+        int item;          // after Enter
+        const char* shown; // the box's text after Enter
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Jan", 0, "Januari", false},   {"april", 3, "April", false}, {"M", 2, "Mars", false},
+        {"Okt", 2, "Mars", true},       {"", 2, "Mars", true},        {"-1", 2, "Mars", true},
+        {" feb", 1, "Februari", false},
+    };
+    int expectedChanges = 0;
+    combo.SetItemIndex(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        refused.clear();
+        combo.lineEdit()->selectAll();
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(combo.lineEdit(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(changes, expectedChanges) << "nothing is taken before Enter";
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Return);
+        if (!c.refused)
+            ++expectedChanges;
+        EXPECT_EQ(changes, expectedChanges);
+        EXPECT_EQ(combo.ItemIndex(), c.item);
+        EXPECT_EQ(combo.currentText(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(refused.size(), c.refused ? 1 : 0);
+        combo.SetItemIndex(2);
+    }
 
     changes = 0;
     combo.SetItemIndex(0);
@@ -481,6 +624,43 @@ TEST(ComboBoxTest, ReportsTheChosenItemOrMinusOneForTypedText) {
     combo.SetItemIndex(4);
     EXPECT_EQ(combo.ItemIndex(), -1) << "an index past the items selects none";
     EXPECT_EQ(changes, 1);
+}
+
+TEST(UpDownTest, ATypedNumberIsProposedOnEnterAndPutBackWhenRefused) {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    auto* spin = new UpDown(&window);
+    spin->SetAssociate(edit);
+    spin->SetRange(2018, 2030);
+    spin->SetPosition(2020);
+    std::vector<int> proposed; // not QList: comparing empty ones trips UBSan
+    QStringList refused;
+    spin->OnChangingEx = [&](bool& allow, int value, UpDown::Direction) {
+        proposed.push_back(value);
+        allow = value != 2025; // the handler may refuse a number in range too
+    };
+    spin->OnTypedRefused = [&](const QString& typed) { refused << typed; };
+    struct Case {
+        const char* typed;
+        int position;
+        std::vector<int> proposed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"2026", 2026, {2026}, false}, {"2035", 2026, {}, true},  {"20", 2026, {}, true},
+        {"2025", 2026, {2025}, true},  {"2026", 2026, {}, false}, {"abc", 2026, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        proposed.clear();
+        refused.clear();
+        edit->setText(QString::fromUtf8(c.typed));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_EQ(spin->Position(), c.position);
+        EXPECT_EQ(edit->text(), QString::number(c.position)) << "the edit shows the position";
+        EXPECT_EQ(proposed, c.proposed);
+        EXPECT_EQ(refused.size(), c.refused ? 1 : 0);
+    }
 }
 
 TEST(EditMaskTest, EarlierMasksBecomeQtMasks) {

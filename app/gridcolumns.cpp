@@ -1,0 +1,240 @@
+#include "app/gridcolumns.h"
+
+#include "platform/checked.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "timetext/calendar.h"
+#include "timetext/exacttext.h"
+#include "timetext/timetext.h"
+
+#include <QRegularExpression>
+
+#include <array>
+
+namespace app {
+namespace {
+
+using store::TDayEntry;
+
+// The one table of the month grid's columns.
+const std::array<GridColumn, kColumnCount> kColumns = {{
+    {"dag      ", "dag", ColumnKind::DayLabel, nullptr},
+    {"starttid", "starttid", ColumnKind::Clock, &TDayEntry::StartTime},
+    {"sluttid ", "sluttid", ColumnKind::Clock, &TDayEntry::EndTime},
+    {"rast    ", "rast", ColumnKind::Clock, &TDayEntry::BreakTime},
+    {"timtid ", "timtid", ColumnKind::WorkingTime, nullptr},
+    {"ötenkel", "ötenkel", ColumnKind::Hours, &TDayEntry::OvertimeSingle},
+    {"ötkval ", "ötkval", ColumnKind::Hours, &TDayEntry::OvertimeQualified},
+    {"obvard ", "obvard", ColumnKind::Supplement, &TDayEntry::ObWeekday},
+    {"obvanatt", "obvanatt", ColumnKind::Supplement, &TDayEntry::ObNight},
+    {"obhelg ", "obhelg", ColumnKind::Supplement, &TDayEntry::ObWeekend},
+    {"obsthelg", "obsthelg", ColumnKind::Supplement, &TDayEntry::ObMajorHoliday},
+    {"övrig info...................................", "övrig info", ColumnKind::Note, nullptr},
+}};
+
+bool Fits(std::uint32_t stored) {
+    return stored <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+}
+
+// Texts that can still grow into a time: hours, a colon, the first minute digit 0..5.
+bool IsUnfinishedClock(const QString& text) {
+    static const QRegularExpression unfinished(QStringLiteral("^\\d*(:[0-5]?)?$"));
+    return unfinished.match(text).hasMatch();
+}
+
+bool IsUnfinishedHours(const QString& text) {
+    static const QRegularExpression unfinished(QStringLiteral("^[.,]?$"));
+    return unfinished.match(text).hasMatch();
+}
+
+CellInput Refused(const QString& problem) {
+    CellInput input;
+    input.state = CellInput::State::Refused;
+    input.problem = problem;
+    return input;
+}
+
+CellInput Seconds(std::int32_t seconds) {
+    CellInput input;
+    input.state = CellInput::State::Value;
+    input.seconds = static_cast<std::uint32_t>(seconds);
+    return input;
+}
+
+} // namespace
+
+const GridColumn& ColumnAt(int col) {
+    platform::CheckRange(col, 0, kColumnCount - 1);
+    return kColumns[static_cast<std::size_t>(col)];
+}
+
+bool IsEditable(int col) {
+    if (col < 0 || col >= kColumnCount)
+        return false;
+    const ColumnKind kind = ColumnAt(col).kind;
+    return kind == ColumnKind::Clock || kind == ColumnKind::Hours || kind == ColumnKind::Note;
+}
+
+int SupplementColumn(rules::SupplementField field) {
+    switch (field) {
+    case rules::SupplementField::ObWeekday:
+        return 7;
+    case rules::SupplementField::ObNight:
+        return 8;
+    case rules::SupplementField::ObWeekend:
+        return 9;
+    case rules::SupplementField::ObMajorHoliday:
+        return 10;
+    }
+    return 7;
+}
+
+QString DayLabel(int year, int month, int day) {
+    const platform::DateTime date =
+        timetext::MakeDateTime(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                               static_cast<std::uint16_t>(day), 0, 0, 0, 0);
+    const int weekday = date.IsoWeekday();
+    std::string label = timetext::WeekdayName(weekday).substr(0, 1);
+    if (weekday == 1)
+        label += " " + timetext::IntToSpacePadded(date.IsoWeekNumber(), 2);
+    return platform::FromAnsi(timetext::IntToSpacePadded(day, 2) + " " + label);
+}
+
+QString DateInWords(int year, int month, int day) {
+    return QStringLiteral("%1 %2 %3")
+        .arg(day)
+        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
+        .arg(year);
+}
+
+QString ShownCellText(const TDayEntry& day, int col, bool& damaged) {
+    damaged = false;
+    const GridColumn& column = ColumnAt(col);
+    switch (column.kind) {
+    case ColumnKind::Clock:
+    case ColumnKind::Hours:
+    case ColumnKind::Supplement: {
+        const std::uint32_t stored = day.*column.field;
+        if (!Fits(stored)) {
+            damaged = true;
+            return kDamagedText;
+        }
+        const auto seconds = static_cast<std::int32_t>(stored);
+        return column.kind == ColumnKind::Clock ? timetext::SecondsToClockText(seconds)
+                                                : timetext::SecondsToHoursText(seconds);
+    }
+    case ColumnKind::WorkingTime:
+        try {
+            const std::int32_t w = rules::CountedWorkingTime(day);
+            return timetext::SecondsToHoursText(w);
+        } catch (const platform::RangeError&) {
+        } catch (const platform::IntOverflowError&) {
+        }
+        damaged = true;
+        return kDamagedText;
+    case ColumnKind::Note:
+        return platform::FromAnsi(day.Note.View());
+    case ColumnKind::DayLabel:
+        break;
+    }
+    return QString();
+}
+
+QString ExactCellText(const TDayEntry& day, int col) {
+    const GridColumn& column = ColumnAt(col);
+    switch (column.kind) {
+    case ColumnKind::Clock:
+    case ColumnKind::Hours: {
+        const std::uint32_t stored = day.*column.field;
+        if (!Fits(stored))
+            return kDamagedText;
+        const auto seconds = static_cast<std::int32_t>(stored);
+        return column.kind == ColumnKind::Clock ? timetext::SecondsToExactClockText(seconds)
+                                                : timetext::SecondsToExactHoursText(seconds);
+    }
+    case ColumnKind::Note:
+        return platform::FromAnsi(day.Note.View());
+    default: {
+        bool damaged = false;
+        return ShownCellText(day, col, damaged);
+    }
+    }
+}
+
+CellInput ReadCellInput(int col, const QString& typed) {
+    const GridColumn& column = ColumnAt(col);
+    const QString text = typed.trimmed();
+    switch (column.kind) {
+    case ColumnKind::Clock: {
+        if (const auto seconds = timetext::ExactClockTextToSeconds(text))
+            return Seconds(*seconds);
+        if (IsUnfinishedClock(text))
+            return {};
+        return Refused(QStringLiteral("är ingen tid. Skriv timmar och minuter som tt:mm med "
+                                      "minuterna 00–59; en tid efter midnatt skrivs som "
+                                      "30:00 för 06:00"));
+    }
+    case ColumnKind::Hours: {
+        if (const auto seconds = timetext::ExactHoursTextToSeconds(text)) {
+            if (*seconds > kMaxOvertimeSeconds)
+                return Refused(QStringLiteral("är fler timmar än ett dygn har"));
+            return Seconds(*seconds);
+        }
+        if (IsUnfinishedHours(text))
+            return {};
+        return Refused(QStringLiteral("är inget antal timmar. Skriv timmar med decimaler, "
+                                      "till exempel 1,50 eller 7.5"));
+    }
+    case ColumnKind::Note: {
+        if (typed.size() > kNoteCapacity)
+            return Refused(QStringLiteral("är längre än %1 tecken").arg(kNoteCapacity));
+        CellInput input;
+        input.state = CellInput::State::Value;
+        input.note = platform::ToAnsi(typed, kNoteCapacity);
+        return input;
+    }
+    default:
+        return Refused(QStringLiteral("kan inte skrivas: kolumnen räknas fram"));
+    }
+}
+
+QString CellProblem(int year, int month, int day, int col, const QString& text,
+                    const CellInput& input) {
+    const QString where =
+        QStringLiteral("Den %1, kolumnen %2: ")
+            .arg(DateInWords(year, month, day), QString::fromUtf8(ColumnAt(col).name));
+    if (input.state == CellInput::State::Incomplete)
+        return where + QStringLiteral("”%1” är inte färdigskrivet. Skriv tiden som tt:mm "
+                                      "(till exempel 07:30), eller tryck Esc för att ångra.")
+                           .arg(text);
+    return where + QStringLiteral("”%1” %2. Värdet sparas inte; rätta det eller tryck Esc.")
+                       .arg(text, input.problem);
+}
+
+TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, int year, int month,
+                       int dayOfMonth) {
+    TDayEntry changed = day;
+    const GridColumn& column = ColumnAt(col);
+    switch (column.kind) {
+    case ColumnKind::Clock:
+    case ColumnKind::Hours:
+        changed.*column.field = input.seconds;
+        break;
+    case ColumnKind::Note:
+        changed.Note.Assign(input.note);
+        break;
+    default:
+        return changed;
+    }
+    if (column.kind == ColumnKind::Clock) {
+        try {
+            rules::SplitDayOf(year, month, dayOfMonth, changed);
+        } catch (const platform::RangeError&) {
+            // another time of the day is damaged: its supplements stay as stored
+        } catch (const platform::IntOverflowError&) {
+        }
+    }
+    return changed;
+}
+
+} // namespace app

@@ -1,0 +1,65 @@
+#include "app/monthrows.h"
+
+#include "platform/checked.h"
+#include "timetext/calendar.h"
+
+namespace app {
+
+void MonthRows::Show(const store::TPersonData& record) {
+    record_ = &record;
+    year_ = static_cast<int>(record.Year);
+    month_ = static_cast<int>(record.Month);
+    rows_.fill(std::nullopt);
+}
+
+void MonthRows::Clear() {
+    record_ = nullptr;
+    year_ = month_ = 0;
+    rows_.fill(std::nullopt);
+}
+
+void MonthRows::Invalidate(int day) {
+    if (day >= 1 && day <= kDayRows)
+        rows_[static_cast<std::size_t>(day - 1)].reset();
+}
+
+const DayRow& MonthRows::Row(int day) {
+    if (record_ == nullptr)
+        throw platform::RangeError();
+    platform::CheckRange(day, 1, kDayRows);
+    std::optional<DayRow>& slot = rows_[static_cast<std::size_t>(day - 1)];
+    if (slot)
+        return *slot;
+    DayRow row;
+    const store::TDayEntry& entry = store::DayEntry(*record_, year_, month_, day);
+    row.exists = day <= timetext::DaysInMonth(static_cast<std::uint16_t>(year_),
+                                              static_cast<std::uint16_t>(month_));
+    if (row.exists) {
+        row.kind = rules::DayKindOf(year_, month_, day);
+        row.texts[0] = DayLabel(year_, month_, day);
+    }
+    for (int col = 1; col < kColumnCount; ++col) {
+        bool damaged = false;
+        row.texts[static_cast<std::size_t>(col)] = ShownCellText(entry, col, damaged);
+        row.damaged[static_cast<std::size_t>(col)] = damaged;
+    }
+    slot = std::move(row);
+    return *slot;
+}
+
+std::vector<DamagedCell> MonthRows::Damage() {
+    std::vector<DamagedCell> cells;
+    if (record_ == nullptr)
+        return cells;
+    for (int day = 1; day <= kDayRows; ++day) {
+        const DayRow& row = Row(day);
+        if (!row.exists)
+            continue;
+        for (int col = 1; col < kColumnCount; ++col)
+            if (row.damaged[static_cast<std::size_t>(col)])
+                cells.push_back({year_, month_, day, col});
+    }
+    return cells;
+}
+
+} // namespace app

@@ -1,0 +1,332 @@
+// The main window's month grid: showing the record, the cell handlers, painting, and the
+// undoable changes every edit of the record goes through.
+
+#include "app/cellvalidator.h"
+#include "app/editcommands.h"
+#include "app/gridcolumns.h"
+#include "app/gridpaste.h"
+#include "app/pelvikdlg.h"
+#include "app/settingfields.h"
+#include "app/summary.h"
+#include "platform/checked.h"
+#include "platform/codepage.h"
+#include "timetext/calendar.h"
+#include "timetext/timetext.h"
+#include "ui_pelvikdlg.h"
+
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using store::TDayEntry;
+using namespace app;
+
+store::TPersonData& Record() {
+    return store::PersonRecord();
+}
+
+int RecordYear() {
+    return static_cast<int>(Record().Year);
+}
+
+int RecordMonth() {
+    return static_cast<int>(Record().Month);
+}
+
+TDayEntry& DayOfRow(int row) {
+    return store::DayEntry(Record(), RecordYear(), RecordMonth(), row);
+}
+
+// Column 11 is measured two points shorter than its header shows.
+const char* const kNoteMeasuringText = "övrig info.................................";
+
+} // namespace
+
+void TPelvikDlg::SetupGrid() {
+    platform::StringGrid& grid = *ui_->StringGrid1;
+    const auto measuringText = [](int col) {
+        return QString::fromUtf8(col == kNoteColumn ? kNoteMeasuringText : ColumnAt(col).header);
+    };
+    for (int col = 0; col < kColumnCount; ++col)
+        grid.SetColWidth(col, grid.TextWidth(measuringText(col) + QLatin1Char('X')));
+    const int h = grid.TextHeight(measuringText(kNoteColumn) + QLatin1Char('X'));
+    grid.SetRowCount(32);
+    for (int row = 1; row <= kDayRows; ++row)
+        grid.SetRowHeight(row, h + h / 2);
+
+    ui_->UpDown1->SetRange(store::kFirstYear, store::kLastYear);
+    ui_->UpDown1->SetPosition(RecordYear());
+    SelectMonthItem();
+}
+
+void TPelvikDlg::FillGridFrame() {
+    platform::StringGrid& grid = *ui_->StringGrid1;
+    for (int col = 0; col < kColumnCount; ++col)
+        grid.SetCell(col, 0, QString::fromUtf8(ColumnAt(col).header));
+    const int days = timetext::DaysInMonth(static_cast<std::uint16_t>(RecordYear()),
+                                           static_cast<std::uint16_t>(RecordMonth()));
+    grid.SetRowCount(days + 1);
+    for (int day = 1; day <= days; ++day)
+        grid.SetCell(0, day, rows_.Row(day).texts[0]);
+    grid.Refresh();
+}
+
+void TPelvikDlg::ShowRecordInGrid() {
+    ForgetCellInput();
+    ClearSummary();
+    if (!store::HasMonthInRange(Record())) {
+        rows_.Clear();
+        ui_->StringGrid1->Refresh();
+        return;
+    }
+    rows_.Show(Record());
+    FillGridFrame();
+    ShowSettings();
+    ui_->StringGrid1->ReloadEditor();
+    UpdateTitle();
+    ReportDamage();
+}
+
+void TPelvikDlg::ShowSettings() {
+    settings_->Show(Record(), typingField_);
+    // A stored tax above the spin's range counts as its maximum, as on the command line.
+    const int tax = ShownTaxPercent(Record().TaxPercent);
+    if (typingField_ != ui_->MaskEdit3) {
+        ui_->UpDown3->SetPosition(tax);
+        ui_->MaskEdit3->setText(QString::fromLatin1(timetext::IntToSpacePadded(tax, 2)));
+    }
+    ui_->LabeledEdit13->SetLabelText(NetPayLabel(ui_->UpDown3->Position()));
+}
+
+void TPelvikDlg::ReportDamage() {
+    QStringList places;
+    for (const DamagedCell& cell : rows_.Damage()) {
+        if (std::find(reportedDamage_.begin(), reportedDamage_.end(), cell) !=
+            reportedDamage_.end())
+            continue;
+        reportedDamage_.push_back(cell);
+        places << QStringLiteral("den %1 i kolumnen %2")
+                      .arg(DateInWords(cell.year, cell.month, cell.day),
+                           QString::fromUtf8(ColumnAt(cell.col).name));
+    }
+    if (places.isEmpty())
+        return;
+    Notify(QStringLiteral("Filen %1 har skadade värden: %2. De visas som ”%3”, sparas som de är "
+                          "och räknas om först när dagens tider skrivs om.")
+               .arg(store::CurrentFileName(), places.join(QStringLiteral(", ")), kDamagedText));
+}
+
+void TPelvikDlg::ApplyDayEntries(const QString& undoText,
+                                 const std::vector<DayEntryChange>& changes) {
+    if (changes.empty())
+        return;
+    Push(undoText, 0, DayEntryPatches(changes));
+}
+
+bool TPelvikDlg::StoreGridToRecord(bool tell) {
+    const QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
+    if (problem.isEmpty())
+        return true;
+    if (tell)
+        dialogs_->ShowProblem(this, problem);
+    return false;
+}
+
+void TPelvikDlg::Push(const QString& undoText, int mergeKey, std::vector<RecordPatch> patches) {
+    undo_.push(new RecordEditCommand(
+        undoText, mergeKey, std::move(patches),
+        [this](const std::vector<RecordPatch>& applied, bool) { RecordChanged(applied); }));
+}
+
+void TPelvikDlg::RecordChanged(const std::vector<RecordPatch>& patches) {
+    ClearSummary(); // figures of a month that no longer is
+    bool settings = false;
+    for (const RecordPatch& patch : patches) {
+        if (const std::optional<DayAt> day = DayOfOffset(patch.offset)) {
+            if (rows_.Shows(day->year, day->month))
+                rows_.Invalidate(day->day);
+        } else {
+            settings = true;
+        }
+    }
+    if (settings)
+        ShowSettings();
+    if (!typing_) {
+        // Undo, redo, a paste or an import: the editor shows the record again.
+        ForgetCellInput();
+        ui_->StringGrid1->ReloadEditor();
+    }
+    ui_->StringGrid1->Refresh();
+    UpdateTitle();
+}
+
+void TPelvikDlg::UndoOrRedo(bool undo) {
+    const int index = undo ? undo_.index() - 1 : undo_.index();
+    const auto* command = dynamic_cast<const RecordEditCommand*>(undo_.command(index));
+    if (command == nullptr)
+        return;
+    // A change that lies wholly in another month is shown before it is taken back or made
+    // again, so no undo works where it cannot be seen.
+    std::optional<DayAt> elsewhere;
+    for (const RecordPatch& patch : command->Patches()) {
+        const std::optional<DayAt> day = DayOfOffset(patch.offset);
+        if (!day || rows_.Shows(day->year, day->month)) {
+            elsewhere.reset();
+            break;
+        }
+        if (!elsewhere)
+            elsewhere = day;
+    }
+    if (elsewhere) {
+        if (!StoreGridToRecord())
+            return;
+        Record().Year = static_cast<std::uint32_t>(elsewhere->year);
+        Record().Month = static_cast<std::uint32_t>(elsewhere->month);
+        ui_->UpDown1->SetPosition(elsewhere->year);
+        SelectMonthItem();
+        ShowRecordInGrid();
+    }
+    ForgetCellInput();
+    if (undo)
+        undo_.undo();
+    else
+        undo_.redo();
+}
+
+void TPelvikDlg::ForgetCellInput() {
+    session_.open = false;
+    ShowCellProblem(QString(), false);
+}
+
+void TPelvikDlg::ShowCellProblem(const QString& problem, bool refused) {
+    cellProblem_ = problem;
+    ui_->ProblemLabel->setText(refused ? problem : QString());
+    ui_->ProblemLabel->setToolTip(refused ? problem : QString()); // the whole of a long one
+    const QModelIndex current = ui_->StringGrid1->currentIndex();
+    if (auto* editor = qobject_cast<QLineEdit*>(ui_->StringGrid1->indexWidget(current)))
+        MarkRefused(*editor, refused);
+}
+
+void TPelvikDlg::StringGrid1SelectCell(int col, int /*row*/, bool& canSelect) {
+    canSelect = IsEditable(col);
+}
+
+void TPelvikDlg::StringGrid1GetEditMask(int /*col*/, int /*row*/, QString& mask) {
+    // No masks: a mask admits signs and cuts texts such as 123:45 or 07:30:15; the cell
+    // validators filter the keys, and ReadCellInput says what the text means.
+    mask = QString();
+}
+
+void TPelvikDlg::StringGrid1GetEditText(int col, int row, QString& text) {
+    if (!store::HasMonthInRange(Record()) || !IsEditable(col))
+        return;
+    text = ExactCellText(DayOfRow(row), col);
+}
+
+void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
+    if (!store::HasMonthInRange(Record()) || !IsEditable(col))
+        return;
+    const int year = RecordYear();
+    const int month = RecordMonth();
+    TDayEntry& day = DayOfRow(row);
+    if (!session_.open || session_.year != year || session_.month != month || session_.col != col ||
+        session_.row != row) {
+        session_ = {true, year, month, col, row, nextMergeKey_++, day};
+    }
+    const CellInput input = ReadCellInput(col, text);
+    if (input.state != CellInput::State::Value) {
+        ShowCellProblem(CellProblem(year, month, row, col, text, input),
+                        input.state == CellInput::State::Refused);
+        // What was read on the way ("13" of "130") is not what the user meant: the day is
+        // as it was when the typing began until the text reads as a value again.
+        if (std::memcmp(&day, &session_.entrySnapshot, sizeof day) != 0) {
+            const QScopedValueRollback<bool> typing(typing_, true);
+            Push(QStringLiteral("ångra skrivning"), session_.mergeKey,
+                 {PatchOf(day, session_.entrySnapshot)});
+        }
+        return;
+    }
+    ShowCellProblem(QString(), false);
+    const TDayEntry changed = DayWithInput(day, col, input, year, month, row);
+    if (std::memcmp(&changed, &day, sizeof day) == 0)
+        return;
+    const QScopedValueRollback<bool> typing(typing_, true);
+    Push(QStringLiteral("%1 den %2")
+             .arg(QString::fromUtf8(ColumnAt(col).name), DateInWords(year, month, row)),
+         session_.mergeKey, {PatchOf(day, changed)});
+}
+
+void TPelvikDlg::StringGrid1LeaveCell(int /*col*/, int /*row*/, const QString&, bool& canLeave) {
+    if (!cellProblem_.isEmpty()) {
+        canLeave = false;
+        dialogs_->ShowProblem(this, cellProblem_);
+        return;
+    }
+    session_.open = false;
+}
+
+void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
+    const bool same = session_.open && session_.year == RecordYear() &&
+                      session_.month == RecordMonth() && session_.col == col && session_.row == row;
+    if (same && store::HasMonthInRange(Record())) {
+        TDayEntry& day = DayOfRow(row);
+        if (std::memcmp(&day, &session_.entrySnapshot, sizeof day) != 0) {
+            // Merged into the typing's own step, which then vanishes from the stack.
+            const QScopedValueRollback<bool> typing(typing_, true);
+            Push(QStringLiteral("ångra skrivning"), session_.mergeKey,
+                 {PatchOf(day, session_.entrySnapshot)});
+        }
+    }
+    ForgetCellInput();
+}
+
+void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
+    if (!StoreGridToRecord())
+        return;
+    const PasteResult result = PasteIntoMonth(Record(), col, row, texts);
+    if (!result.problem.isEmpty()) {
+        dialogs_->ShowProblem(this, result.problem);
+        return;
+    }
+    if (!result.changes.empty())
+        Push(QStringLiteral("klistra in"), 0, DayEntryPatches(result.changes));
+}
+
+void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
+                                          platform::GridDrawState state,
+                                          platform::GridCanvas& canvas) {
+    if (!store::HasMonthInRange(Record()) || row == 0 || col < 0 || col >= kColumnCount ||
+        !rows_.Shows(RecordYear(), RecordMonth()))
+        return;
+    const DayRow& day = rows_.Row(row);
+    const QString& text = day.texts[static_cast<std::size_t>(col)];
+    QRect textRect = rect;
+    textRect.setLeft(rect.left() + 2);
+    textRect.setTop(rect.top() + 2);
+
+    const auto paintWith = [&](QColor color) {
+        const QColor savedColor = canvas.BrushColor();
+        const Qt::BrushStyle savedStyle = canvas.BrushStyle();
+        canvas.SetBrushColor(color);
+        canvas.SetBrushStyle(Qt::SolidPattern);
+        canvas.FillRect(rect);
+        canvas.TextRect(textRect, textRect.left(), textRect.top(), text);
+        canvas.SetBrushColor(savedColor);
+        canvas.SetBrushStyle(savedStyle);
+    };
+    if (col == 0) {
+        const bool red = day.kind == rules::kPublicHoliday || day.kind == rules::kMajorHoliday;
+        paintWith(red ? QColor(Qt::red) : canvas.BrushColor());
+    } else if (state.Empty()) {
+        if (IsEditable(col)) {
+            paintWith(palette().color(QPalette::ToolTipBase));
+        } else {
+            canvas.FillRect(rect);
+            canvas.TextRect(textRect, textRect.left(), textRect.top(), text);
+        }
+    }
+}

@@ -1,0 +1,208 @@
+// The grid's spreadsheet mechanics: where Tab, Enter, Escape and the arrows take the cursor,
+// and a rectangle of cells copied and pasted as tab-separated text. Which cells may be
+// entered and what a paste means is the window's to say, through the grid's handlers.
+
+#include "platform/widgets/guard.h"
+#include "platform/widgets/stringgrid.h"
+#include "platform/widgets/stringgrid_p.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace platform {
+
+QModelIndex StringGrid::NextGrantedCell(bool forward) {
+    const QModelIndex current = currentIndex();
+    const int cols = ColCount() - 1;
+    const int rows = RowCount() - 1;
+    if (!current.isValid() || cols <= 0 || rows <= 0)
+        return {};
+    int pos = current.row() * cols + current.column();
+    for (;;) {
+        pos += forward ? 1 : -1;
+        if (pos < 0 || pos >= rows * cols)
+            return {}; // no wrap: the last day never leads back to the first
+        const int row = pos / cols;
+        const int col = pos % cols;
+        if (AskSelect(col + 1, row + 1))
+            return model()->index(row, col);
+    }
+}
+
+bool StringGrid::AskLeave() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || !OnLeaveCell)
+        return true;
+    auto* editor = qobject_cast<QLineEdit*>(indexWidget(current));
+    if (editor == nullptr)
+        return true;
+    bool canLeave = true;
+    bool answered = false;
+    Guarded([&] {
+        OnLeaveCell(current.column() + 1, current.row() + 1, editor->text(), canLeave);
+        answered = true;
+    });
+    return answered && canLeave;
+}
+
+bool StringGrid::HandleEditorKey(CellEditor& editor, QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (key.matches(QKeySequence::Undo)) {
+        Guarded([this] {
+            if (OnUndo)
+                OnUndo();
+        });
+        return true;
+    }
+    if (key.matches(QKeySequence::Redo) ||
+        (key.key() == Qt::Key_Y && modifiers == Qt::ControlModifier)) {
+        Guarded([this] {
+            if (OnRedo)
+                OnRedo();
+        });
+        return true;
+    }
+    if (key.matches(QKeySequence::Copy) &&
+        (!editor.hasSelectedText() || SelectedCells().size() != QSize(1, 1))) {
+        CopySelection();
+        return true;
+    }
+    if (key.matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        const QString body = text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text;
+        if (body.contains(QLatin1Char('\t')) || body.contains(QLatin1Char('\n'))) {
+            PasteClipboard();
+            return true;
+        }
+        return false; // one text: the editor takes it like typing
+    }
+    if (!plain)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Backtab:
+        MoveFromEditor(MovePrevious);
+        return true;
+    case Qt::Key_Tab:
+        MoveFromEditor(shift ? MovePrevious : MoveNext);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        MoveFromEditor(MoveDown);
+        return true;
+    case Qt::Key_Escape:
+        Guarded([&] {
+            if (OnCancelEdit)
+                OnCancelEdit(editor.col, editor.row);
+        });
+        ReloadEditor();
+        editor.selectAll();
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        break;
+    default:
+        return false;
+    }
+    if (shift) {
+        ExtendSelection(key.key() == Qt::Key_Left    ? -1
+                        : key.key() == Qt::Key_Right ? 1
+                                                     : 0,
+                        key.key() == Qt::Key_Up     ? -1
+                        : key.key() == Qt::Key_Down ? 1
+                                                    : 0);
+        return true;
+    }
+    if (key.key() == Qt::Key_Left && editor.cursorPosition() == 0 && !editor.hasSelectedText()) {
+        MoveFromEditor(MoveLeft);
+        return true;
+    }
+    if (key.key() == Qt::Key_Right && editor.cursorPosition() == editor.text().size() &&
+        !editor.hasSelectedText()) {
+        MoveFromEditor(MoveRight);
+        return true;
+    }
+    return false; // inside the text, or up and down: the editor and the view as usual
+}
+
+void StringGrid::ExtendSelection(int dCol, int dRow) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    const QModelIndex from = selectionEnd_.isValid() ? QModelIndex(selectionEnd_) : current;
+    const int row = std::clamp(from.row() + dRow, 0, RowCount() - 2);
+    const int col = std::clamp(from.column() + dCol, 0, ColCount() - 2);
+    selectionEnd_ = model()->index(row, col);
+    selectionModel()->select(QItemSelection(current, selectionEnd_),
+                             QItemSelectionModel::ClearAndSelect);
+    viewport()->update();
+}
+
+QRect StringGrid::SelectedCells() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return {};
+    const QModelIndex end = selectionEnd_.isValid() ? QModelIndex(selectionEnd_) : current;
+    return QRect(QPoint(std::min(current.column(), end.column()) + 1,
+                        std::min(current.row(), end.row()) + 1),
+                 QPoint(std::max(current.column(), end.column()) + 1,
+                        std::max(current.row(), end.row()) + 1));
+}
+
+QString StringGrid::SelectionText() {
+    const QRect cells = SelectedCells();
+    QString out;
+    for (int row = cells.top(); row <= cells.bottom(); ++row) {
+        QStringList texts;
+        for (int col = cells.left(); col <= cells.right(); ++col) {
+            // The text an editor would start from, so a copy pasted back changes nothing.
+            QString text = Cell(col, row);
+            Guarded([&] {
+                if (OnGetEditText)
+                    OnGetEditText(col, row, text);
+            });
+            texts << text;
+        }
+        out += texts.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+void StringGrid::CopySelection() {
+    if (currentIndex().isValid())
+        QGuiApplication::clipboard()->setText(SelectionText());
+}
+
+void StringGrid::PasteClipboard() {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return;
+    QString text = QGuiApplication::clipboard()->text();
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    QList<QStringList> rows;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        rows << line.split(QLatin1Char('\t'));
+    Guarded([&] {
+        if (OnPaste)
+            OnPaste(current.column() + 1, current.row() + 1, rows);
+    });
+    ReloadEditor();
+}
+
+void StringGrid::StoreEditorText(int col, int row, const QString& text) {
+    SetCell(col, row, text);
+    Guarded([&] {
+        if (OnSetEditText)
+            OnSetEditText(col, row, text);
+    });
+}
+
+} // namespace platform

@@ -1,0 +1,154 @@
+#pragma once
+// The main window driven through real input events on the offscreen platform: a fixture that
+// opens it on a private data folder, answers its questions from a script, and types into it
+// as a user does.
+
+#include "app/pelvikdlg.h"
+#include "platform/datetime.h"
+#include "platform/widgets/edits.h"
+#include "platform/widgets/guard.h"
+#include "store/datafile.h"
+#include "store/persondata.h"
+#include "ui_pelvikdlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace testwindow {
+
+using Answer = app::UserDialogs::SaveAnswer;
+
+// Answers the window's questions from a script and remembers what was asked.
+struct ScriptedDialogs : app::UserDialogs {
+    std::deque<Answer> saveAnswers;
+    bool confirmAnswer = false;
+    bool leaveAnswer = false; // the default button: stay
+    int saveQuestions = 0;
+    QStringList leaveQuestions;
+    QStringList problems;
+    QStringList confirmations;
+
+    Answer AskSaveChanges(QWidget*) override {
+        ++saveQuestions;
+        if (saveAnswers.empty())
+            return Answer::Cancel;
+        const Answer a = saveAnswers.front();
+        saveAnswers.pop_front();
+        return a;
+    }
+    bool Confirm(QWidget*, const QString& question) override {
+        confirmations << question;
+        return confirmAnswer;
+    }
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString& message) override {
+        leaveQuestions << message;
+        return leaveAnswer;
+    }
+    void ShowProblem(QWidget*, const QString& message) override { problems << message; }
+    void Inform(QWidget*, const QString& message) override { notices << message; }
+    bool RunPrintDialog(QWidget*, QPrinter& printer) override {
+        // "Print to file", as the dialog offers on a machine without printers.
+        printer.setOutputFileName(printTo);
+        return !printTo.isEmpty();
+    }
+    QString AskPdfFileName(QWidget*, const QString& suggested) override {
+        suggestedPdf = suggested;
+        return pdfTo;
+    }
+
+    QStringList notices;
+    QString printTo;
+    QString pdfTo;
+    QString suggestedPdf;
+};
+
+inline QByteArray RecordBytes() {
+    return QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
+                      static_cast<qsizetype>(store::kPersonDataSize));
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dataHome_.isValid());
+        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+        platform::SetErrorReporter([this](const QString& m) { errors_ << m; });
+        // A person without a file opens on today's month: today is in September 2018.
+        platform::SetClock([] { return QDateTime(QDate(2018, 9, 15), QTime(12, 0)); });
+    }
+    void TearDown() override {
+        window_.reset();
+        platform::SetErrorReporter({});
+        platform::SetClock({});
+    }
+
+    void Open() {
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        dialogs_ = dialogs.get();
+        window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    }
+
+    Ui::TPelvikDlg& Ui() { return window_->Controls(); }
+    platform::StringGrid& Grid() { return *Ui().StringGrid1; }
+    QString DataFile(int person) const {
+        return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik%1.dat").arg(person);
+    }
+
+    // Clicks cell (col, row) and returns the in-place editor that opened on it.
+    QLineEdit* ClickCell(int col, int row) {
+        Grid().scrollTo(Grid().model()->index(row - 1, col - 1));
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
+                          Grid().CellRect(col, row).center());
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+
+    // Replaces the text of cell (col, row) by typing, as a user does.
+    void TypeIntoCell(int col, int row, const QString& keys) {
+        QLineEdit* editor = ClickCell(col, row);
+        ASSERT_NE(editor, nullptr) << "no editor on cell " << col << "," << row;
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClicks(editor, keys);
+    }
+
+    // Replaces the text of a setting edit by typing.
+    void TypeInto(QLineEdit& edit, const QString& keys) {
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        QTest::keyClicks(&edit, keys);
+    }
+
+    // Shows (year, month) as the user would: the year typed into its edit and stepped with
+    // the Up key, the month stepped through the list with the arrow keys.
+    void ShowMonth(int year, int month) {
+        Ui().MaskEdit1->setText(QString::number(year - 1));
+        QTest::keyClick(Ui().MaskEdit1, Qt::Key_Up);
+        ASSERT_EQ(store::PersonRecord().Year, static_cast<std::uint32_t>(year));
+        platform::ComboBox& months = *Ui().ComboBox1;
+        for (int item = months.currentIndex(); item < month - 1; ++item)
+            QTest::keyClick(&months, Qt::Key_Down);
+        for (int item = months.currentIndex(); item > month - 1; --item)
+            QTest::keyClick(&months, Qt::Key_Up);
+        ASSERT_EQ(store::PersonRecord().Month, static_cast<std::uint32_t>(month));
+    }
+
+    QTemporaryDir dataHome_;
+    QStringList errors_;
+    ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<TPelvikDlg> window_;
+};
+
+} // namespace testwindow
