@@ -130,12 +130,3 @@ TEST_F(HolidaySplitTest, TypedShiftsOnEvesAndDaysAfterEarnTheirWeekdayToo) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    timetext::InitStartStamp();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Skiftora"));
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
