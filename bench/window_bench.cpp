@@ -21,7 +21,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -113,8 +115,9 @@ void BM_Keystroke_StartTime(benchmark::State& state) {
     const QRect rowRect(0, grid.rowViewportPosition(kRow - 1), grid.viewport()->width(),
                         grid.rowHeight(kRow - 1));
 
-    // Four times in a cycle in which every digit differs from the one it overwrites, so
-    // every keystroke changes the text; the mask's ":" is skipped by the editor itself.
+    // Four times of four digits each, typed over the cell's whole text: the first digit
+    // replaces it, and the validator puts in the ":" after the second, so "0730" shows
+    // "07:30" and every keystroke changes the text.
     constexpr std::array<char, 16> kKeys = {'0', '7', '3', '0', '1', '4', '1', '5',
                                             '2', '2', '0', '0', '1', '8', '4', '5'};
     std::vector<double> seconds;
@@ -122,8 +125,8 @@ void BM_Keystroke_StartTime(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const char key = kKeys[i % kKeys.size()];
-        if (i % 4 == 0) // back to the first digit; not part of the keystroke measured
-            QTest::keyClick(editor, Qt::Key_Home);
+        if (i % 4 == 0) // the whole text selected; not part of the keystroke measured
+            editor->selectAll();
         ++i;
         const auto start = std::chrono::steady_clock::now();
         QTest::keyClick(editor, key);
@@ -137,9 +140,18 @@ void BM_Keystroke_StartTime(benchmark::State& state) {
     const std::uint32_t stored =
         store::DayEntry(store::PersonRecord(), bench::kSampleYear, bench::kSampleMonth, kRow)
             .StartTime;
-    if (static_cast<std::int32_t>(stored) !=
-        timetext::TimeTextToSeconds(1, editor->text().toStdString())) {
-        state.SkipWithError("the keystrokes did not reach the record");
+    const std::string shown = editor->text().toStdString();
+    std::int32_t shownSeconds = -1;
+    try {
+        shownSeconds = timetext::TimeTextToSeconds(1, shown);
+    } catch (const std::exception&) {
+        // Reported below: a text the editor should never have accepted.
+    }
+    if (static_cast<std::int32_t>(stored) != shownSeconds) {
+        static std::string problem;
+        problem = "the keystrokes did not reach the record (editor shows \"" + shown.substr(0, 40) +
+                  "\")";
+        state.SkipWithError(problem.c_str());
         return;
     }
     state.counters["median_ms"] = Percentile(seconds, 0.5) * 1e3;
