@@ -7,6 +7,7 @@
 #include "bench/samplerecord.h"
 #include "platform/widgets/stringgrid.h"
 #include "store/persondata.h"
+#include "tests/support/silentdialogs.h"
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
@@ -28,16 +29,7 @@
 
 namespace {
 
-// Nothing to ask while benchmarking: every question is declined, nothing is shown.
-struct SilentDialogs : app::UserDialogs {
-    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Discard; }
-    bool Confirm(QWidget*, const QString&) override { return false; }
-    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
-    void ShowProblem(QWidget*, const QString&) override {}
-    void Inform(QWidget*, const QString&) override {}
-    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
-    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
-};
+using testsupport::SilentDialogs;
 
 // The window on person 0 of the benchmarks' data folder, shown and exposed. Deleted without
 // closing: closing would ask about the changes the benchmarks made.

@@ -22,6 +22,7 @@
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
+#include "tests/support/silentdialogs.h"
 #include "timetext/calendar.h"
 #include "ui_pelvikdlg.h"
 
@@ -42,16 +43,7 @@ namespace {
 
 using store::TPersonData;
 
-// The window asks nothing while it only loads and shows; should it ask, the answer is no.
-struct SilentDialogs : app::UserDialogs {
-    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Cancel; }
-    bool Confirm(QWidget*, const QString&) override { return false; }
-    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
-    void ShowProblem(QWidget*, const QString&) override {}
-    void Inform(QWidget*, const QString&) override {}
-    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
-    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
-};
+using testsupport::SilentDialogs;
 
 struct Harness {
     QTemporaryDir dataHome;

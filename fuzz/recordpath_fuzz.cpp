@@ -32,6 +32,7 @@
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
+#include "tests/support/silentdialogs.h"
 #include "timetext/calendar.h"
 #include "ui_pelvikdlg.h"
 
@@ -55,16 +56,7 @@ namespace {
 
 using store::TPersonData;
 
-// The window asks nothing while it only shows and copies back; should it ask, the answer is no.
-struct SilentDialogs : app::UserDialogs {
-    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Cancel; }
-    bool Confirm(QWidget*, const QString&) override { return false; }
-    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
-    void ShowProblem(QWidget*, const QString&) override {}
-    void Inform(QWidget*, const QString&) override {}
-    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
-    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
-};
+using testsupport::SilentDialogs;
 
 // What showing the other person's month leaves in the window: every cell and every edit that
 // ShowRecordInGrid fills. Put back from here, it costs no text formatting per run.

@@ -1,15 +1,9 @@
 // Shifts typed into the window on the eve of and the day after a major holiday: the grid's edit
 // handler must split them by both kinds of the date, as every other road into the record does.
 
-#include "app/pelvikdlg.h"
-#include "platform/widgets/guard.h"
 #include "store/persondata.h"
-#include "timetext/calendar.h"
-#include "ui_pelvikdlg.h"
+#include "windowfixture.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,55 +17,15 @@ constexpr std::uint32_t Clock(std::uint32_t hours) {
     return hours * 3600;
 }
 
-class HolidaySplitTest : public testing::Test {
+using namespace testwindow;
+
+// The shared window fixture, opened once per test.
+class HolidaySplitTest : public MainWindowTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dataHome_.isValid());
-        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
-        platform::SetErrorReporter([this](const QString& m) { errors_ << m; });
-        window_ = std::make_unique<TPelvikDlg>();
-        window_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+        MainWindowTest::SetUp();
+        Open();
     }
-    void TearDown() override {
-        window_.reset();
-        platform::SetErrorReporter({});
-    }
-
-    Ui::TPelvikDlg& Ui() { return window_->Controls(); }
-    platform::StringGrid& Grid() { return *Ui().StringGrid1; }
-
-    // Replaces the text of cell (col, row) by typing into the editor a click opens.
-    void TypeIntoCell(int col, int row, const QString& keys) {
-        Grid().scrollTo(Grid().model()->index(row - 1, col - 1));
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {},
-                          Grid().CellRect(col, row).center());
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr) << "no editor on cell " << col << "," << row;
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        QTest::keyClick(editor, Qt::Key_Home);
-        QTest::keyClicks(editor, keys);
-    }
-
-    // The year typed next to it and stepped with an arrow key (2018 is the first year, so it
-    // is stepped down to), the month stepped with the arrow keys.
-    void ShowMonth(int year, int month) {
-        const bool first = year == 2018;
-        Ui().MaskEdit1->setText(QString::number(first ? year + 1 : year - 1));
-        QTest::keyClick(Ui().MaskEdit1, first ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(store::PersonRecord().Year, static_cast<std::uint32_t>(year));
-        platform::ComboBox& months = *Ui().ComboBox1;
-        for (int item = months.currentIndex(); item < month - 1; ++item)
-            QTest::keyClick(&months, Qt::Key_Down);
-        for (int item = months.currentIndex(); item > month - 1; --item)
-            QTest::keyClick(&months, Qt::Key_Up);
-        ASSERT_EQ(store::PersonRecord().Month, static_cast<std::uint32_t>(month));
-    }
-
-    QTemporaryDir dataHome_;
-    QStringList errors_;
-    std::unique_ptr<TPelvikDlg> window_;
 };
 
 TEST_F(HolidaySplitTest, TypedShiftsOnEvesAndDaysAfterEarnTheirWeekdayToo) {

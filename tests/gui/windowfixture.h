@@ -131,11 +131,13 @@ protected:
         QTest::keyClicks(&edit, keys);
     }
 
-    // Shows (year, month) as the user would: the year typed into its edit and stepped with
-    // the Up key, the month stepped through the list with the arrow keys.
+    // Shows (year, month) as the user would: the year next to it typed into its edit and
+    // stepped with an arrow key (down to 2018, the first year), the month stepped through the
+    // list with the arrow keys.
     void ShowMonth(int year, int month) {
-        Ui().MaskEdit1->setText(QString::number(year - 1));
-        QTest::keyClick(Ui().MaskEdit1, Qt::Key_Up);
+        const bool first = year == store::kFirstYear;
+        Ui().MaskEdit1->setText(QString::number(first ? year + 1 : year - 1));
+        QTest::keyClick(Ui().MaskEdit1, first ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(store::PersonRecord().Year, static_cast<std::uint32_t>(year));
         platform::ComboBox& months = *Ui().ComboBox1;
         for (int item = months.currentIndex(); item < month - 1; ++item)
