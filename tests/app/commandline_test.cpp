@@ -7,6 +7,7 @@
 #include "store/extended80.h"
 #include "store/persondata.h"
 #include "testrecord.h"
+#include "tests/support/specialfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -108,22 +109,7 @@ void SaveSampleMonth(store::TPersonData& record) {
     SetShift(Day(record, 5, 4), Clock(8), Clock(16), 0);
 }
 
-// Creates `path` as a Unix socket: it exists and is no folder, yet open() fails on it for
-// every user, root included.
-bool MakeSocketFile(const QString& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    if (static_cast<std::size_t>(native.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bound;
-}
+using testsupport::MakeSocketFile;
 
 // Everything of a folder that a write could change: names, bytes, modes, times.
 QMap<QString, QString> Snapshot(const QString& folder) {

@@ -7,6 +7,7 @@
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
+#include "tests/support/specialfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -55,21 +56,7 @@ QString Fixture(const char* name) {
     return QStringLiteral(SCHEDULE_FIXTURES "/") + QString::fromUtf8(name);
 }
 
-// A Unix socket at `path`: it exists and is no folder, yet no one can open it as a file.
-bool MakeSocketFile(const QString& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    if (static_cast<std::size_t>(native.size()) >= sizeof(address.sun_path))
-        return false;
-    std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound =
-        fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return bound;
-}
+using testsupport::MakeSocketFile;
 
 constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
     return hours * 3600 + minutes * 60;
