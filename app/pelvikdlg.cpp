@@ -132,6 +132,9 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
 
     ConnectHandlers();
     platform::Guarded([this] { FormCreate(); });
+    // The keys typed first go into the month, not into the month box that comes first in the
+    // tab order.
+    ui_->StringGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 TPelvikDlg::~TPelvikDlg() {

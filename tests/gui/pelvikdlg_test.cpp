@@ -55,6 +55,11 @@ TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
+    // Typing at once goes into the first day's start, not into the month box.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0730"));
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 1).StartTime, 27000u);
+    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     const QStringList rates = {Ui().LabeledEdit1->text(), Ui().LabeledEdit2->text(),
                                Ui().LabeledEdit3->text(), Ui().LabeledEdit4->text(),
                                Ui().LabeledEdit18->text()};
