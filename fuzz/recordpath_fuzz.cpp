@@ -1,7 +1,8 @@
 // The record's way through the program, fast: a data file of any length and content is loaded
-// by the store, shown in the window's grid and edits, copied back and saved, with one window
-// for every input and nothing painted. Before each input the window shows another person's
-// month, so whatever the input's month fails to overwrite would travel into its save.
+// by the store, shown in the window's grid and edits, checked for a refused text and saved,
+// with one window for every input and nothing painted. Before each input the window shows
+// another person's month, so whatever the input's month fails to overwrite would travel into
+// its save.
 //
 // An input describes its data file rather than being it, so inputs stay a few bytes long and
 // the fuzzer's time goes to the program instead of to copying half a megabyte per run: byte 0
@@ -9,17 +10,18 @@
 // holding days and a filled April 2026 on view), byte 1 the file's length (one record, shorter,
 // or a few bytes longer), and the rest are patches that reach every byte of the record: a
 // 3-byte offset (little-endian, taken modulo the record's size), a count, and that many bytes.
+// The file is kept from one input to the next; only what the last input patched is put back.
 //
 // What must hold, besides no crash and no sanitizer report:
 // - the file's bytes (at most one record) lie over the person's defaults, byte for byte;
-// - no edit, the same bytes: the saved record is the loaded one, but for the few repairs of
-//   damaged fields that copying back makes (a text's length byte above its capacity, a tax
-//   above the spin's 99); in particular no byte of the other person's month reaches it;
-// - a damaged value may stop showing or copying back only with the range or overflow error.
+// - no edit, the same bytes: the save writes exactly what was loaded, so in particular no
+//   byte of the other person's month reaches it;
+// - a damaged value may stop showing only with the range or overflow error.
 //
 // The load goes through the store itself (a file in a temporary folder, whose bytes a device
-// in front of it replaces by the input), the save through the store's record writer into
-// memory: a real save flushes the disk, which no fuzzer can afford a thousand times a second.
+// in front of it replaces by the input), the save through the store's record writer into a
+// device that compares what it is given with what was loaded: a real save flushes the disk,
+// which no fuzzer can afford a thousand times a second.
 
 #include "fuzzcheck.h"
 
@@ -67,17 +69,69 @@ struct WindowState {
     int tax = 0;
 };
 
+// Where an input patched the file: put back from its start record before the next input.
+struct Patch {
+    std::size_t offset, count;
+};
+
+// The bytes a save must write: the file's first `fromFile` bytes, then the defaults'.
+// Anything else written, or fewer bytes, is reported at the first byte that differs.
+class ComparingSink : public QIODevice {
+public:
+    void Expect(const char* file, std::size_t fromFile, const char* defaults) {
+        file_ = file;
+        fromFile_ = fromFile;
+        defaults_ = defaults;
+        at_ = 0;
+        firstDifference_ = -1;
+        close();
+        open(QIODevice::WriteOnly);
+    }
+    std::size_t Written() const { return at_; }
+    qint64 FirstDifference() const { return firstDifference_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 length) override {
+        const std::size_t stop = at_ + static_cast<std::size_t>(length);
+        if (stop > sizeof(TPersonData))
+            return -1;
+        for (std::size_t pos = at_; pos < stop;) {
+            const bool inFile = pos < fromFile_;
+            const std::size_t end = inFile ? std::min(fromFile_, stop) : stop;
+            const char* const given = data + (pos - at_);
+            const char* const expected = (inFile ? file_ : defaults_) + pos;
+            if (firstDifference_ < 0 && std::memcmp(given, expected, end - pos) != 0)
+                firstDifference_ = static_cast<qint64>(
+                    pos + static_cast<std::size_t>(
+                              std::mismatch(given, given + (end - pos), expected).first - given));
+            pos = end;
+        }
+        at_ = stop;
+        return length;
+    }
+
+private:
+    const char* file_ = nullptr;
+    std::size_t fromFile_ = 0;
+    const char* defaults_ = nullptr;
+    std::size_t at_ = 0;
+    qint64 firstDifference_ = -1;
+};
+
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
     std::unique_ptr<TPelvikDlg> window;
     std::unique_ptr<store::DataStore> store;
-    QByteArray input; // the data file the input describes, which the device hands out
-    QByteArray saved; // what the save wrote
+    std::vector<char> image; // one record and a few bytes more: the longest file an input makes
+    const TPersonData* imageStart = nullptr; // the start record `image` was made from
+    std::vector<Patch> patches;              // what the last input changed in it
+    QByteArray input;                        // the file an input describes: a view of `image`
+    ComparingSink sink;
     std::unique_ptr<TPersonData> other = std::make_unique<TPersonData>();    // another person
     std::unique_ptr<TPersonData> defaults = std::make_unique<TPersonData>(); // person 0's
-    std::unique_ptr<TPersonData> loaded = std::make_unique<TPersonData>();
-    std::unique_ptr<TPersonData> filled = std::make_unique<TPersonData>(); // a start record
+    std::unique_ptr<TPersonData> filled = std::make_unique<TPersonData>();   // a start record
     WindowState otherShown;
 };
 
@@ -187,29 +241,43 @@ void MakeFilledRecord(TPersonData& record) {
     record.TaxPercent = 25;
 }
 
-// The data file an input describes (see the top of this file).
-void BuildFile(const std::uint8_t* data, std::size_t size, QByteArray& file) {
-    constexpr qsizetype kSize = static_cast<qsizetype>(sizeof(TPersonData));
-    const TPersonData& start = size > 0 && data[0] % 2 == 1 ? *harness->filled : *harness->defaults;
+constexpr std::size_t kLongestFile = sizeof(TPersonData) + 32;
+
+// Makes `image` the start record followed by filler bytes, once for each start record in turn.
+void ResetImage(const TPersonData& start) {
+    std::vector<char>& image = harness->image;
+    if (harness->imageStart == &start) {
+        for (const Patch& patch : harness->patches)
+            std::memcpy(image.data() + patch.offset, Bytes(start) + patch.offset, patch.count);
+    } else {
+        image.resize(kLongestFile);
+        std::memcpy(image.data(), Bytes(start), sizeof(TPersonData));
+        std::memset(image.data() + sizeof(TPersonData), 0x5a, kLongestFile - sizeof(TPersonData));
+        harness->imageStart = &start;
+    }
+    harness->patches.clear();
+}
+
+// The data file an input describes (see the top of this file), as a view of `image`.
+void BuildFile(const std::uint8_t* data, std::size_t size) {
+    constexpr std::size_t kSize = sizeof(TPersonData);
+    ResetImage(size > 0 && data[0] % 2 == 1 ? *harness->filled : *harness->defaults);
     const std::uint8_t lengthChoice = size > 1 ? data[1] : 0;
-    file.resize(kSize + 32);
-    std::memcpy(file.data(), Bytes(start), sizeof(TPersonData));
-    std::memset(file.data() + kSize, 0x5a, 32);
     for (std::size_t at = 2; at + 4 <= size;) {
         const std::size_t offset =
-            (data[at] | std::size_t{data[at + 1]} << 8 | std::size_t{data[at + 2]} << 16) %
-            sizeof(TPersonData);
+            (data[at] | std::size_t{data[at + 1]} << 8 | std::size_t{data[at + 2]} << 16) % kSize;
         const std::size_t count =
-            std::min({std::size_t{data[at + 3]}, size - at - 4, sizeof(TPersonData) - offset});
-        std::memcpy(file.data() + offset, data + at + 4, count);
+            std::min({std::size_t{data[at + 3]}, size - at - 4, kSize - offset});
+        std::memcpy(harness->image.data() + offset, data + at + 4, count);
+        harness->patches.push_back({offset, count});
         at += 4 + count;
     }
-    if (lengthChoice < 192)
-        file.resize(kSize);
-    else if (lengthChoice < 224)
-        file.resize(kSize * (lengthChoice - 192) / 32);
-    else
-        file.resize(kSize + (lengthChoice - 223));
+    std::size_t length = kSize;
+    if (lengthChoice >= 192 && lengthChoice < 224)
+        length = kSize * (lengthChoice - 192U) / 32;
+    else if (lengthChoice >= 224)
+        length = kSize + (lengthChoice - 223U);
+    harness->input = QByteArray::fromRawData(harness->image.data(), static_cast<qsizetype>(length));
 }
 
 } // namespace
@@ -264,37 +332,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Another person's month on view, as after a change of person.
     PutWindowState(harness->otherShown);
 
-    QByteArray& file = harness->input;
-    BuildFile(data, size, file);
+    BuildFile(data, size);
     const store::LoadResult loaded = harness->store->LoadPerson(0);
     FUZZ_CHECK(loaded.status == store::LoadStatus::Loaded ||
                    loaded.status == store::LoadStatus::WrongSize,
                "any file's bytes load");
+    const char* const file = harness->input.constData();
     const std::size_t read =
-        std::min<std::size_t>(static_cast<std::size_t>(file.size()), sizeof(TPersonData));
-    FUZZ_CHECK(std::memcmp(Bytes(Record()), file.constData(), read) == 0,
-               "the file's bytes are the record's");
+        std::min<std::size_t>(static_cast<std::size_t>(harness->input.size()), sizeof(TPersonData));
+    FUZZ_CHECK(std::memcmp(Bytes(Record()), file, read) == 0, "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
                            sizeof(TPersonData) - read) == 0,
                "the defaults stay behind a short file");
-    *harness->loaded = Record();
 
     // Whether or not a damaged value stops them, what follows must not carry the other
     // person's month into this one.
     Attempt([] { harness->window->ShowRecordInGrid(); });
     Attempt([] { harness->window->StoreGridToRecord(); });
 
-    QByteArray& saved = harness->saved;
-    saved.resize(0); // keeps its room for the next record
-    QBuffer out(&saved);
-    out.open(QIODevice::WriteOnly);
-    const store::TransferResult written = store::WriteRecordTo(out, Record());
-    FUZZ_CHECK(!written.deviceError && written.bytes == static_cast<qint64>(sizeof(TPersonData)),
+    ComparingSink& sink = harness->sink;
+    sink.Expect(file, read, Bytes(*harness->defaults));
+    const store::TransferResult written = store::WriteRecordTo(sink, Record());
+    FUZZ_CHECK(!written.deviceError && written.bytes == static_cast<qint64>(sizeof(TPersonData)) &&
+                   sink.Written() == sizeof(TPersonData),
                "the whole record is written");
-    const char* const expected = Bytes(*harness->loaded);
-    if (std::memcmp(saved.constData(), expected, sizeof(TPersonData)) != 0) {
-        const auto differs = std::mismatch(saved.constBegin(), saved.constEnd(), expected);
-        std::fprintf(stderr, "first difference at byte %td\n", differs.first - saved.constBegin());
+    if (sink.FirstDifference() >= 0) {
+        std::fprintf(stderr, "first difference at byte %lld\n",
+                     static_cast<long long>(sink.FirstDifference()));
         FUZZ_CHECK(false, "no edit, the same bytes: nothing of another person or month is saved");
     }
     return 0;

@@ -145,6 +145,18 @@ std::string TwoDecimalDigits(long double value) {
     return hundredths;
 }
 
+// A minute count as hours with two decimals, the digits TwoDecimalDigits gives for
+// minutes / 60 without its trip through a decimal expansion: the count in hundredths of an
+// hour is 5 x minutes / 3, whose fraction is 0, 1/3 or 2/3 and never a half, so rounding it
+// is adding 1/3 and cutting. Every grid cell of hours comes through here.
+std::string MinutesAsHoursDigits(std::int32_t minutes) {
+    std::string digits = std::to_string((5 * std::int64_t{minutes} + 1) / 3);
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    digits.insert(digits.size() - 2, 1, '.');
+    return digits;
+}
+
 // `digits` left-filled to `width`; `value` supplies only the sign.
 std::string Padded(char fill, std::int32_t width, const std::string& digits, long double value) {
     const auto length = static_cast<std::int32_t>(digits.size());
@@ -184,7 +196,8 @@ std::string WriteMinutes(const CodeRule& rule, std::int32_t minutes, std::int32_
             text = Zero2(minutes / kMinutesPerDay) + ":" + text;
         break;
     case DecimalHours:
-        text = RealToZeroPadded(rule.width, static_cast<long double>(minutes) / 60.0L);
+        // The minutes are never negative here: the sign is put in afterwards.
+        text = Padded('0', rule.width, MinutesAsHoursDigits(minutes), 0.0L);
         break;
     }
     if (showSeconds)

@@ -128,6 +128,24 @@ TEST(TimeText, FullHoursTextKeepsWholeDays) {
     }
 }
 
+// Hours texts are worked out in whole hundredths; they must be the digits the two-decimal
+// rounding of minutes / 60 gives, for short shifts and for the largest stored times alike.
+TEST(TimeText, HoursTextsAreTheRoundedQuotientOfMinutes) {
+    const std::int32_t most = kMax / 60;
+    for (const auto& [from, to] : {std::pair{0, 200'000}, std::pair{most - 5'000, most}}) {
+        for (std::int32_t minutes = from; minutes <= to; ++minutes) {
+            const std::string rounded =
+                RealToZeroPadded(5, static_cast<long double>(minutes) / 60.0L).substr(0, 10);
+            // Seconds besides, which the text drops (at most 7: kMax is most x 60 + 7).
+            const QString text = SecondsToFullHoursText(minutes * 60 + minutes % 8);
+            if (text != QString::fromStdString(rounded)) {
+                ADD_FAILURE() << minutes << " min: " << text.toStdString() << ", not " << rounded;
+                return;
+            }
+        }
+    }
+}
+
 TEST(TimeText, SilentCodesWriteNothing) {
     for (int code : SilentCodes()) {
         for (std::int32_t seconds : {0, 59, 27015, kMax, -27000}) {
