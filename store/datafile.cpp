@@ -301,6 +301,7 @@ void DataStore::SetDataFolder(const QString& folder) {
     legacyFolder_.clear();
     currentFileName_.clear();
     expected_ = {};
+    unhashed_ = -1;
     unreadable_ = false;
     wrongSize_ = -1;
 }
@@ -323,6 +324,7 @@ LoadResult DataStore::LoadPerson(int person) {
     ApplyPersonDefaults(record_, person);
     currentFileName_ = DataFileName(person);
     expected_ = {};
+    unhashed_ = -1;
     unreadable_ = false;
     wrongSize_ = -1;
     if (dataFolder_.isEmpty()) {
@@ -342,9 +344,10 @@ LoadResult DataStore::LoadPerson(int person) {
         }
     } else if (use_ == StoreUse::Edit && look.kind == FileLook::Kind::Regular) {
         // The fingerprint of the bytes just read, not of a second read: a change in between
-        // shows up at the next save instead of slipping through.
-        expected_ = {true, look.size, look.modifiedNs,
-                     HashOf(QByteArrayView(readBuffer_.constData(), look.read))};
+        // shows up at the next save instead of slipping through. Its hash waits for the first
+        // save, which is the only use of it: the bytes stay in readBuffer_ until then.
+        expected_ = {true, look.size, look.modifiedNs, {}};
+        unhashed_ = look.read;
     }
 
     switch (look.kind) {
@@ -386,6 +389,11 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
                                                    "Välj en person och försök igen.")};
     const QString path = dataFolder_ + currentFileName_;
 
+    // Before the look below reuses the buffer that still holds the loaded bytes.
+    if (unhashed_ >= 0) {
+        expected_.hash = HashOf(QByteArrayView(readBuffer_.constData(), unhashed_));
+        unhashed_ = -1;
+    }
     // Whatever the user confirmed: a folder, a pipe or a device is never replaced by a file.
     const FileLook target =
         LookAt(path, {}, overwrite != Overwrite::Confirmed ? &readBuffer_ : nullptr);

@@ -165,6 +165,7 @@ private:
     QString legacyFolder_; // the application-data folder itself, when it is not dataFolder_
     QString currentFileName_;
     Fingerprint expected_;    // the save target as of the last load or save
+    qint64 unhashed_ = -1;    // >= 0: expected_.hash is still to be taken of so many read bytes
     bool unreadable_ = false; // the last load found something it could not read
     qint64 wrongSize_ = -1;   // the size of the file the last load found, when not one record
     QByteArray readBuffer_;   // the last bytes read; kept, so a load allocates nothing new

@@ -256,6 +256,14 @@ public:
         }
     }
 
+    // The fixed row's height and the fixed column's width are the grid's own (SetRowHeight,
+    // SetColWidth), never the texts'. Qt's hint measures every section's text each time a
+    // cell of the fixed row or column changes, only for the view to clamp it to that size.
+    QSize sizeHint() const override {
+        return orientation() == Qt::Horizontal ? QSize(length(), grid_.fixedRowHeight_)
+                                               : QSize(grid_.fixedColWidth_, length());
+    }
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
         GridDrawState state;
