@@ -29,6 +29,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QPrinter>
 #include <QScopedValueRollback>
@@ -45,9 +46,13 @@ store::TPersonData& Record() {
     return store::PersonRecord();
 }
 
-std::vector<unsigned char> RecordImage() {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&Record());
-    return std::vector<unsigned char>(bytes, bytes + sizeof(store::TPersonData));
+// What tells an unsaved record from a saved one. A copy of the record would cost every start
+// half a megabyte of fresh memory; a 64-bit hash is equal for two different records once in
+// 2^64, and hashes a record in some 25 microseconds.
+std::size_t RecordHash() {
+    return qHash(QByteArrayView(reinterpret_cast<const char*>(&Record()),
+                                static_cast<qsizetype>(sizeof(store::TPersonData))),
+                 0);
 }
 
 // Why the person left was not saved, and what going on would lose.
@@ -258,7 +263,7 @@ void TPelvikDlg::Notify(const QString& message) {
 }
 
 void TPelvikDlg::RememberSavedState() {
-    savedImage_ = RecordImage();
+    savedHash_ = RecordHash();
     undo_.setClean();
     UpdateTitle();
 }
@@ -275,7 +280,7 @@ void TPelvikDlg::UpdateTitle() {
                               .toLower())
                      .arg(record.Year);
     setWindowTitle(title + QStringLiteral("[*]"));
-    setWindowModified(std::memcmp(&record, savedImage_.data(), savedImage_.size()) != 0);
+    setWindowModified(RecordHash() != savedHash_);
 }
 
 TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
@@ -299,7 +304,7 @@ bool TPelvikDlg::SaveWithConfirmation() {
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
-    return !StoreGridToRecord(false) || RecordImage() != savedImage_;
+    return !StoreGridToRecord(false) || RecordHash() != savedHash_;
 }
 
 void TPelvikDlg::SelectMonthItem() {
@@ -325,7 +330,7 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
-    if (RecordImage() != savedImage_) {
+    if (RecordHash() != savedHash_) {
         const SaveAttempt attempt = SaveAsking();
         if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
                                   this, LeaveQuestion(attempt, spin.Position(), newValue)))

@@ -29,6 +29,7 @@
 #include <QUndoStack>
 #include <QWidget>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -138,9 +139,9 @@ private:
     std::unique_ptr<Ui::TPelvikDlg> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
     std::unique_ptr<app::ImportQuestions> importQuestions_;
-    std::vector<unsigned char> savedImage_; // the record as last loaded or saved
-    QString pendingNotice_;                 // shown once the window is on screen
-    QString lastPdfFolder_;                 // where the last PDF went, for the next one
+    std::size_t savedHash_ = 0; // RecordHash() of the record as last loaded or saved
+    QString pendingNotice_;     // shown once the window is on screen
+    QString lastPdfFolder_;     // where the last PDF went, for the next one
     QUndoStack undo_;
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;

@@ -8,10 +8,10 @@
 
 #include "platform/systemreason.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -38,17 +38,29 @@ constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDev
 // One byte more than a record: enough to tell a longer file from an exact one.
 constexpr qint64 kMostRead = static_cast<qint64>(kPersonDataSize) + 1;
 
+char* MutableBytes(TPersonData& record) {
+    return reinterpret_cast<char*>(&record);
+}
+
 const char* Bytes(const TPersonData& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
-// The fingerprint's hash only tells whether a file changed and never leaves the process.
-// Qt's BLAKE2b is as collision-resistant as its SHA-256 and hashes a data file about five
-// times faster.
-constexpr QCryptographicHash::Algorithm kFingerprintHash = QCryptographicHash::Blake2b_256;
+// The bytes a look reads: up to a whole record into `record`, then one byte more into
+// `extra`, enough to tell a longer file from an exact one.
+struct ReadTarget {
+    char* record; // kPersonDataSize bytes
+    char* extra;  // one byte
+};
 
-QByteArray HashOf(QByteArrayView bytes) {
-    return QCryptographicHash::hash(bytes, kFingerprintHash);
+// The fingerprint's hash only tells, beside the size and the time stamp to the nanosecond,
+// whether a file changed, and it never leaves the process: Qt's own hash does that in a
+// fraction of the time a cryptographic one took out of every start.
+std::size_t HashOf(const char* record, qint64 read, char extra) {
+    const qsizetype inRecord = static_cast<qsizetype>(std::min<qint64>(read, kPersonDataSize));
+    const std::size_t hash = qHash(QByteArrayView(record, inRecord), 0);
+    return read > static_cast<qint64>(kPersonDataSize) ? qHash(QByteArrayView(&extra, 1), hash)
+                                                       : hash;
 }
 
 QString Shown(const QString& path) {
@@ -96,10 +108,9 @@ private:
 // Looks at `path` without ever blocking: something that is no regular file (a folder, a named
 // pipe, a device, also behind a symbolic link) is named and never read; opening a pipe or a
 // device can hang or have effects of its own, so its type is tested before the open, and again
-// on the open descriptor, in case it was swapped in between. The bytes go into `buffer`, which
-// keeps its room from one load to the next; none are read without one. `filter` lies between
-// the file and the read, for tests.
-FileLook LookAt(const QString& path, const DeviceFilter& filter, QByteArray* buffer) {
+// on the open descriptor, in case it was swapped in between. The bytes go to `into`; none are
+// read without it. `filter` lies between the file and the read, for tests.
+FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarget* into) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0)
@@ -115,7 +126,7 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, QByteArray* buf
         return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), 0, 0, 0};
     FileLook look{
         FileLook::Kind::Regular, {}, static_cast<qint64>(info.st_size), ModifiedNs(info), 0};
-    if (buffer == nullptr)
+    if (into == nullptr)
         return look;
 
     QFile file;
@@ -124,11 +135,12 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, QByteArray* buf
         return Failed(platform::SystemReason(EIO));
     const std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
     QIODevice& device = filtered ? *filtered : file;
-    buffer->resize(kMostRead);
+    constexpr qint64 kRecord = static_cast<qint64>(kPersonDataSize);
     qint64 got = 0;
     while (got < kMostRead) {
         errno = 0;
-        const qint64 n = device.read(buffer->data() + got, kMostRead - got);
+        const qint64 n = got < kRecord ? device.read(into->record + got, kRecord - got)
+                                       : device.read(into->extra, 1);
         if (n < 0)
             return Failed(platform::SystemReason(errno != 0 ? errno : EIO));
         if (n == 0)
@@ -301,7 +313,6 @@ void DataStore::SetDataFolder(const QString& folder) {
     legacyFolder_.clear();
     currentFileName_.clear();
     expected_ = {};
-    unhashed_ = -1;
     unreadable_ = false;
     wrongSize_ = -1;
 }
@@ -324,7 +335,6 @@ LoadResult DataStore::LoadPerson(int person) {
     ApplyPersonDefaults(record_, person);
     currentFileName_ = DataFileName(person);
     expected_ = {};
-    unhashed_ = -1;
     unreadable_ = false;
     wrongSize_ = -1;
     if (dataFolder_.isEmpty()) {
@@ -332,22 +342,25 @@ LoadResult DataStore::LoadPerson(int person) {
         return {LoadStatus::NoFolder, {}, NoFolderReason(), {}, 0};
     }
 
+    // Straight into the record, which holds the defaults for whatever the file lacks: a copy
+    // of half a megabyte costs a start more than its reading, in fresh memory pages.
+    char extra = 0;
+    const ReadTarget into{MutableBytes(record_), &extra};
     QString source = dataFolder_ + currentFileName_;
-    FileLook look = LookAt(source, loadFilter_, &readBuffer_);
+    FileLook look = LookAt(source, loadFilter_, &into);
     if (look.kind == FileLook::Kind::Absent && !legacyFolder_.isEmpty()) {
         // The save goes to the data folder, where there is no file: nothing there to protect.
         const QString legacy = legacyFolder_ + currentFileName_;
-        FileLook old = LookAt(legacy, loadFilter_, &readBuffer_);
+        FileLook old = LookAt(legacy, loadFilter_, &into);
         if (old.kind != FileLook::Kind::Absent) {
             source = legacy;
             look = std::move(old);
         }
     } else if (use_ == StoreUse::Edit && look.kind == FileLook::Kind::Regular) {
         // The fingerprint of the bytes just read, not of a second read: a change in between
-        // shows up at the next save instead of slipping through. Its hash waits for the first
-        // save, which is the only use of it: the bytes stay in readBuffer_ until then.
-        expected_ = {true, look.size, look.modifiedNs, {}};
-        unhashed_ = look.read;
+        // shows up at the next save instead of slipping through.
+        expected_ = {true, look.size, look.modifiedNs,
+                     HashOf(MutableBytes(record_), look.read, extra)};
     }
 
     switch (look.kind) {
@@ -355,7 +368,10 @@ LoadResult DataStore::LoadPerson(int person) {
         return {LoadStatus::NoFile, {}, {}, {}, 0};
     case FileLook::Kind::NotRegular:
     case FileLook::Kind::Failed:
-        // Loading the defaults quietly would let the next save put them over the person's data.
+        // A read that failed half-way leaves none of its bytes behind. Loading the defaults
+        // quietly would let the next save put them over the person's data.
+        ResetToBaseDefaults(record_);
+        ApplyPersonDefaults(record_, person);
         unreadable_ = true;
         return {LoadStatus::Unreadable, source,
                 QStringLiteral("Datafilen %1 kunde inte läsas: %2. Standardvärdena visas, och "
@@ -366,10 +382,7 @@ LoadResult DataStore::LoadPerson(int person) {
     case FileLook::Kind::Regular:
         break;
     }
-    const qsizetype used = std::min<qsizetype>(look.read, kPersonDataSize);
-    std::memcpy(static_cast<void*>(&record_), readBuffer_.constData(),
-                static_cast<std::size_t>(used));
-    if (look.size == static_cast<qint64>(kPersonDataSize) && used == look.size)
+    if (look.size == static_cast<qint64>(kPersonDataSize) && look.read == look.size)
         return {LoadStatus::Loaded, source, {}, {}, look.size};
     // The size on disk, not the bytes read: a longer file is read only to one byte past the
     // record.
@@ -389,14 +402,10 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
                                                    "Välj en person och försök igen.")};
     const QString path = dataFolder_ + currentFileName_;
 
-    // Before the look below reuses the buffer that still holds the loaded bytes.
-    if (unhashed_ >= 0) {
-        expected_.hash = HashOf(QByteArrayView(readBuffer_.constData(), unhashed_));
-        unhashed_ = -1;
-    }
     // Whatever the user confirmed: a folder, a pipe or a device is never replaced by a file.
-    const FileLook target =
-        LookAt(path, {}, overwrite != Overwrite::Confirmed ? &readBuffer_ : nullptr);
+    lookBuffer_.resize(static_cast<std::size_t>(kMostRead));
+    const ReadTarget into{lookBuffer_.data(), lookBuffer_.data() + kPersonDataSize};
+    const FileLook target = LookAt(path, {}, overwrite != Overwrite::Confirmed ? &into : nullptr);
     if (target.kind == FileLook::Kind::NotRegular)
         return Failure(path, target.reason + QStringLiteral("; ta bort den eller byt namn på den"));
 
@@ -412,7 +421,7 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
         // A file that cannot be read now cannot be compared; the save itself will say why.
         if (target.kind == FileLook::Kind::Regular &&
             Fingerprint{true, target.size, target.modifiedNs,
-                        HashOf(QByteArrayView(readBuffer_.constData(), target.read))} != expected_)
+                        HashOf(lookBuffer_.data(), target.read, *into.extra)} != expected_)
             return {SaveStatus::ChangedOnDisk,
                     QStringLiteral("Sparade inte: datafilen %1 har ändrats sedan den lästes in, "
                                    "kanske av ett annat fönster av programmet. Sparar du "
@@ -466,7 +475,7 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
 
     expected_ = {true, known ? static_cast<qint64>(ours.st_size) : -1,
                  known ? ModifiedNs(ours) : -1,
-                 HashOf(QByteArrayView(Bytes(record_), static_cast<qsizetype>(kPersonDataSize)))};
+                 HashOf(Bytes(record_), static_cast<qint64>(kPersonDataSize), 0)};
     unreadable_ = false;
     wrongSize_ = -1;
     return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(path))};

@@ -19,8 +19,10 @@
 #include <QIODevice>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace store {
 
@@ -150,7 +152,7 @@ public:
         bool exists = false;
         qint64 size = 0;
         qint64 modifiedNs = 0;
-        QByteArray hash;
+        std::size_t hash = 0;
         bool operator==(const Fingerprint&) const = default;
     };
 
@@ -164,11 +166,10 @@ private:
     QString dataFolder_;
     QString legacyFolder_; // the application-data folder itself, when it is not dataFolder_
     QString currentFileName_;
-    Fingerprint expected_;    // the save target as of the last load or save
-    qint64 unhashed_ = -1;    // >= 0: expected_.hash is still to be taken of so many read bytes
-    bool unreadable_ = false; // the last load found something it could not read
-    qint64 wrongSize_ = -1;   // the size of the file the last load found, when not one record
-    QByteArray readBuffer_;   // the last bytes read; kept, so a load allocates nothing new
+    Fingerprint expected_;         // the save target as of the last load or save
+    bool unreadable_ = false;      // the last load found something it could not read
+    qint64 wrongSize_ = -1;        // the size of the file the last load found, when not one record
+    std::vector<char> lookBuffer_; // the save target's bytes, read before a save; kept
     DeviceFilter loadFilter_;
     DeviceFilter saveFilter_;
 };
