@@ -312,7 +312,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                    placeholder.write(QByteArray(store::kPersonDataSize, '\0')) ==
                        static_cast<qint64>(store::kPersonDataSize),
                "the harness can write its data file");
-    // Read-only: no fingerprint, whose hash of half a megabyte would cost more than the rest.
+    // Read-only: the harness saves through the record writer alone, never through the store.
     harness->store = std::make_unique<store::DataStore>(Record(), store::StoreUse::ReadOnly);
     harness->store->SetDataFolder(folder);
     harness->store->SetLoadFilter([](QIODevice&) {
