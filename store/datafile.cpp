@@ -359,8 +359,7 @@ LoadResult DataStore::LoadPerson(int person) {
     } else if (use_ == StoreUse::Edit && look.kind == FileLook::Kind::Regular) {
         // The fingerprint of the bytes just read, not of a second read: a change in between
         // shows up at the next save instead of slipping through.
-        expected_ = {true, look.size, look.modifiedNs,
-                     HashOf(MutableBytes(record_), look.read, extra)};
+        expected_ = {true, look.size, look.modifiedNs, HashOf(Bytes(record_), look.read, extra)};
     }
 
     switch (look.kind) {
