@@ -1,8 +1,11 @@
 #include "app/commandline.h"
 
+#include "app/qttranslation.h"
+
 #include "app/appinfo.h"
 #include "app/csvexport.h"
 #include "app/importcommand.h"
+#include "app/qttranslation.h"
 #include "app/report.h"
 #include "app/summary.h"
 #include "app/yearpage.h"
@@ -477,8 +480,11 @@ int RunOnMonth(const Request& request) {
 
 int Run(const Request& request) {
     switch (request.mode) {
-    case Mode::Help:
+    case Mode::Help: {
+        QtSwedish swedish; // the help's headings ("Användning:", "Flaggor:") from Qt
+        swedish.Install();
         return WriteToStandardOutput(Options().parser.helpText());
+    }
     case Mode::Version:
         return WriteToStandardOutput(QStringLiteral("%1 %2 (%3)\n")
                                          .arg(QString::fromUtf8(kProgramTitle),

@@ -15,8 +15,8 @@ struct SwedishText {
     const char* swedish; // UTF-8
 };
 
-// The texts of the print and file dialogs that today's Qt shows but the older combined
-// catalogue lacks, so those dialogs speak Swedish throughout. Used only where the
+// The texts of the print and file dialogs and of the command line's help that today's Qt
+// shows but the older combined catalogue lacks, so they are Swedish throughout. Used only where the
 // catalogue has no text of its own.
 constexpr SwedishText kSupplement[] = {
     {"QPrintDialog", "&Print", "Skriv &ut"},
@@ -67,6 +67,11 @@ constexpr SwedishText kSupplement[] = {
     {"QFileSystemModel", "Computer", "Dator"},
     {"QAbstractFileIconProvider", "Folder", "Mapp"},
     {"QAbstractFileIconProvider", "Drive", "Enhet"},
+    // The headings of the command line's --help.
+    {"QCommandLineParser", "Usage: %1", "Användning: %1"},
+    {"QCommandLineParser", "Options:", "Flaggor:"},
+    {"QCommandLineParser", "Arguments:", "Argument:"},
+    {"QCommandLineParser", "[options]", "[flaggor]"},
 };
 
 QString Supplement(const char* context, const char* sourceText) {

@@ -8,6 +8,7 @@
 #include "store/persondata.h"
 #include "testrecord.h"
 #include "tests/support/specialfiles.h"
+#include "tests/support/swedishcatalogue.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -488,6 +489,11 @@ TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
                                "--tax", "--pdf", "--csv", "--data-dir", "--version"})
         EXPECT_TRUE(help.out.contains(QString::fromLatin1(option))) << option;
     EXPECT_TRUE(help.out.contains(QStringLiteral("Qt:s egna flaggor"))) << "where -style goes";
+    if (!testsupport::SwedishCatalogueInstalled())
+        GTEST_SKIP() << "Qt's Swedish catalogue (qt6-translations-l10n) is not installed: "
+                        "the help's headings stay English";
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Användning: "))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("\nFlaggor:\n"))) << help.out.toStdString();
 }
 
 TEST_F(CommandLineTest, WindowLeavesAfterItsFirstFrameWhenAsked) {

@@ -3,11 +3,10 @@
 // own texts.
 
 #include "app/qttranslation.h"
+#include "tests/support/swedishcatalogue.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QFileInfo>
-#include <QLibraryInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -15,14 +14,8 @@
 
 namespace {
 
-bool CatalogueInstalled() {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    return QFileInfo::exists(folder + QStringLiteral("/qtbase_sv.qm")) ||
-           QFileInfo::exists(folder + QStringLiteral("/qt_sv.qm"));
-}
-
 TEST(InstallQtSwedish, StandardButtonsAndPrintDialogInSwedish) {
-    if (!CatalogueInstalled())
+    if (!testsupport::SwedishCatalogueInstalled())
         GTEST_SKIP() << "Qt's Swedish catalogue (qt6-translations-l10n) is not installed";
     QDialogButtonBox english(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
