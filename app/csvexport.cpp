@@ -2,6 +2,7 @@
 
 #include "platform/checked.h"
 #include "platform/codepage.h"
+#include "rules/daycolumns.h"
 #include "rules/supplements.h"
 #include "schedule/spreadsheettext.h"
 #include "timetext/calendar.h"
@@ -38,9 +39,11 @@ QString HoursText(std::uint32_t seconds) {
 
 QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
     const QLatin1String lineEnd("\r\n");
-    QString csv = QStringLiteral("datum,veckodag,starttid,sluttid,rast,timtid,ötenkel,ötkval,"
-                                 "obvard,obvanatt,obhelg,obsthelg,övrig info") +
-                  lineEnd;
+    // The grid's column names after the date and the weekday: the import reads them back.
+    QString csv = QStringLiteral("datum,veckodag");
+    for (int col = 1; col < rules::kDayColumnCount; ++col)
+        csv += QLatin1Char(',') + QString::fromUtf8(rules::kDayColumns[col].name);
+    csv += lineEnd;
     const int days =
         timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
     for (int d = 1; d <= days; ++d) {

@@ -16,25 +16,20 @@ namespace {
 
 using store::TDayEntry;
 
-// The one table of the month grid's columns.
-const std::array<GridColumn, kColumnCount> kColumns = {{
-    {"dag      ", "dag", ColumnKind::DayLabel, nullptr},
-    {"starttid", "starttid", ColumnKind::Clock, &TDayEntry::StartTime},
-    {"sluttid ", "sluttid", ColumnKind::Clock, &TDayEntry::EndTime},
-    {"rast    ", "rast", ColumnKind::Clock, &TDayEntry::BreakTime},
-    {"timtid ", "timtid", ColumnKind::WorkingTime, nullptr},
-    {"ötenkel", "ötenkel", ColumnKind::Hours, &TDayEntry::OvertimeSingle},
-    {"ötkval ", "ötkval", ColumnKind::Hours, &TDayEntry::OvertimeQualified},
-    {"obvard ", "obvard", ColumnKind::Supplement, &TDayEntry::ObWeekday},
-    {"obvanatt", "obvanatt", ColumnKind::Supplement, &TDayEntry::ObNight},
-    {"obhelg ", "obhelg", ColumnKind::Supplement, &TDayEntry::ObWeekend},
-    {"obsthelg", "obsthelg", ColumnKind::Supplement, &TDayEntry::ObMajorHoliday},
-    {"övrig info...................................", "övrig info", ColumnKind::Note, nullptr},
-}};
+// The grid's headers, padded as the earlier version had them: the columns are measured by
+// them.
+constexpr std::array<const char*, kColumnCount> kHeaders = {
+    "dag      ", "starttid", "sluttid ", "rast    ",
+    "timtid ",   "ötenkel",  "ötkval ",  "obvard ",
+    "obvanatt",  "obhelg ",  "obsthelg", "övrig info...................................",
+};
 
-bool Fits(std::uint32_t stored) {
-    return stored <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-}
+const std::array<GridColumn, kColumnCount> kColumns = [] {
+    std::array<GridColumn, kColumnCount> columns{};
+    for (std::size_t col = 0; col < columns.size(); ++col)
+        columns[col] = GridColumn{rules::kDayColumns[col], kHeaders[col]};
+    return columns;
+}();
 
 // Texts that can still grow into a time: hours, a colon, the first minute digit 0..5.
 bool IsUnfinishedClock(const QString& text) {
@@ -115,7 +110,7 @@ QString ShownCellText(const TDayEntry& day, int col, bool& damaged) {
     case ColumnKind::Hours:
     case ColumnKind::Supplement: {
         const std::uint32_t stored = day.*column.field;
-        if (!Fits(stored)) {
+        if (!rules::StoredTimeFits(stored)) {
             damaged = true;
             return kDamagedText;
         }
@@ -146,7 +141,7 @@ QString ExactCellText(const TDayEntry& day, int col) {
     case ColumnKind::Clock:
     case ColumnKind::Hours: {
         const std::uint32_t stored = day.*column.field;
-        if (!Fits(stored))
+        if (!rules::StoredTimeFits(stored))
             return kDamagedText;
         const auto seconds = static_cast<std::int32_t>(stored);
         return column.kind == ColumnKind::Clock ? timetext::SecondsToExactClockText(seconds)

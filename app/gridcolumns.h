@@ -9,6 +9,7 @@
 // value. A stored value that cannot be a time at all (2^31 seconds or more, from a damaged
 // file) shows as kDamagedText in both.
 
+#include "rules/daycolumns.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/persondata.h"
@@ -20,7 +21,7 @@
 
 namespace app {
 
-inline constexpr int kColumnCount = 12;
+inline constexpr int kColumnCount = rules::kDayColumnCount;
 inline constexpr int kDayRows = 31;
 inline constexpr int kWorkingTimeColumn = 4;
 inline constexpr int kNoteColumn = 11;
@@ -31,20 +32,11 @@ inline constexpr std::int32_t kMaxOvertimeSeconds = 24 * 3600;
 // How a damaged value is shown: recognisably not a time.
 inline const QString kDamagedText = QStringLiteral("####");
 
-enum class ColumnKind {
-    DayLabel,    // fixed column
-    Clock,       // clock time, typed as tt:mm
-    WorkingTime, // computed, never stored
-    Hours,       // decimal hours, typed with "," or "." as the point
-    Supplement,  // decimal hours computed by the split, never typed
-    Note,
-};
+using ColumnKind = rules::DayColumnKind;
 
-struct GridColumn {
+// A day column (rules/daycolumns.h) with the header the grid shows for it.
+struct GridColumn : rules::DayColumn {
     const char* header;
-    const char* name; // as a sentence names the column
-    ColumnKind kind;
-    std::uint32_t store::TDayEntry::*field;
 };
 
 // Column `col` (0..11); RangeError outside.

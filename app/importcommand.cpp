@@ -1,6 +1,7 @@
 #include "app/importcommand.h"
 
 #include "platform/errors.h"
+#include "rules/daycolumns.h"
 #include "schedule/importplan.h"
 #include "schedule/schedulefile.h"
 #include "store/datafile.h"
@@ -25,14 +26,22 @@ QString Hours(std::uint32_t seconds) {
     return timetext::SecondsToExactHoursText(static_cast<std::int32_t>(seconds));
 }
 
-// The computed part of an imported day, named as the grid's columns.
+// The computed part of an imported day, named as the grid's columns: the working time, then
+// the four supplements.
 QString ComputedText(const store::TDayEntry& day) {
     const std::int64_t working = std::int64_t{day.EndTime} - day.StartTime - day.BreakTime;
-    return QStringLiteral("timtid %1, obvard %2, obvanatt %3, obhelg %4, obsthelg %5")
-        .arg(timetext::SecondsToExactHoursText(
-                 static_cast<std::int32_t>(std::max<std::int64_t>(working, 0))),
-             Hours(day.ObWeekday), Hours(day.ObNight), Hours(day.ObWeekend),
-             Hours(day.ObMajorHoliday));
+    QStringList parts;
+    for (int col = 0; col < rules::kDayColumnCount; ++col) {
+        const rules::DayColumn& column = rules::kDayColumns[static_cast<std::size_t>(col)];
+        const QString name = QString::fromUtf8(column.name);
+        if (column.kind == rules::DayColumnKind::WorkingTime)
+            parts << name + QLatin1Char(' ') +
+                         timetext::SecondsToExactHoursText(
+                             static_cast<std::int32_t>(std::max<std::int64_t>(working, 0)));
+        else if (column.kind == rules::DayColumnKind::Supplement)
+            parts << name + QLatin1Char(' ') + Hours(day.*column.field);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 QString DayLine(const schedule::PlannedDay& day, bool replace) {

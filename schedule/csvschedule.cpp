@@ -3,6 +3,7 @@
 #include "schedule/spreadsheettext.h"
 
 #include "platform/codepage.h"
+#include "rules/daycolumns.h"
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
 
@@ -36,14 +37,19 @@ struct ColumnRule {
     bool required;
 };
 
+// The headers are the grid's column names, as the export writes them.
+constexpr const char* GridName(int col) {
+    return rules::kDayColumns[static_cast<std::size_t>(col)].name;
+}
+
 constexpr std::array<ColumnRule, 7> kColumns = {{
     {Column::Date, "datum", true},
-    {Column::Start, "starttid", true},
-    {Column::End, "sluttid", true},
-    {Column::Break, "rast", false},
-    {Column::OvertimeSingle, "ötenkel", false},
-    {Column::OvertimeQualified, "ötkval", false},
-    {Column::Note, "övrig info", false},
+    {Column::Start, GridName(1), true},
+    {Column::End, GridName(2), true},
+    {Column::Break, GridName(3), false},
+    {Column::OvertimeSingle, GridName(5), false},
+    {Column::OvertimeQualified, GridName(6), false},
+    {Column::Note, GridName(11), false},
 }};
 
 // One record of the file and the line it starts on.
