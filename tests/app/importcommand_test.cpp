@@ -180,6 +180,10 @@ TEST_F(ImportCommandTest, MarchScheduleStoresItsClockTimesAndLeavesEveryOtherByt
     EXPECT_TRUE(run.out.contains(QStringLiteral("2026-03-20 hoppas över: heldagshändelse")))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("07.00 timmar arbetade")));
+    // What the split made of a day, named as the grid's columns.
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("timtid 08.00, obvard 04.00, obvanatt 01.00, obhelg 00.00, obsthelg 00.00")))
+        << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("7 dagar importerade.\n")))
         << run.out.toStdString();
 
