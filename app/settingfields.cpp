@@ -11,6 +11,13 @@
 namespace app {
 namespace {
 
+// A field that already shows the text keeps its cursor and selection, and is not laid out
+// again: every month shown passes through here.
+void ShowText(QLineEdit& edit, const QString& text) {
+    if (edit.text() != text)
+        edit.setText(text);
+}
+
 constexpr int kRateMergeKey = 1000; // + the rate's index
 constexpr int kTextMergeKey = 1100; // + the text's index
 constexpr std::size_t kTextCapacity = 79;
@@ -83,7 +90,7 @@ void SettingFields::Show(const store::TPersonData& record, const QWidget* typing
         // Typing elsewhere never wipes a refused text: it waits, named, to be mended.
         if (&edit == typing || (typing != nullptr && !rateProblems_[i].isEmpty()))
             continue;
-        edit.setText(RateText(record.*kRateEdits[i].rate));
+        ShowText(edit, RateText(record.*kRateEdits[i].rate));
         rateProblems_[i].clear();
         entryRates_[i].reset();
         MarkRefused(edit, false);
@@ -91,7 +98,7 @@ void SettingFields::Show(const store::TPersonData& record, const QWidget* typing
     for (const TextEdit& text : kTextEdits) {
         QLineEdit& edit = *(ui_.*text.edit);
         if (&edit != typing)
-            edit.setText(platform::FromAnsi((record.*text.field).View()));
+            ShowText(edit, platform::FromAnsi((record.*text.field).View()));
     }
 }
 

@@ -1,13 +1,15 @@
 // The record's way through the program, fast: a data file of any length and content is loaded
 // by the store, shown in the window's grid and edits, checked for a refused text and saved,
-// with one window for every input and nothing painted. Before each input the window shows
-// another person's month, so whatever the input's month fails to overwrite would travel into
-// its save.
+// with one window for every input and nothing painted. Before an input the window shows
+// another person's month (or the previous input's), so whatever the input's month fails to
+// overwrite would travel into its save.
 //
 // An input describes its data file rather than being it, so inputs stay a few bytes long and
 // the fuzzer's time goes to the program instead of to copying half a megabyte per run: byte 0
-// picks a whole record to start from (person 0's defaults, or a record with every month
-// holding days and a filled April 2026 on view), byte 1 the file's length (one record, shorter,
+// picks a whole record to start from (bit 0: person 0's defaults, or a record with every month
+// holding days and a filled April 2026 on view) and whether the other person's month is put
+// on view first (bit 1; else the window shows what the previous input left, as after a save,
+// and showing the same month again is cheap), byte 1 the file's length (one record, shorter,
 // or a few bytes longer), and the rest are patches that reach every byte of the record: a
 // 3-byte offset (little-endian, taken modulo the record's size), a count, and that many bytes.
 // The file is kept from one input to the next; only what the last input patched is put back.
@@ -330,7 +332,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Another person's month on view, as after a change of person.
-    PutWindowState(harness->otherShown);
+    if (size > 0 && (data[0] & 2) != 0)
+        PutWindowState(harness->otherShown);
 
     BuildFile(data, size);
     const store::LoadResult loaded = harness->store->LoadPerson(0);

@@ -80,11 +80,12 @@ std::string ToAnsi(const QString& text, std::size_t capacity) {
 
 QString FromAnsi(std::string_view bytes) {
     const SingleByteCodePage& ansi = Ansi();
-    QString out;
-    out.reserve(static_cast<qsizetype>(bytes.size()));
+    // Written in place: every text of the grid comes through here.
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* to = out.data();
     for (char c : bytes) {
-        char32_t cp = ansi.toUnicode[static_cast<unsigned char>(c)];
-        out.append(cp == kUnmapped ? QChar(u'?') : QChar(static_cast<char16_t>(cp)));
+        const char32_t cp = ansi.toUnicode[static_cast<unsigned char>(c)];
+        *to++ = cp == kUnmapped ? QChar(u'?') : QChar(static_cast<char16_t>(cp));
     }
     return out;
 }
