@@ -70,20 +70,6 @@ bool IsEditable(int col) {
     return kind == ColumnKind::Clock || kind == ColumnKind::Hours || kind == ColumnKind::Note;
 }
 
-int SupplementColumn(rules::SupplementField field) {
-    switch (field) {
-    case rules::SupplementField::ObWeekday:
-        return 7;
-    case rules::SupplementField::ObNight:
-        return 8;
-    case rules::SupplementField::ObWeekend:
-        return 9;
-    case rules::SupplementField::ObMajorHoliday:
-        return 10;
-    }
-    return 7;
-}
-
 QString DayLabel(int year, int month, int day) {
     const platform::DateTime date =
         timetext::MakeDateTime(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),

@@ -42,7 +42,6 @@ struct GridColumn : rules::DayColumn {
 // Column `col` (0..11); RangeError outside.
 const GridColumn& ColumnAt(int col);
 bool IsEditable(int col);
-int SupplementColumn(rules::SupplementField field);
 
 // "␣3 M 36": day number, weekday letter, and on Mondays the ISO week.
 QString DayLabel(int year, int month, int day);
