@@ -94,6 +94,7 @@ package: deps
 # Every libFuzzer harness of fuzz/ for FUZZ_SECONDS each (ten minutes unless given), in a clang
 # build of its own with AddressSanitizer and UndefinedBehaviorSanitizer; what they find lands in
 # $(BUILD_FUZZ)/findings/. `make test` replays their seed corpora and fuzz/findings/.
+# FUZZ_ONLY="record_path schedule" runs only those.
 FUZZ_SECONDS ?= 600
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 
@@ -101,7 +102,7 @@ fuzz: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
-	fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
+	FUZZ_ONLY="$(FUZZ_ONLY)" fuzz/run.sh $(BUILD_FUZZ) $(FUZZ_SECONDS)
 
 # The SIGKILL test of saves with STRESS_KILLS kills instead of the 300 of `make test`.
 STRESS_KILLS ?= 3000

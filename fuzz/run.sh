@@ -5,6 +5,7 @@
 # <build>/findings/; the exit status is then non-zero. Each fuzzer's log is <build>/<name>.log.
 #
 # usage: fuzz/run.sh BUILD_DIR [SECONDS_EACH]
+# FUZZ_ONLY="record_path schedule" in the environment runs only the fuzzers named.
 set -u
 build=${1:?usage: fuzz/run.sh BUILD_DIR [SECONDS_EACH]}
 seconds=${2:-60}
@@ -22,6 +23,10 @@ rate() {
 found=0
 for fuzzer in "$build"/fuzz/fuzz_*; do
     name=${fuzzer##*/fuzz_}
+    case " ${FUZZ_ONLY:-$name} " in
+    *" $name "*) ;;
+    *) continue ;;
+    esac
     case $name in
     load_months)
         # The whole file and one byte more: a damage anywhere in it reaches the window. Qt's
