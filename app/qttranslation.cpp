@@ -16,8 +16,8 @@ struct SwedishText {
 };
 
 // The texts of the print and file dialogs and of the command line's help that today's Qt
-// shows but the older combined catalogue lacks, so they are Swedish throughout. Used only where the
-// catalogue has no text of its own.
+// shows but the older combined catalogue lacks, so they are Swedish throughout. Used only
+// where the catalogue has no text of its own.
 constexpr SwedishText kSupplement[] = {
     {"QPrintDialog", "&Print", "Skriv &ut"},
     {"QPrintDialog", "&Options >>", "&Alternativ >>"},
