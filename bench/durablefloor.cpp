@@ -19,23 +19,13 @@ bool Failed(const char* step, const std::string& path) {
     return false;
 }
 
-bool ReadAll(int fd, std::vector<char>& bytes) {
+// Moves all of `bytes` with `transfer` (::read or ::write), through short counts and
+// interruptions; false on an error or an early end of file.
+template <typename Transfer>
+bool TransferAll(Transfer transfer, int fd, char* bytes, std::size_t size) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const std::vector<char>& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = transfer(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -57,7 +47,7 @@ bool DurableRewrite(const std::string& path) {
         return Failed("fstat", path);
     }
     std::vector<char> bytes(static_cast<std::size_t>(status.st_size));
-    const bool read = ReadAll(in, bytes);
+    const bool read = TransferAll(::read, in, bytes.data(), bytes.size());
     ::close(in);
     if (!read)
         return Failed("read", path);
@@ -66,7 +56,7 @@ bool DurableRewrite(const std::string& path) {
     const int out = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (out < 0)
         return Failed("mkostemp", temporary);
-    if (!WriteAll(out, bytes) || ::fdatasync(out) != 0) {
+    if (!TransferAll(::write, out, bytes.data(), bytes.size()) || ::fdatasync(out) != 0) {
         ::close(out);
         ::unlink(temporary.c_str());
         return Failed("write", temporary);

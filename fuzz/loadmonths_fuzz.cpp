@@ -11,6 +11,7 @@
 //   it was, damaged fields too: the window keeps no copy of the month to write back.
 
 #include "fuzzcheck.h"
+#include "windowharness.h"
 
 #include "app/pelvikdlg.h"
 #include "app/report.h"
@@ -142,18 +143,10 @@ void ShowMonth() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     harness = new Harness;
-    if (!harness->dataHome.isValid())
-        std::abort();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(harness->dataHome.path()));
-    QLocale::setDefault(QLocale::c());
-    timetext::InitStartStamp();
-    harness->application = std::make_unique<QApplication>(*argc, *argv);
+    harness->application = fuzzsupport::StartWindowApplication(argc, argv, harness->dataHome);
     platform::SetErrorReporter([](const QString& message) { harness->reported << message; });
-
-    store::ResetToBaseDefaults(*harness->defaults);
-    store::ApplyPersonDefaults(*harness->defaults, 0);
+    fuzzsupport::MakePersonDefaults(*harness->defaults, 0);
 
     harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
     // Large enough for the grid to show every cell of a 31-day month, so each gets painted.

@@ -26,6 +26,7 @@
 // which no fuzzer can afford a thousand times a second.
 
 #include "fuzzcheck.h"
+#include "windowharness.h"
 
 #include "app/pelvikdlg.h"
 #include "app/userdialogs.h"
@@ -163,8 +164,7 @@ template <typename Operation> bool Attempt(Operation operation) {
 // Person 7's September 2018 with a value in every field: a time in every cell, a note on
 // every day, rates, texts and a tax of its own.
 void MakeOtherPerson(TPersonData& record) {
-    store::ResetToBaseDefaults(record);
-    store::ApplyPersonDefaults(record, 7);
+    fuzzsupport::MakePersonDefaults(record, 7);
     for (int day = 1; day <= store::kDaysPerMonth; ++day) {
         store::TDayEntry& entry = store::DayEntry(record, 2018, 9, day);
         for (std::uint32_t store::TDayEntry::*field :
@@ -219,8 +219,7 @@ void PutWindowState(const WindowState& state) {
 
 // A record with days in every month and a filled April 2026 on view.
 void MakeFilledRecord(TPersonData& record) {
-    store::ResetToBaseDefaults(record);
-    store::ApplyPersonDefaults(record, 0);
+    fuzzsupport::MakePersonDefaults(record, 0);
     record.Year = 2026;
     record.Month = 4;
     for (int year = store::kFirstYear; year <= store::kLastYear; ++year) {
@@ -285,18 +284,10 @@ void BuildFile(const std::uint8_t* data, std::size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     harness = new Harness;
-    if (!harness->dataHome.isValid())
-        std::abort();
-    qputenv("XDG_DATA_HOME", QFile::encodeName(harness->dataHome.path()));
-    QLocale::setDefault(QLocale::c());
-    timetext::InitStartStamp();
-    harness->application = std::make_unique<QApplication>(*argc, *argv);
+    harness->application = fuzzsupport::StartWindowApplication(argc, argv, harness->dataHome);
     platform::SetErrorReporter([](const QString&) {});
-
-    store::ResetToBaseDefaults(*harness->defaults);
-    store::ApplyPersonDefaults(*harness->defaults, 0);
+    fuzzsupport::MakePersonDefaults(*harness->defaults, 0);
     MakeOtherPerson(*harness->other);
     MakeFilledRecord(*harness->filled);
 

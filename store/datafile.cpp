@@ -24,8 +24,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <vector>
 
 namespace store {
 namespace {
@@ -249,25 +247,6 @@ QString DataFileName(int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
     return QStringLiteral("pel_vik") +
            QString::fromStdString(timetext::IntToZeroPadded(person, 0)) + QStringLiteral(".dat");
-}
-
-TransferResult ReadRecordFrom(QIODevice& device, TPersonData& record) {
-    // Read into a buffer first, so that a read failing half-way leaves the record as it was.
-    std::vector<char> buffer(kPersonDataSize);
-    TransferResult result;
-    while (result.bytes < static_cast<qint64>(kPersonDataSize)) {
-        const qint64 n = device.read(buffer.data() + result.bytes,
-                                     static_cast<qint64>(kPersonDataSize) - result.bytes);
-        if (n < 0) {
-            result.deviceError = true;
-            return result;
-        }
-        if (n == 0)
-            break;
-        result.bytes += n;
-    }
-    std::memcpy(static_cast<void*>(&record), buffer.data(), static_cast<std::size_t>(result.bytes));
-    return result;
 }
 
 TransferResult WriteRecordTo(QIODevice& device, const TPersonData& record) {

@@ -81,12 +81,6 @@ struct TransferResult {
     bool deviceError = false; // the device reported an error (read or write gave -1)
 };
 
-// Reads up to one record's worth of bytes from the device's current position. On success
-// the bytes read replace the start of the record and the rest stays as it was (a short file
-// keeps the defaults behind it; bytes past one record are not read). On a device error the
-// record is untouched.
-TransferResult ReadRecordFrom(QIODevice& device, TPersonData& record);
-
 // Writes the record's 503,272 bytes. Complete only when `bytes` is the full size and there
 // was no device error: a full disk makes a file accept part of a write without any error.
 TransferResult WriteRecordTo(QIODevice& device, const TPersonData& record);

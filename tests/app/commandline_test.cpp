@@ -3,6 +3,7 @@
 // data folder left exactly as it was.
 
 #include "app/appinfo.h"
+#include "personfiles.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
@@ -41,6 +42,15 @@ struct Outcome {
 
 QProcessEnvironment Environment() {
     return QProcessEnvironment::systemEnvironment();
+}
+
+// The window over an empty data folder, offscreen, leaving after its first frame.
+QProcessEnvironment FirstFrameEnvironment(const QString& dataHome) {
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SKIFTORA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    return environment;
 }
 
 Outcome RunProgram(const QStringList& arguments,
@@ -133,28 +143,24 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(data_.isValid());
         ASSERT_TRUE(out_.isValid());
-        auto record = std::make_unique<store::TPersonData>();
-        store::DataStore store(*record);
-        store.SetDataFolder(data_.path());
-        ASSERT_EQ(store.LoadPerson(3).status, store::LoadStatus::NoFile);
-        SaveSampleMonth(*record);
-        ASSERT_TRUE(store.SavePerson().Ok());
+        const QString folder = data_.path();
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 3, SaveSampleMonth));
         // Person 6: a start time of 2^31 seconds on 1 April, which no text can show.
-        ASSERT_EQ(store.LoadPerson(6).status, store::LoadStatus::NoFile);
-        Day(*record, 4, 1).StartTime = 0x8000'0000U;
-        ASSERT_TRUE(store.SavePerson().Ok());
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 6, [](store::TPersonData& record) {
+            Day(record, 4, 1).StartTime = 0x8000'0000U;
+        }));
         ASSERT_TRUE(MakeSocketFile(Data(QStringLiteral("pel_vik5.dat"))));
         // Person 1: the weekday-evening supplement of Saturday 11 April set to FF FF FF FF;
         // person 2: two values of 2 April damaged, and one in the 31st position of April.
-        ASSERT_EQ(store.LoadPerson(1).status, store::LoadStatus::NoFile);
-        Day(*record, 4, 11).ObWeekday = 0xFFFF'FFFFU;
-        ASSERT_TRUE(store.SavePerson().Ok());
-        ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::NoFile);
-        Day(*record, 4, 2).StartTime = 0x7FFF'FFFFU; // each fits, the working time does not
-        Day(*record, 4, 2).BreakTime = 0x7FFF'FFFFU;
-        Day(*record, 4, 2).ObNight = 0x9000'0000U;
-        Day(*record, 4, 31).OvertimeSingle = 0x8000'0000U;
-        ASSERT_TRUE(store.SavePerson().Ok());
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 1, [](store::TPersonData& record) {
+            Day(record, 4, 11).ObWeekday = 0xFFFF'FFFFU;
+        }));
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 2, [](store::TPersonData& record) {
+            Day(record, 4, 2).StartTime = 0x7FFF'FFFFU; // each fits, the working time does not
+            Day(record, 4, 2).BreakTime = 0x7FFF'FFFFU;
+            Day(record, 4, 2).ObNight = 0x9000'0000U;
+            Day(record, 4, 31).OvertimeSingle = 0x8000'0000U;
+        }));
         // Things no data file can be: person 7 a named pipe, 8 a link to /dev/zero, 9 a folder;
         // person 0 a file 100,000 bytes too long.
         ASSERT_EQ(::mkfifo(QFile::encodeName(Data(QStringLiteral("pel_vik7.dat"))), 0600), 0);
@@ -499,10 +505,7 @@ TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
 TEST_F(CommandLineTest, WindowLeavesAfterItsFirstFrameWhenAsked) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = Environment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("SKIFTORA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    const QProcessEnvironment environment = FirstFrameEnvironment(home.path());
     const Outcome run = RunProgram({}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
@@ -512,10 +515,7 @@ TEST_F(CommandLineTest, WindowLeavesAfterItsFirstFrameWhenAsked) {
 TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = Environment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("SKIFTORA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
+    const QProcessEnvironment environment = FirstFrameEnvironment(home.path());
     const struct {
         const char* name;
         QStringList arguments;

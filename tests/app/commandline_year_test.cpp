@@ -2,6 +2,7 @@
 // month summaries it is made of, every day of the year as CSV, the overview page as PDF, and
 // a damaged month named in the one sentence of a refusal.
 
+#include "personfiles.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/datafile.h"
@@ -91,17 +92,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(data_.isValid());
         ASSERT_TRUE(out_.isValid());
-        auto record = std::make_unique<store::TPersonData>();
-        store::DataStore store(*record);
-        store.SetDataFolder(data_.path());
-        ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::NoFile);
-        FillYear(*record);
-        ASSERT_TRUE(store.SavePerson().Ok());
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(data_.path(), 2, FillYear));
         // Person 6: the same year with a start time of 2^31 seconds on 9 July.
-        ASSERT_EQ(store.LoadPerson(6).status, store::LoadStatus::NoFile);
-        FillYear(*record);
-        store::DayEntry(*record, kYear, 7, 9).StartTime = 0x8000'0000U;
-        ASSERT_TRUE(store.SavePerson().Ok());
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(data_.path(), 6, [](store::TPersonData& record) {
+            FillYear(record);
+            store::DayEntry(record, kYear, 7, 9).StartTime = 0x8000'0000U;
+        }));
         for (const char* name : {"pel_vik2.dat", "pel_vik6.dat"})
             files_ << ReadFile(data_.filePath(QString::fromLatin1(name)));
     }

@@ -1,0 +1,36 @@
+#pragma once
+// How the harnesses that drive the main window start: an offscreen application over a data
+// folder of their own, C number formats and the report's start stamp; and the defaults of a
+// person, which their properties compare with.
+
+#include "store/defaults.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <memory>
+
+namespace fuzzsupport {
+
+inline std::unique_ptr<QApplication> StartWindowApplication(int* argc, char*** argv,
+                                                            const QTemporaryDir& dataHome) {
+    if (!dataHome.isValid())
+        std::abort();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
+    QLocale::setDefault(QLocale::c());
+    timetext::InitStartStamp();
+    return std::make_unique<QApplication>(*argc, *argv);
+}
+
+inline void MakePersonDefaults(store::TPersonData& record, int person) {
+    store::ResetToBaseDefaults(record);
+    store::ApplyPersonDefaults(record, person);
+}
+
+} // namespace fuzzsupport
