@@ -79,19 +79,6 @@ QStringList Cells() {
     return cells;
 }
 
-// Runs a window operation the way its handler guard would; false when a damaged field
-// stopped it. Any other exception escapes and ends the run.
-template <typename Operation> bool Attempt(Operation operation) {
-    try {
-        operation();
-        return true;
-    } catch (const platform::RangeError&) {
-        return false;
-    } catch (const platform::IntOverflowError&) {
-        return false;
-    }
-}
-
 // Where the month's first day entry lies in the file.
 std::size_t MonthOffset(int year, int month) {
     const auto index =
@@ -114,13 +101,13 @@ void ShowMonth() {
     const QStringList cellsBefore = Cells();
     harness->reported.clear();
 
-    const bool shown = Attempt([] { harness->window->ShowRecordInGrid(); });
+    const bool shown = fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); });
     Grid().grab(); // paints every visible cell through the owner drawing
-    Attempt([] { harness->window->ComputeSummary(); });
+    fuzzsupport::Attempt([] { harness->window->ComputeSummary(); });
     platform::RecordingCanvas canvas(4000, 2800);
     std::optional<bool> printed;
-    Attempt([&] { printed = app::PrintReport(canvas, Record()); });
-    const bool stored = Attempt([] { harness->window->StoreGridToRecord(); });
+    fuzzsupport::Attempt([&] { printed = app::PrintReport(canvas, Record()); });
+    const bool stored = fuzzsupport::Attempt([] { harness->window->StoreGridToRecord(); });
 
     for (const QString& message : harness->reported)
         FUZZ_CHECK(message == "Range check error" || message == "Integer overflow",

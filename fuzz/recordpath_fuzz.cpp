@@ -148,19 +148,6 @@ TPersonData& Record() {
     return store::PersonRecord();
 }
 
-// Runs a window operation the way its handler guard would; false when a damaged field
-// stopped it. Any other exception escapes and ends the run.
-template <typename Operation> bool Attempt(Operation operation) {
-    try {
-        operation();
-        return true;
-    } catch (const platform::RangeError&) {
-        return false;
-    } catch (const platform::IntOverflowError&) {
-        return false;
-    }
-}
-
 // Person 7's September 2018 with a value in every field: a time in every cell, a note on
 // every day, rates, texts and a tax of its own.
 void MakeOtherPerson(TPersonData& record) {
@@ -294,7 +281,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Never shown: nothing is painted.
     harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
     std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(TPersonData));
-    FUZZ_CHECK(Attempt([] { harness->window->ShowRecordInGrid(); }), "the other person shows");
+    FUZZ_CHECK(fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); }),
+               "the other person shows");
     harness->otherShown = TakeWindowState();
 
     // A file in the data file's place, whatever its bytes: the device in front of it hands
@@ -341,8 +329,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Whether or not a damaged value stops them, what follows must not carry the other
     // person's month into this one.
-    Attempt([] { harness->window->ShowRecordInGrid(); });
-    Attempt([] { harness->window->StoreGridToRecord(); });
+    fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); });
+    fuzzsupport::Attempt([] { harness->window->StoreGridToRecord(); });
 
     ComparingSink& sink = harness->sink;
     sink.Expect(file, read, Bytes(*harness->defaults));

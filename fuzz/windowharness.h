@@ -1,8 +1,9 @@
 #pragma once
 // How the harnesses that drive the main window start: an offscreen application over a data
-// folder of their own, C number formats and the report's start stamp; and the defaults of a
-// person, which their properties compare with.
+// folder of their own, C number formats and the report's start stamp; the defaults of a
+// person, which their properties compare with; and window operations run as a handler would.
 
+#include "platform/errors.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
@@ -31,6 +32,19 @@ inline std::unique_ptr<QApplication> StartWindowApplication(int* argc, char*** a
 inline void MakePersonDefaults(store::TPersonData& record, int person) {
     store::ResetToBaseDefaults(record);
     store::ApplyPersonDefaults(record, person);
+}
+
+// Runs a window operation the way its handler guard would; false when a damaged field
+// stopped it. Any other exception escapes and ends the run.
+template <typename Operation> bool Attempt(Operation operation) {
+    try {
+        operation();
+        return true;
+    } catch (const platform::RangeError&) {
+        return false;
+    } catch (const platform::IntOverflowError&) {
+        return false;
+    }
 }
 
 } // namespace fuzzsupport
