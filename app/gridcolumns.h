@@ -23,7 +23,6 @@ namespace app {
 
 inline constexpr int kColumnCount = rules::kDayColumnCount;
 inline constexpr int kDayRows = 31;
-inline constexpr int kWorkingTimeColumn = 4;
 inline constexpr int kNoteColumn = 11;
 inline constexpr int kNoteCapacity = 64;
 // An overtime column holds at most one day.

@@ -1,9 +1,10 @@
 #include "app/appicons.h"
-#include "app/appinfo.h"
-#include "app/commandline.h"
+#include "report/appinfo.h"
+#include "cli/commandline.h"
 #include "app/firstframe.h"
 #include "app/pelvikdlg.h"
-#include "app/qttranslation.h"
+#include "platform/qttranslation.h"
+#include "platform/beep.h"
 #include "timetext/calendar.h"
 
 #include <QApplication>
@@ -31,7 +32,7 @@ int main(int argc, char* argv[]) {
     // its icon); the window's own icon comes from the program, so no icon theme is searched.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.Skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
-    timetext::SetErrorBeepHandler([] { QApplication::beep(); });
+    platform::SetErrorBeepHandler([] { QApplication::beep(); });
     TPelvikDlg window;
     app::ExitAfterFirstFrameIfAsked(window);
     window.show();

@@ -1,15 +1,15 @@
 #include "app/pelvikdlg.h"
 
 #include "app/appicons.h"
-#include "app/appinfo.h"
+#include "report/appinfo.h"
 #include "app/cellvalidator.h"
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/importdialog.h"
-#include "app/report.h"
+#include "report/report.h"
 #include "app/settingfields.h"
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "app/yearoverview.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
@@ -201,7 +201,6 @@ void TPelvikDlg::ConnectHandlers() {
 
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.OnSelectCell = [this](int c, int r, bool& can) { StringGrid1SelectCell(c, r, can); };
-    grid.OnGetEditMask = [this](int c, int r, QString& m) { StringGrid1GetEditMask(c, r, m); };
     grid.OnGetEditText = [this](int c, int r, QString& t) { StringGrid1GetEditText(c, r, t); };
     grid.OnSetEditText = [this](int c, int r, const QString& t) {
         StringGrid1SetEditText(c, r, t);
@@ -304,7 +303,7 @@ bool TPelvikDlg::SaveWithConfirmation() {
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
-    return !StoreGridToRecord(false) || RecordHash() != savedHash_;
+    return !CheckNoTextWaits(false) || RecordHash() != savedHash_;
 }
 
 void TPelvikDlg::SelectMonthItem() {
@@ -315,7 +314,7 @@ void TPelvikDlg::SelectMonthItem() {
 void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
     const platform::UpDown& spin = *ui_->UpDown1;
     allowChange = false;
-    if (newValue < spin.Min() || newValue > spin.Max() || !StoreGridToRecord())
+    if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
     Record().Year = platform::ToUnsigned(newValue);
     ShowRecordInGrid();
@@ -325,7 +324,7 @@ void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::Up
 void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
     const platform::UpDown& spin = *ui_->UpDown2;
     allowChange = false;
-    if (newValue < spin.Min() || newValue > spin.Max() || !StoreGridToRecord())
+    if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
@@ -359,7 +358,7 @@ void TPelvikDlg::UpDown3ChangingEx(bool& allowChange, int newValue, platform::Up
 
 void TPelvikDlg::ComboBox1Change() {
     const int item = ui_->ComboBox1->ItemIndex();
-    if (item < 0 || item > 11 || !StoreGridToRecord()) {
+    if (item < 0 || item > 11 || !CheckNoTextWaits()) {
         SelectMonthItem(); // the month on view stays, and the box says so
         return;
     }
@@ -368,7 +367,7 @@ void TPelvikDlg::ComboBox1Change() {
 }
 
 void TPelvikDlg::BitBtn1Click() {
-    if (StoreGridToRecord())
+    if (CheckNoTextWaits())
         SaveWithConfirmation();
 }
 
@@ -377,7 +376,7 @@ void TPelvikDlg::BitBtn2Click() {
 }
 
 void TPelvikDlg::BitBtn3Click() {
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     ComputeSummary();
 }
@@ -420,7 +419,7 @@ void TPelvikDlg::ComputeSummary() {
 }
 
 const store::TPersonData* TPelvikDlg::RecordAsShown() {
-    return StoreGridToRecord() ? &Record() : nullptr;
+    return CheckNoTextWaits() ? &Record() : nullptr;
 }
 
 void TPelvikDlg::BitBtn4Click() {
@@ -458,7 +457,7 @@ void TPelvikDlg::BitBtn5Click() {
 void TPelvikDlg::BitBtn6Click() {
     // The year as the record holds it: every edit is in it, and a refused text must be
     // mended first.
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
                           *dialogs_);
@@ -504,7 +503,7 @@ void TPelvikDlg::ImportButtonClick() {
         return;
     }
     // Compared with the record, which holds every edit; a refused text is mended first.
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     const schedule::ImportPlan plan = schedule::PlanImport(Record(), *read.schedule);
     const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
@@ -516,7 +515,7 @@ void TPelvikDlg::ImportButtonClick() {
 }
 
 void TPelvikDlg::closeEvent(QCloseEvent* event) {
-    if (!StoreGridToRecord(false)) {
+    if (!CheckNoTextWaits(false)) {
         // A refused text is not in the record: saving now would drop it without a word.
         dialogs_->ShowProblem(this, cellProblem_.isEmpty() ? settings_->Problem() : cellProblem_);
         event->ignore();

@@ -7,7 +7,7 @@
 #include "app/gridpaste.h"
 #include "app/pelvikdlg.h"
 #include "app/settingfields.h"
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "timetext/calendar.h"
@@ -127,7 +127,7 @@ void TPelvikDlg::ApplyDayEntries(const QString& undoText,
     Push(undoText, 0, DayEntryPatches(changes));
 }
 
-bool TPelvikDlg::StoreGridToRecord(bool tell) {
+bool TPelvikDlg::CheckNoTextWaits(bool tell) {
     const QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
     if (problem.isEmpty())
         return true;
@@ -182,7 +182,7 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
             elsewhere = day;
     }
     if (elsewhere) {
-        if (!StoreGridToRecord())
+        if (!CheckNoTextWaits())
             return;
         Record().Year = static_cast<std::uint32_t>(elsewhere->year);
         Record().Month = static_cast<std::uint32_t>(elsewhere->month);
@@ -213,12 +213,6 @@ void TPelvikDlg::ShowCellProblem(const QString& problem, bool refused) {
 
 void TPelvikDlg::StringGrid1SelectCell(int col, int /*row*/, bool& canSelect) {
     canSelect = IsEditable(col);
-}
-
-void TPelvikDlg::StringGrid1GetEditMask(int /*col*/, int /*row*/, QString& mask) {
-    // No masks: a mask admits signs and cuts texts such as 123:45 or 07:30:15; the cell
-    // validators filter the keys, and ReadCellInput says what the text means.
-    mask = QString();
 }
 
 void TPelvikDlg::StringGrid1GetEditText(int col, int row, QString& text) {
@@ -285,7 +279,7 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
 }
 
 void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     const PasteResult result = PasteIntoMonth(Record(), col, row, texts);
     if (!result.problem.isEmpty()) {

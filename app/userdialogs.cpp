@@ -1,6 +1,6 @@
 #include "app/userdialogs.h"
 
-#include "app/appinfo.h"
+#include "report/appinfo.h"
 
 #include <QFileDialog>
 #include <QMessageBox>

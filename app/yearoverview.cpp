@@ -1,7 +1,7 @@
 #include "app/yearoverview.h"
 
-#include "app/yearchart.h"
-#include "app/yearpage.h"
+#include "report/yearchart.h"
+#include "report/yearpage.h"
 #include "platform/canvas/paintercanvas.h"
 
 #include <QDir>

@@ -201,9 +201,9 @@ std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField fie
     return day.*MemberOf(field);
 }
 
-SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
-                       store::TDayEntry& entry) {
-    return SplitDaySupplements(DayKindsOf(year, month, day), entry);
+void SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
+                store::TDayEntry& entry) {
+    SplitDaySupplements(DayKindsOf(year, month, day), entry);
 }
 
 } // namespace rules

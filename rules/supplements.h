@@ -57,7 +57,7 @@ SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day);
 // The split of the shift of (year, month, day) as every path that stores a shift runs it:
 // the date's kinds from the calendar, then SplitDaySupplements. Throws as DayKindsOf and
 // SplitDaySupplements do.
-SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
+void SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
                        store::TDayEntry& entry);
 
 // The stored seconds of one supplement field.

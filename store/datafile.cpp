@@ -3,6 +3,7 @@
 #include "store/defaults.h"
 
 #include "platform/checked.h"
+#include "platform/files.h"
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
 
@@ -27,6 +28,8 @@
 
 namespace store {
 namespace {
+
+using platform::Shown;
 
 // The files hold a personal identity number and pay rates: nobody but the owner reads them.
 constexpr QFileDevice::Permissions kFolderMode =
@@ -59,10 +62,6 @@ std::size_t HashOf(const char* record, qint64 read, char extra) {
     const std::size_t hash = qHash(QByteArrayView(record, inRecord), 0);
     return read > static_cast<qint64>(kPersonDataSize) ? qHash(QByteArrayView(&extra, 1), hash)
                                                        : hash;
-}
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }
 
 // "503 272": byte counts the way a Swedish reader groups digits.
@@ -155,10 +154,10 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarge
 // the folder.
 bool CreatePrivateFolder(const QString& path) {
     const QString parent = QFileInfo(path).absolutePath();
-    if (parent != path && !timetext::FolderExists(parent) && !CreatePrivateFolder(parent))
+    if (parent != path && !platform::FolderExists(parent) && !CreatePrivateFolder(parent))
         return false;
     if (!QDir().mkdir(path, kFolderMode))
-        return timetext::FolderExists(path); // another copy of the program may have won
+        return platform::FolderExists(path); // another copy of the program may have won
     QFile::setPermissions(path, kFolderMode);
     return true;
 }
@@ -217,9 +216,8 @@ SaveResult Failure(const QString& path, const QString& reason) {
 }
 
 QString WrongSizeNotice(const QString& path, qint64 size) {
-    const QString start = QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 "
-                                         "byte. ")
-                              .arg(Shown(path), Count(size), Count(kPersonDataSize));
+    const QString start =
+        LoadProblem({LoadStatus::WrongSize, path, {}, {}, size}) + QStringLiteral(". ");
     if (size < static_cast<qint64>(kPersonDataSize))
         return start + QStringLiteral("Det som fattas visas som standardvärden. Programmet "
                                       "frågar dig innan filen skrivs över.");
@@ -242,6 +240,22 @@ QString WrongSizeQuestion(const QString& path, qint64 size) {
 }
 
 } // namespace
+
+QString LoadProblem(const LoadResult& result) {
+    switch (result.status) {
+    case LoadStatus::Loaded:
+    case LoadStatus::NoFile:
+        break;
+    case LoadStatus::NoFolder:
+        return result.message;
+    case LoadStatus::Unreadable:
+        return QStringLiteral("Datafilen %1 kunde inte läsas: %2").arg(Shown(result.path), result.reason);
+    case LoadStatus::WrongSize:
+        return QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 byte")
+            .arg(Shown(result.path), Count(result.fileSize), Count(kPersonDataSize));
+    }
+    return {};
+}
 
 QString DataFileName(int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
@@ -273,7 +287,7 @@ void DataStore::InitDataFolder() {
     const QString appData = ApplicationDataLocation();
     const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
     UseFolders(appData, !appData.isEmpty() &&
-                            (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
+                            (platform::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
     if (!dataFolder_.isEmpty())
         RemoveLeftoverTemporaryFiles(dataFolder_);
     if (!legacyFolder_.isEmpty())
@@ -352,10 +366,9 @@ LoadResult DataStore::LoadPerson(int person) {
         ApplyPersonDefaults(record_, person);
         unreadable_ = true;
         return {LoadStatus::Unreadable, source,
-                QStringLiteral("Datafilen %1 kunde inte läsas: %2. Standardvärdena visas, och "
-                               "filen skrivs inte över utan att du bekräftar det. Rätta till "
-                               "filen och välj personen igen.")
-                    .arg(Shown(source), look.reason),
+                LoadProblem({LoadStatus::Unreadable, source, {}, look.reason, 0}) +
+                    QStringLiteral(". Standardvärdena visas, och filen skrivs inte över utan att "
+                                   "du bekräftar det. Rätta till filen och välj personen igen."),
                 look.reason};
     case FileLook::Kind::Regular:
         break;

@@ -4,7 +4,7 @@
 
 #include "tests/gui/windowfixture.h"
 
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/defaults.h"

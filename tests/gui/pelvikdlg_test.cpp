@@ -1,7 +1,7 @@
 // The main window driven through real input events on the offscreen platform.
 
 #include "app/pelvikdlg.h"
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"

@@ -2,12 +2,12 @@
 // offscreen platform: its table against what "summera" shows, typed but unsaved hours, the
 // chart, its PDF, and the cases where nothing opens.
 
-#include "../app/testrecord.h"
+#include "support/testrecord.h"
 #include "app/pelvikdlg.h"
-#include "app/summary.h"
-#include "app/yearchart.h"
+#include "pay/summary.h"
+#include "report/yearchart.h"
 #include "app/yearoverview.h"
-#include "app/yearsummary.h"
+#include "pay/yearsummary.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
 #include "rules/daykind.h"

@@ -2,7 +2,7 @@
 #include "store/defaults.h"
 #include "store/persondata.h"
 
-#include "failingdevice.h"
+#include "support/failingdevice.h"
 #include "platform/errors.h"
 
 #include <QByteArray>

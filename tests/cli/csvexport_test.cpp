@@ -2,11 +2,11 @@
 // again, however long or odd, and a note a spreadsheet would run as a formula is kept as text
 // yet reads back to what was typed.
 
-#include "app/csvexport.h"
+#include "cli/csvexport.h"
 #include "platform/errors.h"
 #include "rules/supplements.h"
 #include "schedule/spreadsheettext.h"
-#include "testrecord.h"
+#include "support/testrecord.h"
 #include "timetext/exacttext.h"
 
 #include <QStringList>

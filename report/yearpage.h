@@ -4,7 +4,7 @@
 // row, and the chart of hours per month below. The window's "pdf" and the command line write
 // it as a PDF file.
 
-#include "app/yearsummary.h"
+#include "pay/yearsummary.h"
 #include "platform/canvas/canvas.h"
 #include "store/persondata.h"
 

@@ -1,9 +1,9 @@
-#include "app/yearpage.h"
+#include "report/yearpage.h"
 
-#include "app/appinfo.h"
-#include "app/pdffile.h"
-#include "app/report.h"
-#include "app/yearchart.h"
+#include "report/appinfo.h"
+#include "report/pdffile.h"
+#include "report/report.h"
+#include "report/yearchart.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/codepage.h"
 

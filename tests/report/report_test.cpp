@@ -1,13 +1,13 @@
 // The printed time report on a recording canvas (every line and text at its exact place and
 // in its order), the painter canvas's defaults, and the PDF file read back as text.
 
-#include "app/appinfo.h"
-#include "app/report.h"
+#include "report/appinfo.h"
+#include "report/report.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
-#include "testrecord.h"
+#include "support/testrecord.h"
 #include "timetext/calendar.h"
 
 #include <QDir>

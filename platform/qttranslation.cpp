@@ -1,4 +1,4 @@
-#include "app/qttranslation.h"
+#include "platform/qttranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "app/csvexport.h"
+#include "cli/csvexport.h"
 
 #include "platform/checked.h"
 #include "platform/codepage.h"

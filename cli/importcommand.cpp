@@ -1,4 +1,4 @@
-#include "app/importcommand.h"
+#include "cli/importcommand.h"
 
 #include "platform/errors.h"
 #include "rules/daycolumns.h"
@@ -6,7 +6,7 @@
 #include "schedule/schedulefile.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
-#include "timetext/calendar.h"
+#include "platform/files.h"
 #include "timetext/exacttext.h"
 
 #include <QDir>
@@ -18,9 +18,7 @@ namespace app {
 
 namespace {
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+using platform::Shown;
 
 QString Hours(std::uint32_t seconds) {
     return timetext::SecondsToExactHoursText(static_cast<std::int32_t>(seconds));
@@ -109,7 +107,7 @@ ImportOutcome RunImport(const ImportRequest& request) {
     auto record = std::make_unique<store::TPersonData>();
     store::DataStore store(*record);
     if (request.dataFolder) {
-        if (!timetext::FolderExists(*request.dataFolder))
+        if (!platform::FolderExists(*request.dataFolder))
             return Failed(QStringLiteral("Datamappen %1 finns inte, så inget importerades.")
                               .arg(Shown(*request.dataFolder)));
         store.SetDataFolder(*request.dataFolder);
@@ -122,14 +120,11 @@ ImportOutcome RunImport(const ImportRequest& request) {
     case store::LoadStatus::NoFile:
         break;
     case store::LoadStatus::Unreadable:
-        return Failed(QStringLiteral("Datafilen %1 kunde inte läsas (%2), så inget importerades.")
-                          .arg(Shown(loaded.path), loaded.reason));
+        return Failed(store::LoadProblem(loaded) + QStringLiteral("; inget importerades."));
     case store::LoadStatus::WrongSize:
         // A file that is not one whole record would be cut or padded by the save.
-        return Failed(QStringLiteral("Datafilen %1 är %2 byte och inte en hel datafil, så inget "
-                                     "importerades; öppna den i fönstret först.")
-                          .arg(Shown(loaded.path))
-                          .arg(loaded.fileSize));
+        return Failed(store::LoadProblem(loaded) +
+                      QStringLiteral("; inget importerades. Öppna personen i fönstret först."));
     case store::LoadStatus::NoFolder:
         return Failed(loaded.message);
     }

@@ -1,4 +1,4 @@
-#include "app/yearsummary.h"
+#include "pay/yearsummary.h"
 
 #include "platform/codepage.h"
 #include "timetext/calendar.h"

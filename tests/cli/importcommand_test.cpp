@@ -7,7 +7,7 @@
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
-#include "tests/support/specialfiles.h"
+#include "support/specialfiles.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -275,11 +275,11 @@ TEST_F(ImportCommandTest, WrongArgumentsAndUnreadableFilesChangeNothing) {
          QStringList{QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--replace")},
          QStringLiteral("--replace hör bara till --import.\n")},
         {"a data file that cannot be read", Import(ics, 8),
-         QStringLiteral("Datafilen %1 kunde inte läsas (det är en socket, inte en vanlig fil), "
-                        "så inget importerades.\n")
+         QStringLiteral("Datafilen %1 kunde inte läsas: det är en socket, inte en vanlig fil; "
+                        "inget importerades.\n")
              .arg(Data(QStringLiteral("pel_vik8.dat")))},
         {"a folder where the data file should be", Import(ics, 7),
-         QStringLiteral("Datafilen %1 kunde inte läsas (det är en mapp, inte en fil), så inget "
+         QStringLiteral("Datafilen %1 kunde inte läsas: det är en mapp, inte en fil; inget "
                         "importerades.\n")
              .arg(Data(QStringLiteral("pel_vik7.dat")))},
     };

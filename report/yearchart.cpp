@@ -1,4 +1,4 @@
-#include "app/yearchart.h"
+#include "report/yearchart.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,14 +2,14 @@
 // wrote: the summary, CSV and PDF of a month, every refusal's exit code and message, and a
 // data folder left exactly as it was.
 
-#include "app/appinfo.h"
+#include "report/appinfo.h"
 #include "personfiles.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
-#include "testrecord.h"
-#include "tests/support/specialfiles.h"
-#include "tests/support/swedishcatalogue.h"
+#include "support/testrecord.h"
+#include "support/specialfiles.h"
+#include "support/swedishcatalogue.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -364,7 +364,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
         {"folder in the file's place", person("9") + april + QStringList{summary},
          "Datafilen {data}/pel_vik9.dat kunde inte läsas: det är en mapp, inte en fil."},
         {"file 100,000 bytes too long", person("0") + april + QStringList{summary},
-         "Datafilen {data}/pel_vik0.dat är 603272 byte, men en datafil ska vara 503272 byte; "
+         "Datafilen {data}/pel_vik0.dat är 603\u00a0272 byte, men en datafil ska vara 503\u00a0272 "
+         "byte; "
          "öppna personen i fönstret och spara för att rätta filen."},
         {"computed column damaged", person("1") + april + QStringList{summary},
          "Datafilen {data}/pel_vik1.dat är skadad den 2026-04-11 i kolumnen obvard: det sparade "

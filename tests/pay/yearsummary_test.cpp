@@ -2,13 +2,13 @@
 // months' unrounded figures, the tab-separated year table, and a record left as it was.
 // Linked against the summary library alone, which needs no widgets.
 
-#include "app/summary.h"
-#include "app/yearsummary.h"
+#include "pay/summary.h"
+#include "pay/yearsummary.h"
 #include "platform/errors.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/extended80.h"
-#include "testrecord.h"
+#include "support/testrecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/report.h"
+#include "report/report.h"
 
-#include "app/appinfo.h"
-#include "app/pdffile.h"
-#include "app/summary.h"
+#include "report/appinfo.h"
+#include "report/pdffile.h"
+#include "pay/summary.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/checked.h"

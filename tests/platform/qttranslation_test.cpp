@@ -2,8 +2,8 @@
 // standard buttons that the print, file and message dialogs share, and the print dialog's
 // own texts.
 
-#include "app/qttranslation.h"
-#include "tests/support/swedishcatalogue.h"
+#include "platform/qttranslation.h"
+#include "support/swedishcatalogue.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -7,7 +7,7 @@
 // rounded once, in its text: it may differ from the sum of the twelve two-decimal texts by
 // up to half an öre per month.
 
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "platform/errors.h"
 #include "store/persondata.h"
 

@@ -1,13 +1,13 @@
 // The year overview's drawing: the chart's legend, axis and stacked bars on a recording
 // canvas, the page with its table, and the PDF file read back with poppler's tools.
 
-#include "app/summary.h"
-#include "app/yearchart.h"
-#include "app/yearpage.h"
-#include "app/yearsummary.h"
+#include "pay/summary.h"
+#include "report/yearchart.h"
+#include "report/yearpage.h"
+#include "pay/yearsummary.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
-#include "testrecord.h"
+#include "support/testrecord.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // hours, then weekday evening, night, weekend and major holiday), a legend above and an hour
 // axis at the left. Drawn on a canvas, so the window and the PDF page show the same picture.
 
-#include "app/yearsummary.h"
+#include "pay/yearsummary.h"
 #include "platform/canvas/canvas.h"
 
 #include <QRect>

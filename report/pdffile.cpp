@@ -1,6 +1,6 @@
-#include "app/pdffile.h"
+#include "report/pdffile.h"
 
-#include "app/appinfo.h"
+#include "report/appinfo.h"
 #include "platform/systemreason.h"
 
 #include <QBuffer>

@@ -8,7 +8,7 @@
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
-#include "testrecord.h"
+#include "support/testrecord.h"
 
 #include <QCoreApplication>
 #include <QDir>

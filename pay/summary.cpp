@@ -1,4 +1,4 @@
-#include "app/summary.h"
+#include "pay/summary.h"
 
 #include "platform/checked.h"
 #include "platform/codepage.h"

@@ -1,10 +1,10 @@
 // The month summary: hour sums from the record's exact seconds, pay in extended precision,
 // holiday pay on the net only, and the texts and label the window shows.
 
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "platform/errors.h"
 #include "store/extended80.h"
-#include "testrecord.h"
+#include "support/testrecord.h"
 
 #include <gtest/gtest.h>
 
