@@ -3,6 +3,7 @@
 #include "cli/commandline.h"
 #include "pay/summary.h"
 #include "platform/files.h"
+#include "store/defaults.h"
 #include "store/persondata.h"
 
 #include <QCommandLineOption>
