@@ -7,7 +7,7 @@
 namespace app {
 
 struct DayEntryChange {
-    int year = 0;  // 2018..2030
+    int year = 0;  // 2018..2099
     int month = 0; // 1..12
     int day = 0;   // 1..days of the month
     store::TDayEntry entry{};

@@ -4,13 +4,14 @@
 
 namespace app {
 
-std::optional<DayAt> DayOfOffset(std::size_t offset) {
+std::optional<DayAt> DayOfPatch(const RecordPatch& patch) {
     constexpr std::size_t first = offsetof(store::TPersonData, Days);
+    const std::size_t offset = patch.offset;
     if (offset < first || offset >= first + sizeof(store::TPersonData::Days))
         return std::nullopt;
     const std::size_t index = (offset - first) / sizeof(store::TDayEntry);
     const std::size_t perYear = store::kMonthCount * store::kDaysPerMonth;
-    return DayAt{store::kFirstYear + static_cast<int>(index / perYear),
+    return DayAt{store::EraFirstYear(patch.era) + static_cast<int>(index / perYear),
                  1 + static_cast<int>(index % perYear / store::kDaysPerMonth),
                  1 + static_cast<int>(index % store::kDaysPerMonth)};
 }
@@ -20,19 +21,47 @@ RecordEditCommand::RecordEditCommand(const QString& text, int mergeKey,
     : QUndoCommand(text), mergeKey_(mergeKey), patches_(std::move(patches)),
       applied_(std::move(applied)) {}
 
+std::vector<RecordPatch> WithLaterEras(std::vector<RecordPatch> patches) {
+    constexpr std::size_t first = offsetof(store::TPersonData, HourlyWage);
+    constexpr std::size_t end = offsetof(store::TPersonData, Days);
+    const std::size_t given = patches.size();
+    for (std::size_t i = 0; i < given; ++i) {
+        const RecordPatch patch = patches[i];
+        if (patch.offset < first || patch.offset >= end)
+            continue;
+        for (int era = patch.era + 1; era < store::kEraCount; ++era) {
+            if (!store::Book().HasEra(era))
+                continue;
+            RecordPatch later = patch;
+            later.era = era;
+            later.before = QByteArray(
+                reinterpret_cast<const char*>(&store::Book().Era(era)) + patch.offset,
+                patch.before.size());
+            patches.push_back(std::move(later));
+        }
+    }
+    return patches;
+}
+
+namespace {
+
+char* BaseOf(const RecordPatch& patch) {
+    return reinterpret_cast<char*>(&store::Book().Era(patch.era));
+}
+
+} // namespace
+
 void RecordEditCommand::redo() {
-    auto* base = reinterpret_cast<char*>(&store::PersonRecord());
     for (const RecordPatch& patch : patches_)
-        std::memcpy(base + patch.offset, patch.after.constData(),
+        std::memcpy(BaseOf(patch) + patch.offset, patch.after.constData(),
                     static_cast<std::size_t>(patch.after.size()));
     if (applied_)
         applied_(patches_, false);
 }
 
 void RecordEditCommand::undo() {
-    auto* base = reinterpret_cast<char*>(&store::PersonRecord());
     for (auto patch = patches_.rbegin(); patch != patches_.rend(); ++patch)
-        std::memcpy(base + patch->offset, patch->before.constData(),
+        std::memcpy(BaseOf(*patch) + patch->offset, patch->before.constData(),
                     static_cast<std::size_t>(patch->before.size()));
     if (applied_)
         applied_(patches_, true);
@@ -44,7 +73,8 @@ bool RecordEditCommand::mergeWith(const QUndoCommand* other) {
         return false;
     for (const RecordPatch& later : next->patches_) {
         const auto same = std::find_if(patches_.begin(), patches_.end(), [&](const auto& p) {
-            return p.offset == later.offset && p.after.size() == later.after.size();
+            return p.era == later.era && p.offset == later.offset &&
+                   p.after.size() == later.after.size();
         });
         if (same != patches_.end())
             same->after = later.after;
@@ -61,8 +91,7 @@ std::vector<RecordPatch> DayEntryPatches(const std::vector<DayEntryChange>& chan
     std::vector<RecordPatch> patches;
     for (const DayEntryChange& change : changes)
         patches.push_back(
-            PatchOf(store::DayEntry(store::PersonRecord(), change.year, change.month, change.day),
-                    change.entry));
+            PatchOf(store::Book().Day(change.year, change.month, change.day), change.entry));
     return patches;
 }
 

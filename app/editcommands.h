@@ -4,12 +4,15 @@
 // the window's QUndoStack, so the record is the only copy of what was typed and undo and
 // redo restore it byte for byte.
 //
-// A command holds byte patches of the record: where, the bytes before and the bytes after.
+// A command holds byte patches of the person's book: which era (store/personbook.h), where in
+// its record, the bytes before and the bytes after. A step made while one year was on view
+// still undoes in its own era when another is on view.
 // Keystrokes into one field while it is being edited share a merge key and become one step;
 // a step whose bytes end as they began (typing and then Escape) leaves the stack.
 
 #include "app/dayentrychange.h"
 #include "store/persondata.h"
+#include "store/personbook.h"
 
 #include <QByteArray>
 #include <QUndoCommand>
@@ -22,27 +25,33 @@
 namespace app {
 
 struct RecordPatch {
-    std::size_t offset = 0; // from the start of the record
+    int era = 0;            // the record of store::Book() it patches
+    std::size_t offset = 0; // from the start of that record
     QByteArray before;
     QByteArray after;
 };
 
-// A patch that sets `field` (a part of store::PersonRecord()) to `value`.
+// A patch that sets `field` (a part of a record of store::Book()) to `value`.
 template <typename T> RecordPatch PatchOf(const T& field, const T& value) {
-    const auto* base = reinterpret_cast<const char*>(&store::PersonRecord());
-    const auto* at = reinterpret_cast<const char*>(&field);
     RecordPatch patch;
+    patch.era = store::Book().EraHolding(&field);
+    const auto* base = reinterpret_cast<const char*>(&store::Book().Era(patch.era));
+    const auto* at = reinterpret_cast<const char*>(&field);
     patch.offset = static_cast<std::size_t>(at - base);
     patch.before = QByteArray(at, sizeof(T));
     patch.after = QByteArray(reinterpret_cast<const char*>(&value), sizeof(T));
     return patch;
 }
 
-// The day (year, month, day) a patch offset lies in, when it lies in a day entry.
+// The day (year, month, day) a patch lies in, when it lies in a day entry.
 struct DayAt {
     int year = 0, month = 0, day = 0;
 };
-std::optional<DayAt> DayOfOffset(std::size_t offset);
+std::optional<DayAt> DayOfPatch(const RecordPatch& patch);
+
+// The patches with each one of the person's settings (rates, texts, tax) also made in every
+// later era the book holds: the newest era's settings are the person's.
+std::vector<RecordPatch> WithLaterEras(std::vector<RecordPatch> patches);
 
 class RecordEditCommand : public QUndoCommand {
 public:

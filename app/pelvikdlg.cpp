@@ -37,6 +37,8 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 
@@ -46,13 +48,20 @@ store::TPersonData& Record() {
     return store::PersonRecord();
 }
 
-// What tells an unsaved record from a saved one. A copy of the record would cost every start
-// half a megabyte of fresh memory; a 64-bit hash is equal for two different records once in
+// The month on view, which its era's record holds until the next save writes it to the file.
+int ViewYear(const store::TPersonData& record) {
+    return static_cast<int>(std::min<std::uint32_t>(record.Year, INT32_MAX));
+}
+int ViewMonth(const store::TPersonData& record) {
+    return static_cast<int>(std::min<std::uint32_t>(record.Month, INT32_MAX));
+}
+
+// What tells unsaved eras from saved ones: the book's hash of the eras that differ from their
+// files (store::PersonBook::Hash). A copy of the records would cost every start half a
+// megabyte of fresh memory per era; a 64-bit hash is equal for two different records once in
 // 2^64, and hashes a record in some 25 microseconds.
 std::size_t RecordHash() {
-    return qHash(QByteArrayView(reinterpret_cast<const char*>(&Record()),
-                                static_cast<qsizetype>(sizeof(store::TPersonData))),
-                 0);
+    return store::Book().Hash();
 }
 
 // Why the person left was not saved, and what going on would lose.
@@ -243,8 +252,7 @@ void TPelvikDlg::LoadPersonAndAnnounce(int person) {
         // A new person starts on the month of today, when the file has room for it.
         const platform::DateTime now = platform::Now();
         if (now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear) {
-            Record().Year = static_cast<std::uint32_t>(now.Year());
-            Record().Month = static_cast<std::uint32_t>(now.Month());
+            store::Book().ShowMonth(now.Year(), now.Month());
         }
     }
     undo_.clear();
@@ -316,7 +324,7 @@ void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::Up
     allowChange = false;
     if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
-    Record().Year = platform::ToUnsigned(newValue);
+    store::Book().ShowMonth(newValue, static_cast<int>(Record().Month));
     ShowRecordInGrid();
     allowChange = true;
 }
@@ -404,7 +412,8 @@ void TPelvikDlg::ComputeSummary() {
         return;
     }
     const std::optional<app::MonthSummary> summary =
-        app::ComputeSummary(Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position());
+        app::ComputeSummary(Record(), ViewYear(Record()), ViewMonth(Record()),
+                            ui_->CheckBox1->isChecked(), ui_->UpDown3->Position());
     if (!summary)
         return;
     const std::array<QString, 11> texts = app::SummaryTexts(*summary);
@@ -430,7 +439,8 @@ void TPelvikDlg::BitBtn4Click() {
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialogs_->RunPrintDialog(this, printer))
         return;
-    if (app::PrintReportOn(printer, *record) == app::PrintOutcome::DeviceFailed)
+    if (app::PrintReportOn(printer, *record, ViewYear(*record), ViewMonth(*record)) ==
+        app::PrintOutcome::DeviceFailed)
         dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
                                                    "skrivaren och försök igen."));
 }
@@ -441,12 +451,12 @@ void TPelvikDlg::BitBtn5Click() {
         return;
     const store::TPersonData& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
-        this, QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record)));
+        this, QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record, ViewYear(record), ViewMonth(record))));
     if (path.isEmpty())
         return;
     lastPdfFolder_ = QFileInfo(path).absolutePath();
     QString error;
-    if (app::WriteReportPdf(path, record, &error))
+    if (app::WriteReportPdf(path, record, ViewYear(record), ViewMonth(record), &error))
         dialogs_->Inform(
             this,
             QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
@@ -459,7 +469,8 @@ void TPelvikDlg::BitBtn6Click() {
     // mended first.
     if (!CheckNoTextWaits())
         return;
-    app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
+    app::OpenYearOverview(this, Record(), ViewYear(Record()), ui_->CheckBox1->isChecked(),
+                          ui_->UpDown3->Position(),
                           *dialogs_);
 }
 
@@ -505,7 +516,7 @@ void TPelvikDlg::ImportButtonClick() {
     // Compared with the record, which holds every edit; a refused text is mended first.
     if (!CheckNoTextWaits())
         return;
-    const schedule::ImportPlan plan = schedule::PlanImport(Record(), *read.schedule);
+    const schedule::ImportPlan plan = schedule::PlanImport(store::Book(), *read.schedule);
     const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
     if (!replaced)
         return;

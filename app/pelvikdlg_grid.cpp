@@ -138,7 +138,7 @@ bool TPelvikDlg::CheckNoTextWaits(bool tell) {
 
 void TPelvikDlg::Push(const QString& undoText, int mergeKey, std::vector<RecordPatch> patches) {
     undo_.push(new RecordEditCommand(
-        undoText, mergeKey, std::move(patches),
+        undoText, mergeKey, WithLaterEras(std::move(patches)),
         [this](const std::vector<RecordPatch>& applied, bool) { RecordChanged(applied); }));
 }
 
@@ -146,7 +146,7 @@ void TPelvikDlg::RecordChanged(const std::vector<RecordPatch>& patches) {
     ClearSummary(); // figures of a month that no longer is
     bool settings = false;
     for (const RecordPatch& patch : patches) {
-        if (const std::optional<DayAt> day = DayOfOffset(patch.offset)) {
+        if (const std::optional<DayAt> day = DayOfPatch(patch)) {
             if (rows_.Shows(day->year, day->month))
                 rows_.Invalidate(day->day);
         } else {
@@ -173,7 +173,7 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
     // again, so no undo works where it cannot be seen.
     std::optional<DayAt> elsewhere;
     for (const RecordPatch& patch : command->Patches()) {
-        const std::optional<DayAt> day = DayOfOffset(patch.offset);
+        const std::optional<DayAt> day = DayOfPatch(patch);
         if (!day || rows_.Shows(day->year, day->month)) {
             elsewhere.reset();
             break;
@@ -184,8 +184,7 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
     if (elsewhere) {
         if (!CheckNoTextWaits())
             return;
-        Record().Year = static_cast<std::uint32_t>(elsewhere->year);
-        Record().Month = static_cast<std::uint32_t>(elsewhere->month);
+        store::Book().ShowMonth(elsewhere->year, elsewhere->month);
         ui_->UpDown1->SetPosition(elsewhere->year);
         SelectMonthItem();
         ShowRecordInGrid();

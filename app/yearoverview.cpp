@@ -131,9 +131,8 @@ void YearOverview::SavePdf() {
         dialogs_.ShowProblem(this, error);
 }
 
-YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, bool holidayPay,
-                               int taxPercent, UserDialogs& dialogs) {
-    const int year = static_cast<int>(record.Year);
+YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, int year,
+                               bool holidayPay, int taxPercent, UserDialogs& dialogs) {
     std::optional<YearSummary> summary;
     try {
         summary = ComputeYearSummary(record, year, holidayPay, taxPercent);

@@ -44,11 +44,12 @@ private:
     QPushButton* pdf_ = nullptr;
 };
 
-// Opens the overview of the record's year, with the holiday-pay choice and tax percentage
-// applied to every month, as a window-modal window of `parent` that deletes itself when
-// closed. Returns it, or nullptr when nothing opened: the record's Year lies outside
-// 2018..2030 (nothing happens), or a month cannot be summed (`dialogs` says which).
-YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, bool holidayPay,
-                               int taxPercent, UserDialogs& dialogs);
+// Opens the overview of `year` of the record (the era record that holds the year), with the
+// holiday-pay choice and tax percentage applied to every month, as a window-modal window of
+// `parent` that deletes itself when closed. Returns it, or nullptr when nothing opened: the
+// year lies outside 2018..2099 (nothing happens), or a month cannot be summed (`dialogs` says
+// which).
+YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, int year,
+                               bool holidayPay, int taxPercent, UserDialogs& dialogs);
 
 } // namespace app

@@ -25,7 +25,7 @@ std::unique_ptr<store::TPersonData> SampleRecord() {
 void BM_ComputeSummary(benchmark::State& state) {
     const auto record = SampleRecord();
     for (auto _ : state)
-        benchmark::DoNotOptimize(app::ComputeSummary(*record, true, 30));
+        benchmark::DoNotOptimize(app::ComputeSummary(*record, bench::kSampleYear, bench::kSampleMonth, true, 30));
 }
 BENCHMARK(BM_ComputeSummary);
 
@@ -37,7 +37,7 @@ void BM_PrintReportToPdf(benchmark::State& state) {
     const QString path = folder.filePath(QStringLiteral("tidrapport.pdf"));
     QString error;
     for (auto _ : state) {
-        if (!app::WriteReportPdf(path, *record, &error)) {
+        if (!app::WriteReportPdf(path, *record, bench::kSampleYear, bench::kSampleMonth, &error)) {
             state.SkipWithError(qPrintable(error));
             break;
         }

@@ -42,7 +42,7 @@ void FillSampleRecord(store::TPersonData& record) {
     record.PersonalNumber.Assign(platform::ToAnsi(QStringLiteral("19800101-1234"), 79));
     record.Area.Assign(platform::ToAnsi(QStringLiteral("Avdelning 4"), 79));
     int dayNumber = 0;
-    for (int year = store::kFirstYear; year <= store::kLastYear; ++year) {
+    for (int year = store::kFirstYear; year <= store::EraLastYear(0); ++year) {
         for (int month = 1; month <= store::kMonthCount; ++month) {
             const int days = timetext::DaysInMonth(static_cast<std::uint16_t>(year),
                                                    static_cast<std::uint16_t>(month));

@@ -19,6 +19,7 @@
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
+#include "store/personbook.h"
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
 
@@ -78,7 +79,8 @@ int TaxPercent(const store::TPersonData& record, const Request& request) {
 int PrintSummary(const store::TPersonData& record, const Request& request) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
-    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax).value();
+    const MonthSummary summary =
+        ComputeSummary(record, request.year, request.month, request.holidayPay, tax).value();
     const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);
     const std::array<QString, 11> texts = SummaryTexts(summary);
     QString lines;
@@ -158,9 +160,8 @@ int RunOnYear(const store::TPersonData& record, const Request& request, const QS
 }
 
 int RunOnMonth(const Request& request) {
-    auto record = std::make_unique<store::TPersonData>();
     // Only reads: no fingerprint for a later save, and no save.
-    store::DataStore store(*record, store::StoreUse::ReadOnly);
+    store::PersonBook store(store::StoreUse::ReadOnly);
     if (request.dataFolder) {
         if (!platform::FolderExists(*request.dataFolder))
             return Fail(
@@ -177,7 +178,7 @@ int RunOnMonth(const Request& request) {
     case store::LoadStatus::NoFile:
         return Fail(QStringLiteral("Person %1 har ingen datafil: %2 finns inte.")
                         .arg(request.person)
-                        .arg(Shown(store.DataFolder() + store.CurrentFileName())));
+                        .arg(Shown(store.DataFolder() + store::DataFileName(request.person))));
     case store::LoadStatus::NoFolder:
     case store::LoadStatus::Unreadable:
         return Fail(store::LoadProblem(loaded));
@@ -187,16 +188,20 @@ int RunOnMonth(const Request& request) {
                     QStringLiteral("; öppna personen i fönstret och spara för att rätta filen"));
     }
 
-    if (request.month == 0)
-        return RunOnYear(*record, request, loaded.path);
+    // The record of the year's span; a span without a file of its own holds no day yet, and
+    // the person's rates and texts.
+    const int era = store::EraOf(request.year);
+    store::TPersonData* const record = &store.Era(era);
+    const QString file = store.DataFolder() + store::DataFileName(request.person, era);
     // The month asked for, not the one the window showed last. Only this copy in memory
     // changes; the file is never written.
-    record->Year = static_cast<std::uint32_t>(request.year);
-    record->Month = static_cast<std::uint32_t>(request.month);
+    store.ShowMonth(request.year, request.month == 0 ? 1 : request.month);
+    if (request.month == 0)
+        return RunOnYear(*record, request, file);
     const std::vector<rules::DamagedValue> damaged =
         rules::DamagedValuesOfMonth(rules::MonthDays(*record, request.year, request.month));
     if (!damaged.empty())
-        return Fail(DamageSentence(loaded.path, request.year, request.month, damaged));
+        return Fail(DamageSentence(file, request.year, request.month, damaged));
     try {
         switch (request.mode) {
         case Mode::Summary:
@@ -205,7 +210,9 @@ int RunOnMonth(const Request& request) {
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {
             QString error;
-            return WriteReportPdf(request.output, *record, &error) ? 0 : Fail(error);
+            return WriteReportPdf(request.output, *record, request.year, request.month, &error)
+                       ? 0
+                       : Fail(error);
         }
         case Mode::Help:
         case Mode::Version:
@@ -213,7 +220,7 @@ int RunOnMonth(const Request& request) {
             break;
         }
     } catch (const platform::FrameworkError&) {
-        return Fail(UncountableMonth(request.year, request.month, loaded.path));
+        return Fail(UncountableMonth(request.year, request.month, file));
     }
     return 0;
 }

@@ -6,13 +6,14 @@
 #include "schedule/schedulefile.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
+#include "store/personbook.h"
 #include "platform/files.h"
 #include "timetext/exacttext.h"
 
 #include <QDir>
 #include <QStringList>
 
-#include <memory>
+#include <array>
 
 namespace app {
 
@@ -104,8 +105,7 @@ ImportOutcome RunImport(const ImportRequest& request) {
     if (!read.schedule)
         return Failed(read.error);
 
-    auto record = std::make_unique<store::TPersonData>();
-    store::DataStore store(*record);
+    store::PersonBook store;
     if (request.dataFolder) {
         if (!platform::FolderExists(*request.dataFolder))
             return Failed(QStringLiteral("Datamappen %1 finns inte, så inget importerades.")
@@ -129,17 +129,28 @@ ImportOutcome RunImport(const ImportRequest& request) {
         return Failed(loaded.message);
     }
 
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const schedule::ImportPlan plan = schedule::PlanImport(store, *read.schedule);
     const std::vector<schedule::DayWrite> writes =
         schedule::WritesOf(plan, [&](const QDate&) { return request.replace; });
     QString lines = Listing(plan, request.replace);
-    const QString path = Shown(store.DataFolder() + store.CurrentFileName());
     if (writes.empty())
-        return {lines + QStringLiteral("Inget att spara: %1 är oförändrad.\n").arg(path), {}};
+        return {lines + QStringLiteral("Inget att spara: %1 är oförändrad.\n")
+                            .arg(Shown(store.FilePath(0))),
+                {}};
 
     for (const schedule::DayWrite& write : writes)
-        schedule::EntryOf(*record, write.date) = write.entry;
-    const store::SaveResult saved = store.SavePerson();
+        schedule::EntryOf(store, write.date) = write.entry;
+    // The eras the days went into; each one's file is written, and no other.
+    const std::array<bool, store::kEraCount> changed = store.ChangedEras();
+    QStringList paths;
+    bool created = false;
+    for (int era = 0; era < store::kEraCount; ++era) {
+        if (!changed[static_cast<std::size_t>(era)])
+            continue;
+        paths << Shown(store.FilePath(era));
+        created = created || !store.OnDisk(era);
+    }
+    const store::SaveResult saved = store.SaveChanged();
     switch (saved.status) {
     case store::SaveStatus::Saved:
         break;
@@ -147,21 +158,24 @@ ImportOutcome RunImport(const ImportRequest& request) {
         return Failed(QStringLiteral("Inget importerades: %1 ändrades medan schemat lades in, "
                                      "kanske av programmets fönster, och skrivs inte över; spara "
                                      "i fönstret och kör importen igen.")
-                          .arg(path));
+                          .arg(Shown(saved.path)));
     case store::SaveStatus::UnreadableFile:
     case store::SaveStatus::WrongSizeFile:
     case store::SaveStatus::Failed:
+        // Some years saved and others not: the book's sentence says which.
+        if (saved.partly)
+            return Failed(saved.message);
         // The store's first sentence says why; the rest of its text speaks to the window.
         return Failed(QStringLiteral("%1, så inget importerades och datafilen är oförändrad.")
                           .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
     }
     const int replaced = request.replace ? plan.Count(schedule::DayStatus::Conflict) : 0;
     lines += QStringLiteral("Sparade %1: %2 dagar importerade")
-                 .arg(path)
+                 .arg(paths.join(QStringLiteral(", ")))
                  .arg(static_cast<int>(writes.size()) - replaced);
     if (replaced > 0)
         lines += QStringLiteral(", %1 ersatta").arg(replaced);
-    if (loaded.status == store::LoadStatus::NoFile)
+    if (created)
         lines += QStringLiteral(" (ny datafil)");
     return {lines + QStringLiteral(".\n"), {}};
 }

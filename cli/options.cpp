@@ -38,8 +38,10 @@ struct Options {
                                      QStringLiteral("Visar programmets version.")};
     const QCommandLineOption person{QStringLiteral("person"), QStringLiteral("Personen, 0 till 9."),
                                     QStringLiteral("N")};
-    const QCommandLineOption year{QStringLiteral("year"), QStringLiteral("Året, 2018 till 2030."),
-                                  QStringLiteral("ÅR")};
+    const QCommandLineOption year{
+        QStringLiteral("year"),
+        QStringLiteral("Året, %1 till %2.").arg(store::kFirstYear).arg(store::kLastYear),
+        QStringLiteral("ÅR")};
     const QCommandLineOption month{
         QStringLiteral("month"),
         QStringLiteral("Månaden, 1 till 12. Utan --month gäller utskriften hela året."),

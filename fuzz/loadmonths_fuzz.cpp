@@ -4,7 +4,7 @@
 //
 // What must hold, besides no crash and no sanitizer report:
 // - the file's bytes lie over the person's defaults, byte for byte;
-// - a year outside 2018..2030 or a month outside 1..12 shows, paints, prints and stores
+// - a year outside 2018..2099 or a month outside 1..12 shows, paints, prints and stores
 //   nothing and reports no error;
 // - a damaged field may stop a handler only with the range or the overflow error;
 // - showing a month and checking it back without an edit leaves the record byte for byte as
@@ -106,7 +106,9 @@ void ShowMonth() {
     fuzzsupport::Attempt([] { harness->window->ComputeSummary(); });
     platform::RecordingCanvas canvas(4000, 2800);
     std::optional<bool> printed;
-    fuzzsupport::Attempt([&] { printed = app::PrintReport(canvas, Record()); });
+    fuzzsupport::Attempt([&] { printed = app::PrintReport(canvas, Record(), static_cast<int>(Record().Year),
+                                                       static_cast<int>(Record().Month));
+    });
     const bool stored = fuzzsupport::Attempt([] { harness->window->CheckNoTextWaits(); });
 
     for (const QString& message : harness->reported)
@@ -184,7 +186,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Every month the file holds a day of, in the order the spins reach them. A month of zero
     // bytes shows as the defaults do, so over a whole file only the months with a value are
     // shown: as many as the input fills, which keeps a whole-file input fast.
-    for (int year = store::kFirstYear; year <= store::kLastYear; ++year) {
+    // The file is the first era's, 2018..2030.
+    for (int year = store::kFirstYear; year <= store::EraLastYear(0); ++year) {
         for (int month = 1; month <= store::kMonthCount && MonthOffset(year, month) < size;
              ++month) {
             if (ownYear == static_cast<std::uint32_t>(year) &&

@@ -209,7 +209,7 @@ void MakeFilledRecord(TPersonData& record) {
     fuzzsupport::MakePersonDefaults(record, 0);
     record.Year = 2026;
     record.Month = 4;
-    for (int year = store::kFirstYear; year <= store::kLastYear; ++year) {
+    for (int year = store::kFirstYear; year <= store::EraLastYear(0); ++year) {
         for (int month = 1; month <= store::kMonthCount; ++month) {
             for (int day = 1; day <= store::kDaysPerMonth; ++day) {
                 if (!(year == 2026 && month == 4) && day % 10 != 3)

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            shift.end <= shift.start + 86'400,
                        "a calendar shift starts on its day and lasts at most a day");
     }
-    auto record = std::make_unique<store::TPersonData>();
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *result.schedule);
+    store::PersonBook book(store::StoreUse::ReadOnly);
+    const schedule::ImportPlan plan = schedule::PlanImport(book, *result.schedule);
     FUZZ_CHECK(plan.Count(schedule::DayStatus::Unchanged) + plan.Count(schedule::DayStatus::New) +
                        plan.Count(schedule::DayStatus::Conflict) ==
                    static_cast<int>(plan.days.size()),

@@ -18,9 +18,7 @@ QString FigureText(long double value) {
     return platform::FromAnsi(timetext::RealToSpacePadded(0, value));
 }
 
-MonthSeconds SumMonthSeconds(const store::TPersonData& record) {
-    const int year = static_cast<int>(record.Year);
-    const int month = static_cast<int>(record.Month);
+MonthSeconds SumMonthSeconds(const store::TPersonData& record, int year, int month) {
     MonthSeconds sums;
     for (int d = 1; d <= store::kDaysPerMonth; ++d) {
         const store::TDayEntry& day = store::DayEntry(record, year, month, d);
@@ -33,13 +31,13 @@ MonthSeconds SumMonthSeconds(const store::TPersonData& record) {
     return sums;
 }
 
-std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, bool holidayPay,
-                                           int taxPercent) {
-    if (!store::HasMonthInRange(record))
+std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, int year, int month,
+                                           bool holidayPay, int taxPercent) {
+    if (!store::IsMonthInRange(year, month))
         return std::nullopt;
 
     // Seconds first, hours after one division each, so no day is rounded on its own.
-    const MonthSeconds seconds = SumMonthSeconds(record);
+    const MonthSeconds seconds = SumMonthSeconds(record, year, month);
     MonthSummary s;
     s.hours = seconds.worked / kSecondsPerHour;
     s.obWeekdayHours = seconds.obWeekday / kSecondsPerHour;

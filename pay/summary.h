@@ -27,9 +27,9 @@ struct MonthSeconds {
     long double obMajorHoliday = 0;
 };
 
-// The record's Year and Month must be in range (store::HasMonthInRange). Throws as
+// (year, month) must be one the record holds (store::DayEntry). Throws as
 // rules::CountedWorkingTime does for a damaged day.
-MonthSeconds SumMonthSeconds(const store::TPersonData& record);
+MonthSeconds SumMonthSeconds(const store::TPersonData& record, int year, int month);
 
 // Every figure in 80-bit extended precision, unrounded; only the texts round.
 struct MonthSummary {
@@ -59,12 +59,14 @@ inline int ShownTaxPercent(std::uint8_t stored) {
 // factor is this one.
 inline constexpr long double kHolidayPayFactor = 1.1239536L;
 
-// The summary of the record's month, over day entries 1..31 whatever the month's length.
-// `taxPercent` is the tax spin's position. nullopt, and nothing computed, when the month is
-// out of range. Throws as CountedWorkingTime does for a damaged day, and
-// platform::IntOverflowError when 100 - taxPercent overflows.
-std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, bool holidayPay,
-                                           int taxPercent);
+// The summary of (year, month) of the record (the era record that holds the year), over
+// day entries 1..31 whatever the month's length, with the record's rates; the record's own
+// Year and Month (the month on view) play no part. `taxPercent` is the tax spin's position.
+// nullopt, and nothing computed, when year or month is out of range. Throws as
+// CountedWorkingTime does for a damaged day, and platform::IntOverflowError when
+// 100 - taxPercent overflows.
+std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, int year, int month,
+                                           bool holidayPay, int taxPercent);
 
 // A figure as the result edits show it: two decimals without fill, "." as decimal point.
 QString FigureText(long double value);

@@ -50,22 +50,16 @@ std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, 
                                               bool holidayPay, int taxPercent) {
     if (year < store::kFirstYear || year > store::kLastYear)
         return std::nullopt;
-    // The month summary sums the month on view, so each month is put on view in turn, in a
-    // copy: the caller's record, the person's master, stays as it is.
-    auto scratch = std::make_unique<store::TPersonData>(record);
-    scratch->Year = static_cast<std::uint32_t>(year);
-
     YearSummary summary;
     summary.year = year;
     summary.holidayPay = holidayPay;
     summary.taxPercent = taxPercent;
     summary.total.taxPercent = taxPercent;
     for (int month = 1; month <= store::kMonthCount; ++month) {
-        scratch->Month = static_cast<std::uint32_t>(month);
         MonthSummary& figures = summary.months.at(static_cast<std::size_t>(month - 1));
         try {
             // Year and month are in range, so there always is a summary.
-            figures = ComputeSummary(*scratch, holidayPay, taxPercent).value();
+            figures = ComputeSummary(record, year, month, holidayPay, taxPercent).value();
         } catch (const platform::FrameworkError& e) {
             throw MonthSummaryError(month, e);
         }

@@ -161,9 +161,8 @@ QString HoursText(std::uint32_t seconds) {
 
 class ReportPage {
 public:
-    ReportPage(platform::Canvas& canvas, const store::TPersonData& record)
-        : canvas_(canvas), record_(record), year_(static_cast<int>(record.Year)),
-          month_(static_cast<int>(record.Month)), u_(Units::Of(canvas)),
+    ReportPage(platform::Canvas& canvas, const store::TPersonData& record, int year, int month)
+        : canvas_(canvas), record_(record), year_(year), month_(month), u_(Units::Of(canvas)),
           points_(canvas.FontSize()) {}
 
     void Draw() {
@@ -356,7 +355,7 @@ private:
         TableText(band, 0, 1, QStringLiteral("Summa"));
         // The exact seconds of the days, not their two-decimal texts, so the month's hours
         // carry no per-day rounding; the same sums as the month summary.
-        const MonthSeconds month = SumMonthSeconds(record_);
+        const MonthSeconds month = SumMonthSeconds(record_, year_, month_);
         const std::array<std::pair<int, long double>, 5> sums = {{
             {3, month.worked},
             {6, month.obWeekday},
@@ -408,21 +407,23 @@ private:
 
 } // namespace
 
-bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record) {
-    if (!store::HasMonthInRange(record))
+bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record, int year,
+                 int month) {
+    if (!store::IsMonthInRange(year, month))
         return false;
-    ReportPage(canvas, record).Draw();
+    ReportPage(canvas, record, year, month).Draw();
     return true;
 }
 
-PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& record) {
-    if (!store::HasMonthInRange(record))
+PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& record, int year,
+                           int month) {
+    if (!store::IsMonthInRange(year, month))
         return PrintOutcome::MonthOutOfRange;
     // A damaged day raises its error here, before a job is begun: a printer cannot take back
     // a half-drawn page, and a form missing its lower rows must not reach the payroll office.
     // The errors depend on the record only, so a dry run on any page finds them all.
     platform::RecordingCanvas dryRun(0, 0);
-    PrintReport(dryRun, record);
+    PrintReport(dryRun, record, year, month);
 
     // Again after the print dialog: a portrait choice made there would squeeze the form.
     device.setPageOrientation(QPageLayout::Landscape);
@@ -430,21 +431,22 @@ PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& 
     if (!painter.begin(&device))
         return PrintOutcome::DeviceFailed;
     platform::PainterCanvas canvas(painter);
-    PrintReport(canvas, record);
+    PrintReport(canvas, record, year, month);
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::DeviceFailed;
 }
 
-bool WriteReportPdf(const QString& path, const store::TPersonData& record, QString* error) {
+bool WriteReportPdf(const QString& path, const store::TPersonData& record, int year, int month,
+                    QString* error) {
     return WriteLandscapePdf(
         path, Utf8(kTitle),
         [&](QPdfWriter& writer) {
-            switch (PrintReportOn(writer, record)) {
+            switch (PrintReportOn(writer, record, year, month)) {
             case PrintOutcome::Printed:
                 break;
             case PrintOutcome::MonthOutOfRange:
                 return QStringLiteral("Ingen giltig månad att skriva ut (år %1, månad %2).")
-                    .arg(record.Year)
-                    .arg(record.Month);
+                    .arg(year)
+                    .arg(month);
             case PrintOutcome::DeviceFailed:
                 return PdfNotCreated(path);
             }
@@ -480,11 +482,11 @@ QString NameForFileName(const store::TPersonData& record) {
     return person;
 }
 
-QString SuggestedPdfName(const store::TPersonData& record) {
+QString SuggestedPdfName(const store::TPersonData& record, int year, int month) {
     const QString person = NameForFileName(record);
     QString name = QStringLiteral("tidrapport-%1-%2")
-                       .arg(record.Year, 4, 10, QLatin1Char('0'))
-                       .arg(record.Month, 2, 10, QLatin1Char('0'));
+                       .arg(year, 4, 10, QLatin1Char('0'))
+                       .arg(month, 2, 10, QLatin1Char('0'));
     if (!person.isEmpty())
         name += QLatin1Char('-') + person;
     return name + QStringLiteral(".pdf");

@@ -22,8 +22,9 @@ namespace {
 
 // What the time sheet can hold: a shift starts on one day and ends within a day of it.
 constexpr qint64 kLongestShift = 24 * 3600;
-// A rule such as FREQ=MINUTELY would otherwise be walked to 2030, minute by minute.
-constexpr int kMostOccurrences = 20'000;
+// A rule such as FREQ=MINUTELY would otherwise be walked to 2099, minute by minute. A daily
+// rule over every year the time sheet holds (2018..2099, 29,950 days) still fits.
+constexpr int kMostOccurrences = 30'000;
 
 const QTimeZone& Swedish() {
     static const QTimeZone zone(QByteArrayLiteral("Europe/Stockholm"));

@@ -24,7 +24,7 @@ namespace schedule {
 
 // `fileName` names the file in the messages. Events without a time of day (all-day events:
 // leave, a day off) are listed as skipped, as are cancelled events and days outside
-// 2018..2030.
+// 2018..2099.
 ReadResult ReadICalendar(const QByteArray& bytes, const QString& fileName);
 
 } // namespace schedule

@@ -19,10 +19,6 @@ void ComputeAsTyped(const QDate& date, store::TDayEntry& day) {
     rules::SplitDayOf(date.year(), date.month(), date.day(), day);
 }
 
-const store::TDayEntry& EntryOf(const store::TPersonData& record, const QDate& date) {
-    return store::DayEntry(record, date.year(), date.month(), date.day());
-}
-
 // The values a user types into a day. The supplements are computed from the times, so they
 // are not among them.
 bool SameTyped(const store::TDayEntry& a, const store::TDayEntry& b) {
@@ -69,17 +65,17 @@ int ImportPlan::Count(DayStatus status) const {
         days.begin(), days.end(), [status](const PlannedDay& d) { return d.status == status; }));
 }
 
-store::TDayEntry& EntryOf(store::TPersonData& record, const QDate& date) {
-    return store::DayEntry(record, date.year(), date.month(), date.day());
+store::TDayEntry& EntryOf(store::PersonBook& book, const QDate& date) {
+    return book.Day(date.year(), date.month(), date.day());
 }
 
-ImportPlan PlanImport(const store::TPersonData& record, const Schedule& schedule) {
+ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule) {
     ImportPlan plan;
     plan.skipped = schedule.skipped;
     for (const Shift& shift : schedule.shifts) {
         PlannedDay day;
         day.shift = shift;
-        day.before = EntryOf(record, shift.date);
+        day.before = EntryOf(book, shift.date);
         day.breakGiven = shift.breakTime.has_value();
         try {
             day.after = Imported(day.before, shift);

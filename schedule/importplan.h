@@ -10,6 +10,7 @@
 
 #include "schedule/schedule.h"
 #include "store/persondata.h"
+#include "store/personbook.h"
 
 #include <QDate>
 #include <QString>
@@ -40,8 +41,8 @@ struct ImportPlan {
     int Count(DayStatus status) const;
 };
 
-// Compares the schedule with the record's days.
-ImportPlan PlanImport(const store::TPersonData& record, const Schedule& schedule);
+// Compares the schedule with the person's days, in whichever era each lies.
+ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule);
 
 struct DayWrite {
     QDate date;
@@ -52,8 +53,8 @@ struct DayWrite {
 std::vector<DayWrite> WritesOf(const ImportPlan& plan,
                                const std::function<bool(const QDate&)>& replace);
 
-// The entry of the record that a write goes to.
-store::TDayEntry& EntryOf(store::TPersonData& record, const QDate& date);
+// The entry of the person's book that a write goes to (its era made when there is none).
+store::TDayEntry& EntryOf(store::PersonBook& book, const QDate& date);
 
 // What a day holds, for lists and previews: "22:00–30:00, rast 00:30", then overtime and
 // the note when there are any. Times as exact texts, so a night shift's end reads 30:00.

@@ -169,7 +169,7 @@ bool CreatePrivateFolder(const QString& path) {
 // that was locked.
 void RemoveLeftoverTemporaryFiles(const QString& folder) {
     static const QRegularExpression leftover(
-        QStringLiteral("^pel_vik[0-9]\\.dat\\.[A-Za-z0-9]{6}$"));
+        QStringLiteral("^pel_vik[0-9](-[0-9]{4})?\\.dat\\.[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
@@ -257,10 +257,30 @@ QString LoadProblem(const LoadResult& result) {
     return {};
 }
 
-QString DataFileName(int person) {
+QString DataFileName(int person, int era) {
     platform::CheckRange(person, 0, kPersonCount - 1);
+    platform::CheckRange(era, 0, kEraCount - 1);
+    const QString span =
+        era == 0 ? QString()
+                 : QLatin1Char('-') + QString::fromStdString(
+                                          timetext::IntToZeroPadded(EraFirstYear(era), 4));
     return QStringLiteral("pel_vik") +
-           QString::fromStdString(timetext::IntToZeroPadded(person, 0)) + QStringLiteral(".dat");
+           QString::fromStdString(timetext::IntToZeroPadded(person, 0)) + span +
+           QStringLiteral(".dat");
+}
+
+void DataStore::UseFoldersOf(const DataStore& other) {
+    dataFolder_ = other.dataFolder_;
+    legacyFolder_ = other.legacyFolder_;
+}
+
+bool DataStore::HasFileFor(int person) const {
+    const QString name = DataFileName(person, era_);
+    const auto there = [&name](const QString& folder) {
+        struct stat info {};
+        return !folder.isEmpty() && ::lstat(QFile::encodeName(folder + name).constData(), &info) == 0;
+    };
+    return there(dataFolder_) || there(legacyFolder_);
 }
 
 TransferResult WriteRecordTo(QIODevice& device, const TPersonData& record) {
@@ -326,7 +346,7 @@ LoadResult DataStore::LoadPerson(int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
     ResetToBaseDefaults(record_);
     ApplyPersonDefaults(record_, person);
-    currentFileName_ = DataFileName(person);
+    currentFileName_ = DataFileName(person, era_);
     expected_ = {};
     unreadable_ = false;
     wrongSize_ = -1;
@@ -382,7 +402,7 @@ LoadResult DataStore::LoadPerson(int person) {
     return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
 
-SaveResult DataStore::SavePerson(Overwrite overwrite) {
+SaveResult DataStore::CheckSave(Overwrite overwrite) {
     if (use_ == StoreUse::ReadOnly)
         return {SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara: programmet läser bara datafilerna här.")};
@@ -420,6 +440,14 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
                                    "det som visas?")
                         .arg(Shown(path))};
     }
+    return {SaveStatus::Saved, {}};
+}
+
+SaveResult DataStore::SavePerson(Overwrite overwrite) {
+    const SaveResult check = CheckSave(overwrite);
+    if (!check.Ok())
+        return check;
+    const QString path = dataFolder_ + currentFileName_;
 
     // The new content goes to a temporary file that replaces the old one only at commit(),
     // so a crash or a kill leaves the previous file whole. The direct-write fallback stays
@@ -470,27 +498,6 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
     unreadable_ = false;
     wrongSize_ = -1;
     return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(path))};
-}
-
-DataStore& PersonStore() {
-    static DataStore store(PersonRecord());
-    return store;
-}
-
-void InitDataFolder() {
-    PersonStore().InitDataFolder();
-}
-LoadResult LoadPerson(int person) {
-    return PersonStore().LoadPerson(person);
-}
-SaveResult SavePerson(Overwrite overwrite) {
-    return PersonStore().SavePerson(overwrite);
-}
-const QString& DataFolder() {
-    return PersonStore().DataFolder();
-}
-const QString& CurrentFileName() {
-    return PersonStore().CurrentFileName();
 }
 
 } // namespace store

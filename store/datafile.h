@@ -22,6 +22,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -29,8 +30,9 @@ namespace store {
 // The subfolder of the application-data folder that holds the data files.
 inline constexpr char kDataSubfolder[] = "skiftora64";
 
-// "pel_vik3.dat" for person 3; the person must lie in 0..9.
-QString DataFileName(int person);
+// "pel_vik3.dat" for person 3, and for a later era the first year of its span after a dash:
+// "pel_vik3-2031.dat" for era 1. The person must lie in 0..9, the era in 0..kEraCount - 1.
+QString DataFileName(int person, int era = 0);
 
 enum class LoadStatus {
     Loaded,     // the file's bytes (one whole record) replace the defaults
@@ -68,8 +70,13 @@ enum class SaveStatus {
 };
 
 struct SaveResult {
-    SaveStatus status = SaveStatus::Failed;
+    SaveResult(SaveStatus status_ = SaveStatus::Failed, QString message_ = {}, QString path_ = {},
+               bool partly_ = false)
+        : status(status_), message(std::move(message_)), path(std::move(path_)), partly(partly_) {}
+    SaveStatus status;
     QString message; // for the user (Swedish): for a refusal, the question to confirm
+    QString path;    // the file a refusal or failure is about (set by store::PersonBook)
+    bool partly;     // Failed after other files of the person were written (PersonBook)
     bool Ok() const { return status == SaveStatus::Saved; }
     bool NeedsConfirmation() const {
         return status == SaveStatus::UnreadableFile || status == SaveStatus::WrongSizeFile ||
@@ -118,6 +125,17 @@ public:
     // creates and removes nothing: for readers that must leave the disk as they found it.
     void LocateDataFolder();
 
+    // Points the store at the folders `other` uses, creating and removing nothing: the eras
+    // of one person share them.
+    void UseFoldersOf(const DataStore& other);
+
+    // Which era's file this store reads and writes (0, pel_vikN.dat, unless set).
+    void SetEra(int era) { era_ = era; }
+
+    // Whether the person has something in the place of this era's file, in the data folder
+    // or where an earlier version saved.
+    bool HasFileFor(int person) const;
+
     // Points the store at `folder` alone (no earlier version's place beside it), creating
     // and removing nothing. Forgets the person loaded before, so no save can carry a record
     // from one folder into another without a new load. An empty `folder` is no folder: it
@@ -137,6 +155,9 @@ public:
     // Writes the record to DataFolder + CurrentFileName, all or nothing, with mode 0600.
     // Refused for a read-only store.
     SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe);
+
+    // What SavePerson would refuse, without writing anything: Saved when it would go ahead.
+    SaveResult CheckSave(Overwrite overwrite = Overwrite::OnlyIfSafe);
 
     // Ends in "/"; empty only when there is no data folder.
     const QString& DataFolder() const { return dataFolder_; }
@@ -163,6 +184,7 @@ private:
 
     TPersonData& record_;
     StoreUse use_;
+    int era_ = 0;
     QString dataFolder_;
     QString legacyFolder_; // the application-data folder itself, when it is not dataFolder_
     QString currentFileName_;
@@ -174,12 +196,11 @@ private:
     DeviceFilter saveFilter_;
 };
 
-// The program's store, on PersonRecord(), and the operations the window calls on it.
-DataStore& PersonStore();
+// The operations the window calls on the program's person book (store/personbook.h).
 void InitDataFolder();
 LoadResult LoadPerson(int person);
 SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe);
 const QString& DataFolder();
-const QString& CurrentFileName();
+QString CurrentFileName();
 
 } // namespace store

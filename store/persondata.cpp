@@ -10,7 +10,13 @@ const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int da
     platform::CheckRange(year, kFirstYear, kLastYear);
     platform::CheckRange(month, 1, kMonthCount);
     platform::CheckRange(day, 1, kDaysPerMonth);
-    return record.Days[year - kFirstYear][month - 1][day - 1];
+    // The record's own Year says which span it holds; a record without a year of the book
+    // in it (a damaged or a zeroed one) holds the first.
+    const int era = EraOf(year);
+    const bool yearInRange = record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
+                             record.Year <= static_cast<std::uint32_t>(kLastYear);
+    platform::CheckRange(yearInRange ? EraOf(static_cast<int>(record.Year)) : 0, era, era);
+    return record.Days[year - EraFirstYear(era)][month - 1][day - 1];
 }
 
 TDayEntry& DayEntry(TPersonData& record, int year, int month, int day) {
@@ -21,12 +27,6 @@ bool HasMonthInRange(const TPersonData& record) {
     return record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
            record.Year <= static_cast<std::uint32_t>(kLastYear) && record.Month >= 1 &&
            record.Month <= static_cast<std::uint32_t>(kMonthCount);
-}
-
-TPersonData& PersonRecord() {
-    // Static storage: zero until the first LoadPerson, alive for the whole run.
-    static TPersonData record{};
-    return record;
 }
 
 } // namespace store

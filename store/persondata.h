@@ -13,10 +13,28 @@
 
 namespace store {
 
+// A person's years: 2018 to 2099. The first 13 years (one record, pel_vikN.dat) are the
+// earlier Windows version's; each further span of 13 years is one more record of the same
+// layout, an era (store/personbook.h). The last year is 2099 because the calendar's month
+// lengths count every fourth year a leap year, which is right up to 2099 and wrong for 2100.
 inline constexpr int kFirstYear = 2018;
-inline constexpr int kLastYear = 2030;
-inline constexpr int kYearCount = kLastYear - kFirstYear + 1;
+inline constexpr int kLastYear = 2099;
+inline constexpr int kYearCount = 13; // years one record holds
+inline constexpr int kEraCount = (kLastYear - kFirstYear) / kYearCount + 1;
 inline constexpr int kMonthCount = 12;
+
+// The era (0 for 2018..2030, 1 for 2031..2043, ...) of a year of kFirstYear..kLastYear, and
+// the first and last year of an era 0..kEraCount - 1.
+constexpr int EraOf(int year) {
+    return (year - kFirstYear) / kYearCount;
+}
+constexpr int EraFirstYear(int era) {
+    return kFirstYear + era * kYearCount;
+}
+constexpr int EraLastYear(int era) {
+    return EraFirstYear(era) + kYearCount - 1 < kLastYear ? EraFirstYear(era) + kYearCount - 1
+                                                          : kLastYear;
+}
 inline constexpr int kDaysPerMonth = 31; // every month has 31 entries, used or not
 
 struct TDayEntry {
@@ -92,19 +110,27 @@ static_assert(offsetof(TPersonData, Gap323) == 323);
 static_assert(offsetof(TPersonData, Days) == 324 && sizeof(TPersonData::Days) == 502'944);
 static_assert(offsetof(TPersonData, Gap503268) == 503'268);
 
-// The day entry of (year, month, day), at byte 324 + (year - 2018) * 38,688 +
-// (month - 1) * 3,224 + (day - 1) * 104. The index tests come first: a year outside
-// 2018..2030, a month outside 1..12 or a day outside 1..31 raises RangeError and touches
-// nothing.
+// The day entry of (year, month, day) in the record of the year's era, at byte 324 +
+// (year - first year of the era) * 38,688 + (month - 1) * 3,224 + (day - 1) * 104. The index
+// tests come first: a year outside 2018..2099, a month outside 1..12 or a day outside 1..31
+// raises RangeError and touches nothing, and so does a year of another era than the one the
+// record's own Year lies in (the first era when Year is no year of 2018..2099): the record of
+// 2018..2030 never answers for 2031.
 TDayEntry& DayEntry(TPersonData& record, int year, int month, int day);
 const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int day);
 
-// The month on view exists in the record: Year 2018..2030 and Month 1..12. Every operation
+// The month on view exists in the record: Year 2018..2099 and Month 1..12. Every operation
 // of the window on the record does nothing at all otherwise (a damaged file, or typed text in
 // the month selector, leaves Month 0).
 bool HasMonthInRange(const TPersonData& record);
 
-// The one record of the process: the person on view.
+// (year, month) is a month of the book: 2018..2099 and 1..12.
+constexpr bool IsMonthInRange(int year, int month) {
+    return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= kMonthCount;
+}
+
+// The record of the program's person on view that holds the month on view (the era on view
+// of store::Book()). Zero until the first LoadPerson.
 TPersonData& PersonRecord();
 
 } // namespace store

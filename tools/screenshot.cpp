@@ -75,7 +75,9 @@ int main(int argc, char* argv[]) {
     // "spara" puts the typed name into the record the report prints from.
     QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
     QString error;
-    if (!app::WriteReportPdf(QString::fromLocal8Bit(argv[2]), store::PersonRecord(), &error)) {
+    const store::TPersonData& record = store::PersonRecord();
+    if (!app::WriteReportPdf(QString::fromLocal8Bit(argv[2]), record, static_cast<int>(record.Year),
+                             static_cast<int>(record.Month), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -137,10 +137,10 @@ TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
 }
 
 TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
-    auto record = std::make_unique<store::TPersonData>();
-    store::DayEntry(*record, 2026, 3, 5).StartTime = Clock(8);
-    store::DayEntry(*record, 2026, 3, 5).EndTime = Clock(16);
-    store::DayEntry(*record, 2026, 3, 2).BreakTime = Clock(0, 30);
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
+    record->Day(2026, 3, 5).StartTime = Clock(8);
+    record->Day(2026, 3, 5).EndTime = Clock(16);
+    record->Day(2026, 3, 2).BreakTime = Clock(0, 30);
     const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("march2026.ics"));
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
     const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);

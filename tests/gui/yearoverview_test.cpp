@@ -191,9 +191,9 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     // Every month by name, each with the month summary's figures, none of them empty.
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
-        auto copy = std::make_unique<store::TPersonData>(store::PersonRecord());
-        copy->Month = static_cast<std::uint32_t>(month);
-        const app::MonthSummary expected = app::ComputeSummary(*copy, true, 32).value();
+        const store::TPersonData& record = store::PersonRecord();
+        const app::MonthSummary expected =
+            app::ComputeSummary(record, static_cast<int>(record.Year), month, true, 32).value();
         const auto texts = app::OverviewTexts(expected);
         QStringList row = {app::MonthTitle(month)};
         row += QStringList(texts.begin(), texts.end());

@@ -20,7 +20,8 @@ using testrecord::SetShift;
 using Texts = std::array<QString, 11>;
 
 Texts Summarize(const store::TPersonData& record, bool holidayPay, int tax) {
-    const std::optional<app::MonthSummary> summary = app::ComputeSummary(record, holidayPay, tax);
+    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+        record, static_cast<int>(record.Year), static_cast<int>(record.Month), holidayPay, tax);
     if (!summary) {
         ADD_FAILURE() << "no summary";
         return {};
@@ -50,7 +51,7 @@ TEST(ComputeSummary, OneTuesdayShiftWithAndWithoutHolidayPay) {
         EXPECT_EQ(texts[0], "8.00");
         EXPECT_EQ(texts[5], "1081.84"); // the base pay never includes holiday pay
         EXPECT_EQ(texts[10], c.net);
-        EXPECT_EQ(app::ComputeSummary(*record, c.holidayPay, c.tax)->taxPercent, c.tax);
+        EXPECT_EQ(app::ComputeSummary(*record, 2026, 4, c.holidayPay, c.tax)->taxPercent, c.tax);
     }
 }
 
@@ -111,20 +112,20 @@ TEST(ComputeSummary, VisitsDays29To31OfAShortMonth) {
 }
 
 TEST(ComputeSummary, MonthOutOfRangeGivesNothing) {
-    const std::pair<std::uint32_t, std::uint32_t> months[] = {
-        {2026, 0}, {2026, 13}, {2017, 12}, {2031, 1}};
+    const std::pair<int, int> months[] = {{2026, 0}, {2026, 13}, {2017, 12}, {2100, 1}};
+    const auto record = testrecord::Month(0, 0);
     for (const auto& [year, month] : months) {
         SCOPED_TRACE(testing::Message() << year << "-" << month);
-        EXPECT_FALSE(app::ComputeSummary(*testrecord::Month(year, month), false, 30));
+        EXPECT_FALSE(app::ComputeSummary(*record, year, month, false, 30));
     }
 }
 
 TEST(ComputeSummary, DamagedDayOrImpossibleTaxRaises) {
     auto record = testrecord::Month(2026, 4);
-    EXPECT_THROW(app::ComputeSummary(*record, false, std::numeric_limits<int>::min()),
+    EXPECT_THROW(app::ComputeSummary(*record, 2026, 4, false, std::numeric_limits<int>::min()),
                  platform::IntOverflowError);
     SetShift(*record, 31, 0, 0x8000'0000u, 0);
-    EXPECT_THROW(app::ComputeSummary(*record, false, 30), platform::RangeError);
+    EXPECT_THROW(app::ComputeSummary(*record, 2026, 4, false, 30), platform::RangeError);
 }
 
 TEST(NetPayLabel, NamesTheTaxActuallyUsed) {

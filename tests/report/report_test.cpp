@@ -73,7 +73,8 @@ Text T(int x, int y, const QString& text) {
 
 RecordingCanvas Print(const store::TPersonData& record) {
     RecordingCanvas canvas(kWidth, kHeight);
-    EXPECT_TRUE(app::PrintReport(canvas, record));
+    EXPECT_TRUE(app::PrintReport(canvas, record, static_cast<int>(record.Year),
+                                 static_cast<int>(record.Month)));
     return canvas;
 }
 
@@ -381,7 +382,7 @@ TEST(PrintReport, NoTextOverlapsAnotherOrIsCrossed) {
     for (const QSize page : pages) {
         SCOPED_TRACE(page.width());
         RecordingCanvas canvas(page.width(), page.height());
-        ASSERT_TRUE(app::PrintReport(canvas, *CrowdedMonth()));
+        ASSERT_TRUE(app::PrintReport(canvas, *CrowdedMonth(), 2019, 3));
         const int right = page.width() - 1;
         const int left = right / 26;
         const auto& items = canvas.Items();
@@ -417,7 +418,8 @@ TEST(PrintReport, HeadsAndFiguresAreSetSmallerToFitTheirCell) {
     for (int d = 1; d <= 30; ++d)
         SetShift(*record, d, Clock(7), Clock(14, 20), 0); // 220.00 hours
     RecordingCanvas canvas(2001, 1401);
-    ASSERT_TRUE(app::PrintReport(canvas, *record));
+    ASSERT_TRUE(app::PrintReport(canvas, *record, static_cast<int>(record->Year),
+                                 static_cast<int>(record->Month)));
     // h = 1400 div 46 = 30: band k's texts at y = 30(k - 1) + 10.
     const std::vector<Text> heads = TextsAt(canvas, 100);
     ASSERT_EQ(heads.size(), 21u);
@@ -439,7 +441,8 @@ TEST(PrintReport, HeadsAndFiguresAreSetSmallerToFitTheirCell) {
 TEST(PrintReport, LongPersonalTextsAreCutAtTheirCell) {
     const auto record = CrowdedMonth();
     RecordingCanvas canvas(2001, 1401);
-    ASSERT_TRUE(app::PrintReport(canvas, *record));
+    ASSERT_TRUE(app::PrintReport(canvas, *record, static_cast<int>(record->Year),
+                                 static_cast<int>(record->Month)));
     const QString name = platform::FromAnsi(record->Name.View());
     const QString number = platform::FromAnsi(record->PersonalNumber.View());
     const QString note = platform::FromAnsi(Day(*record, 1).Note.View());
@@ -478,11 +481,12 @@ TEST(PrintReport, EveryLineWithOnePenWidthInPoints) {
 }
 
 TEST(PrintReport, MonthOutOfRangeDrawsNothing) {
-    const std::pair<std::uint32_t, std::uint32_t> months[] = {{2026, 0}, {2026, 13}, {2017, 5}};
+    const std::pair<int, int> months[] = {{2026, 0}, {2026, 13}, {2017, 5}, {2100, 1}};
+    const auto record = testrecord::Month(0, 0);
     for (const auto& [year, month] : months) {
         SCOPED_TRACE(testing::Message() << year << "-" << month);
         RecordingCanvas canvas(kWidth, kHeight);
-        EXPECT_FALSE(app::PrintReport(canvas, *testrecord::Month(year, month)));
+        EXPECT_FALSE(app::PrintReport(canvas, *record, year, month));
         EXPECT_TRUE(canvas.Items().empty());
     }
 }
@@ -491,7 +495,9 @@ TEST(PrintReport, DamagedTimeRaisesRangeError) {
     auto record = April();
     Day(*record, 7).StartTime = 0x8000'0000u;
     RecordingCanvas canvas(kWidth, kHeight);
-    EXPECT_THROW(app::PrintReport(canvas, *record), platform::RangeError);
+    EXPECT_THROW(app::PrintReport(canvas, *record, static_cast<int>(record->Year),
+                                  static_cast<int>(record->Month)),
+                 platform::RangeError);
 }
 
 TEST(PainterCanvas, DefaultsAndOpaqueTextBackground) {
@@ -571,7 +577,9 @@ TEST(WriteReportPdf, WritesALandscapePageThatReadsBack) {
     SetShift(*record, 14, Clock(7), Clock(15, 30), Clock(0, 30));
 
     QString error;
-    ASSERT_TRUE(app::WriteReportPdf(path, *record, &error)) << error.toStdString();
+    ASSERT_TRUE(app::WriteReportPdf(path, *record, static_cast<int>(record->Year),
+                                    static_cast<int>(record->Month), &error))
+        << error.toStdString();
     const QString text = RunTool(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")));
     EXPECT_TRUE(text.contains(QStringLiteral("April")));
@@ -616,7 +624,7 @@ TEST(WriteReportPdf, NoTwoWordsOverlapAndTheYearIsThere) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("crowded.pdf"));
     QString error;
-    ASSERT_TRUE(app::WriteReportPdf(path, *CrowdedMonth(), &error)) << error.toStdString();
+    ASSERT_TRUE(app::WriteReportPdf(path, *CrowdedMonth(), 2019, 3, &error)) << error.toStdString();
 
     const std::vector<WordBox> words = PdfWords(pdftotext, path);
     ASSERT_GT(words.size(), 31u * 12u);
@@ -650,7 +658,7 @@ TEST(WriteReportPdf, ReportsWhyNothingWasWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        EXPECT_FALSE(app::WriteReportPdf(c.path, *testrecord::Month(2026, c.month), &error));
+        EXPECT_FALSE(app::WriteReportPdf(c.path, *testrecord::Month(2026, c.month), 2026, c.month, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFile::exists(c.path));
     }
@@ -677,7 +685,8 @@ TEST(PrintReportOn, TurnsThePageToLandscapeUnlessThereIsNoMonth) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("month%1.pdf").arg(c.month)));
         printer.setPageOrientation(QPageLayout::Portrait);
-        EXPECT_EQ(app::PrintReportOn(printer, *testrecord::Month(2026, c.month)), c.outcome);
+        EXPECT_EQ(app::PrintReportOn(printer, *testrecord::Month(2026, c.month), 2026, c.month),
+                  c.outcome);
         EXPECT_EQ(printer.pageLayout().orientation(), c.orientation);
         EXPECT_EQ(QFile::exists(printer.outputFileName()), c.printed);
     }
@@ -694,7 +703,9 @@ TEST(PrintReportOn, DamagedDayStartsNoJob) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-    EXPECT_THROW(app::PrintReportOn(printer, *record), platform::RangeError);
+    EXPECT_THROW(app::PrintReportOn(printer, *record, static_cast<int>(record->Year),
+                                    static_cast<int>(record->Month)),
+                 platform::RangeError);
     EXPECT_FALSE(QFile::exists(printer.outputFileName()));
 
     const QString path = dir.filePath(QStringLiteral("old.pdf"));
@@ -702,7 +713,9 @@ TEST(PrintReportOn, DamagedDayStartsNoJob) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_THROW(app::WriteReportPdf(path, *record, nullptr), platform::RangeError);
+    EXPECT_THROW(app::WriteReportPdf(path, *record, static_cast<int>(record->Year),
+                                     static_cast<int>(record->Month), nullptr),
+                 platform::RangeError);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
 }
@@ -744,7 +757,7 @@ TEST(SuggestedPdfName, YearMonthAndASafeName) {
         SCOPED_TRACE(name.toStdString());
         auto record = testrecord::Month(2026, 4);
         testrecord::SetText(record->Name, name);
-        EXPECT_EQ(app::SuggestedPdfName(*record), file);
+        EXPECT_EQ(app::SuggestedPdfName(*record, 2026, 4), file);
     }
 }
 

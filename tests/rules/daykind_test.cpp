@@ -156,6 +156,61 @@ TEST(DayKindOf, AllSaintsDayIsTheSaturdayFrom31OctoberTo6November) {
     });
 }
 
+// Easter by Lichtenberg's form of Gauss's computus, written apart from the calendar's own
+// (anonymous Gregorian) one, so the two check each other.
+QDate GaussEaster(int year) {
+    const int k = year / 100;
+    const int m = 15 + (3 * k + 3) / 4 - (8 * k + 13) / 25;
+    const int s = 2 - (3 * k + 3) / 4;
+    const int a = year % 19;
+    const int d = (19 * a + m) % 30;
+    const int r = (d + a / 11) / 29;
+    const int fullMoon = 21 + d - r;                    // a day of March
+    const int firstSunday = 7 - (year + year / 4 + s) % 7;
+    const int sunday = fullMoon + 7 - (fullMoon - firstSunday) % 7;
+    return QDate(year, 3, 1).addDays(sunday - 1);
+}
+
+// The years the later data files hold: Easter and its days, Midsummer and All Saints' Day
+// fall where the rules place them, every year of 2031..2060.
+TEST(DayKindOf, MovableHolidaysOf2031To2060) {
+    // As the church calendars print them.
+    for (const QDate& easter : {QDate(2031, 4, 13), QDate(2035, 3, 25), QDate(2049, 4, 18),
+                                QDate(2057, 4, 22), QDate(2060, 4, 18)})
+        EXPECT_EQ(GaussEaster(easter.year()), easter);
+    for (int year = 2031; year <= 2060; ++year) {
+        SCOPED_TRACE(year);
+        const QDate easter = GaussEaster(year);
+        EXPECT_EQ(rules::EasterSunday(year), easter);
+        const auto kindOf = [](const QDate& date) {
+            return DayKindOf(date.year(), date.month(), date.day());
+        };
+        EXPECT_EQ(kindOf(easter.addDays(-2)), 9) << "Good Friday";
+        EXPECT_EQ(kindOf(easter), 9) << "Easter Day";
+        EXPECT_EQ(kindOf(easter.addDays(1)), 10) << "Easter Monday";
+        EXPECT_EQ(kindOf(easter.addDays(39)), 7) << "Ascension Day";
+
+        // Midsummer Eve is the Friday of 19..25 June, Midsummer Day the Saturday after it.
+        QDate eve(year, 6, 19);
+        while (eve.dayOfWeek() != 5)
+            eve = eve.addDays(1);
+        ASSERT_LE(eve.day(), 25);
+        EXPECT_EQ(kindOf(eve.addDays(-1)), 8) << "day before Midsummer Eve";
+        EXPECT_EQ(kindOf(eve), 9) << "Midsummer Eve";
+        EXPECT_EQ(kindOf(eve.addDays(1)), 9) << "Midsummer Day";
+        EXPECT_EQ(kindOf(eve.addDays(2)), 10) << "day after Midsummer Day";
+        EXPECT_EQ(kindOf(eve.addDays(-7)), 5) << "the Friday a week before";
+
+        // All Saints' Day is the Saturday of 31 October..6 November.
+        QDate allSaints(year, 10, 31);
+        while (allSaints.dayOfWeek() != 6)
+            allSaints = allSaints.addDays(1);
+        EXPECT_EQ(kindOf(allSaints), 7) << "All Saints' Day";
+        EXPECT_EQ(kindOf(allSaints.addDays(-7)), 6) << "the Saturday a week before";
+        EXPECT_EQ(kindOf(allSaints.addDays(7)), 6) << "the Saturday a week after";
+    }
+}
+
 TEST(DayKindsOf, TheBaseKindIsTheWeekdayRaisedOnlyByPublicHolidaysAndEves) {
     struct Case {
         std::int32_t year, month, day;

@@ -102,9 +102,9 @@ QByteArray ExportMonth(const store::TPersonData& record, int year, int month, QC
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
-void Type(store::TPersonData& record, const QDate& date, std::int32_t start, std::int32_t end,
+void Type(store::PersonBook& book, const QDate& date, std::int32_t start, std::int32_t end,
           std::int32_t breakTime, std::uint32_t single, std::uint32_t qualified, const char* note) {
-    store::TDayEntry& day = store::DayEntry(record, date.year(), date.month(), date.day());
+    store::TDayEntry& day = book.Day(date.year(), date.month(), date.day());
     day.StartTime = static_cast<std::uint32_t>(start);
     day.EndTime = static_cast<std::uint32_t>(end);
     day.BreakTime = static_cast<std::uint32_t>(breakTime);
@@ -115,7 +115,7 @@ void Type(store::TPersonData& record, const QDate& date, std::int32_t start, std
 }
 
 TEST(CsvSchedule, RoundTripGivesTheSameDays) {
-    auto source = std::make_unique<store::TPersonData>();
+    auto source = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     Type(*source, QDate(2026, 4, 2), Clock(7), Clock(15, 30), Clock(0, 30), 0, 0, "");
     Type(*source, QDate(2026, 4, 3), Clock(22), Clock(30), 0, Clock(1, 30), 1234, "Byte, \"natt\"");
     Type(*source, QDate(2026, 4, 4), Clock(8, 0, 30), Clock(16, 15, 59), Clock(1), 0, 0,
@@ -127,17 +127,17 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
     for (const QChar separator : {QLatin1Char(','), QLatin1Char(';')}) {
         SCOPED_TRACE(std::string(1, separator.toLatin1()));
         const schedule::ReadResult result = schedule::ReadScheduleCsv(
-            ExportMonth(*source, 2026, 4, separator), QStringLiteral("april.csv"));
+            ExportMonth(source->Era(0), 2026, 4, separator), QStringLiteral("april.csv"));
         ASSERT_TRUE(result.schedule) << result.error.toStdString();
-        auto target = std::make_unique<store::TPersonData>();
+        auto target = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
         const schedule::ImportPlan plan = schedule::PlanImport(*target, *result.schedule);
         EXPECT_EQ(plan.Count(schedule::DayStatus::New), 6);
         for (const schedule::DayWrite& write : schedule::WritesOf(plan, {}))
             schedule::EntryOf(*target, write.date) = write.entry;
         for (int d = 1; d <= 31; ++d) {
             SCOPED_TRACE(d);
-            EXPECT_EQ(std::memcmp(&store::DayEntry(*source, 2026, 4, d),
-                                  &store::DayEntry(*target, 2026, 4, d), sizeof(store::TDayEntry)),
+            EXPECT_EQ(std::memcmp(&source->Day(2026, 4, d), &target->Day(2026, 4, d),
+                                  sizeof(store::TDayEntry)),
                       0);
         }
         // Imported into the file it came from, nothing changes and nothing is written.

@@ -24,12 +24,12 @@ schedule::Shift CalendarShift(const QDate& date, std::int32_t start, std::int32_
     return shift;
 }
 
-store::TDayEntry& Day(store::TPersonData& record, const QDate& date) {
+store::TDayEntry& Day(store::PersonBook& record, const QDate& date) {
     return schedule::EntryOf(record, date);
 }
 
 TEST(ImportPlan, StatusOfEachDayAgainstWhatTheRecordHolds) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     const QDate empty(2026, 3, 2), same(2026, 3, 3), other(2026, 3, 4), noteOnly(2026, 3, 9),
         breakOnly(2026, 3, 10);
     Day(*record, same).StartTime = Clock(7);
@@ -108,7 +108,7 @@ TEST(ImportPlan, SupplementsAreComputedAsTyped) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto record = std::make_unique<store::TPersonData>();
+        auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
         Day(*record, c.date).BreakTime = static_cast<std::uint32_t>(c.keptBreak);
         schedule::Schedule file;
         file.shifts.push_back(CalendarShift(c.date, c.start, c.end));
@@ -127,7 +127,7 @@ TEST(ImportPlan, SupplementsAreComputedAsTyped) {
 }
 
 TEST(ImportPlan, TimesBeyondAnyShiftAreListedNotWritten) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     // On a Saturday the whole day counts, and end - start - break leaves 32 bits.
     schedule::Shift shift = CalendarShift(QDate(2026, 3, 7), 2'147'483'647, 0);
     shift.breakTime = Clock(1);
@@ -137,6 +137,45 @@ TEST(ImportPlan, TimesBeyondAnyShiftAreListedNotWritten) {
     EXPECT_TRUE(plan.days.empty());
     ASSERT_EQ(plan.skipped.size(), 1u);
     EXPECT_TRUE(plan.skipped.front().reason.startsWith(QStringLiteral("tiderna går inte")));
+}
+
+// A day after 2030 goes into the record of its span, at the place the same day of the span's
+// first years has in the first record; nothing lands in another span's record.
+TEST(ImportPlan, DaysAfter2030GoIntoTheRecordOfTheirSpan) {
+    store::PersonBook book(store::StoreUse::ReadOnly);
+    struct Where {
+        QDate date;
+        int era;
+        int yearInEra;
+    };
+    const Where days[] = {
+        {QDate(2030, 12, 31), 0, 12}, {QDate(2031, 1, 5), 1, 0},   {QDate(2043, 12, 31), 1, 12},
+        {QDate(2044, 2, 29), 2, 0},   {QDate(2099, 12, 31), 6, 3},
+    };
+    schedule::Schedule file;
+    for (const Where& where : days)
+        file.shifts.push_back(CalendarShift(where.date, Clock(22), Clock(30)));
+    const schedule::ImportPlan plan = schedule::PlanImport(book, file);
+    ASSERT_EQ(plan.Count(schedule::DayStatus::New), 5);
+    for (const schedule::DayWrite& write : schedule::WritesOf(plan, {}))
+        schedule::EntryOf(book, write.date) = write.entry;
+
+    int filled = 0;
+    for (const Where& where : days) {
+        SCOPED_TRACE(where.date.toString(Qt::ISODate).toStdString());
+        const store::TDayEntry& stored =
+            book.Era(where.era)
+                .Days[where.yearInEra][where.date.month() - 1][where.date.day() - 1];
+        EXPECT_EQ(stored.StartTime, Clock(22));
+        EXPECT_EQ(stored.EndTime, Clock(30));
+        EXPECT_EQ(&stored, &book.Day(where.date.year(), where.date.month(), where.date.day()));
+    }
+    for (int era = 0; era < store::kEraCount; ++era)
+        for (const auto& year : book.Era(era).Days)
+            for (const auto& month : year)
+                for (const store::TDayEntry& day : month)
+                    filled += day.StartTime != 0 ? 1 : 0;
+    EXPECT_EQ(filled, 5) << "no day went into another span's record";
 }
 
 } // namespace

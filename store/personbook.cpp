@@ -1,0 +1,347 @@
+#include "store/personbook.h"
+
+#include "platform/checked.h"
+#include "platform/files.h"
+#include "store/defaults.h"
+
+#include <QFile>
+#include <QHashFunctions>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace store {
+namespace {
+
+// The person's settings: the rates, the three texts and the tax, with the gaps between them,
+// from HourlyWage to the day entries. A new era takes them from the newest era there is.
+constexpr std::size_t kSettingsFirst = offsetof(TPersonData, HourlyWage);
+constexpr std::size_t kSettingsEnd = offsetof(TPersonData, Days);
+
+const char* Bytes(const TPersonData& record) {
+    return reinterpret_cast<const char*>(&record);
+}
+
+std::size_t HashFrom(const TPersonData& record, std::size_t first) {
+    return qHash(QByteArrayView(Bytes(record) + first,
+                                static_cast<qsizetype>(kPersonDataSize - first)),
+                 0);
+}
+
+// The part of a saved era that counts as its change: all of it for an era with a file; for a
+// new one everything but Year and Month, which the view sets in every era it visits.
+std::size_t FirstCounted(bool onDisk) {
+    return onDisk ? 0 : kSettingsFirst;
+}
+
+// The time a file was last written, to the nanosecond the file system keeps.
+qint64 ModifiedNs(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+} // namespace
+
+// A record's Year says which span it answers for (store::DayEntry). A Year of another span,
+// which no program writes, moves to the span's own first year; so does any Year of a later
+// era's file. A first file's Year outside 2018..2099 stays: it is the damaged month on view
+// the window refuses to show, and the record still answers for 2018..2030.
+void PersonBook::KeepInSpan(int era) {
+    TPersonData& record = *eras_[static_cast<std::size_t>(era)];
+    const bool inRange = record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
+                         record.Year <= static_cast<std::uint32_t>(kLastYear);
+    if ((inRange && EraOf(static_cast<int>(record.Year)) != era) || (!inRange && era != 0))
+        record.Year = static_cast<std::uint32_t>(EraFirstYear(era));
+}
+
+QString EraYears(int era) {
+    return QStringLiteral("%1–%2").arg(EraFirstYear(era)).arg(EraLastYear(era));
+}
+
+PersonBook::PersonBook(StoreUse use) : use_(use) {
+    eras_[0] = std::make_unique<TPersonData>();
+    stores_[0] = std::make_unique<DataStore>(*eras_[0], use_);
+}
+
+void PersonBook::InitDataFolder() {
+    stores_[0]->InitDataFolder();
+    Forget();
+}
+
+void PersonBook::LocateDataFolder() {
+    stores_[0]->LocateDataFolder();
+    Forget();
+}
+
+void PersonBook::SetDataFolder(const QString& folder) {
+    stores_[0]->SetDataFolder(folder);
+    Forget();
+}
+
+QString PersonBook::NoFolderReason() const {
+    return stores_[0]->NoFolderReason();
+}
+
+void PersonBook::Forget() {
+    for (int era = 1; era < kEraCount; ++era) {
+        eras_[static_cast<std::size_t>(era)].reset();
+        stores_[static_cast<std::size_t>(era)].reset();
+    }
+    onDisk_ = {};
+    savedHash_ = {};
+    current_ = 0;
+}
+
+LoadResult PersonBook::LoadPerson(int person) {
+    platform::CheckRange(person, 0, kPersonCount - 1);
+    Forget();
+    person_ = person;
+    std::array<LoadResult, kEraCount> results{};
+    results[0] = stores_[0]->LoadPerson(person);
+    for (int era = 1; era < kEraCount && results[0].status != LoadStatus::NoFolder; ++era) {
+        DataStore probe(*eras_[0], StoreUse::ReadOnly);
+        probe.UseFoldersOf(*stores_[0]);
+        probe.SetEra(era);
+        if (!probe.HasFileFor(person))
+            continue;
+        const auto e = static_cast<std::size_t>(era);
+        eras_[e] = std::make_unique<TPersonData>();
+        stores_[e] = std::make_unique<DataStore>(*eras_[e], use_);
+        stores_[e]->UseFoldersOf(*stores_[0]);
+        stores_[e]->SetEra(era);
+        results[e] = stores_[e]->LoadPerson(person);
+    }
+    for (int era = 0; era < kEraCount; ++era) {
+        const auto e = static_cast<std::size_t>(era);
+        if (eras_[e])
+            KeepInSpan(era);
+        onDisk_[e] =
+            results[e].status != LoadStatus::NoFile && results[e].status != LoadStatus::NoFolder;
+        if (eras_[e])
+            savedHash_[e] = HashFrom(*eras_[e], FirstCounted(onDisk_[e]));
+    }
+
+    // The month on view: that of the era file written last, when it lies in the file's own
+    // span (a save writes the era on view last).
+    int viewEra = -1;
+    qint64 newest = 0;
+    for (int era = 0; era < kEraCount; ++era) {
+        const auto e = static_cast<std::size_t>(era);
+        if (results[e].status != LoadStatus::Loaded)
+            continue;
+        const TPersonData& record = *eras_[e];
+        if (!HasMonthInRange(record) || EraOf(static_cast<int>(record.Year)) != era)
+            continue;
+        const qint64 written = ModifiedNs(results[e].path);
+        if (viewEra < 0 || written >= newest) {
+            viewEra = era;
+            newest = written;
+        }
+    }
+    current_ = viewEra >= 0 ? viewEra : 0;
+
+    for (const LoadResult& result : results)
+        if (result.status == LoadStatus::Unreadable || result.status == LoadStatus::WrongSize ||
+            result.status == LoadStatus::NoFolder)
+            return result;
+    if (results[0].status == LoadStatus::NoFile)
+        for (const LoadResult& result : results)
+            if (result.status == LoadStatus::Loaded)
+                return result;
+    return results[0];
+}
+
+TPersonData& PersonBook::Era(int era) {
+    platform::CheckRange(era, 0, kEraCount - 1);
+    const auto e = static_cast<std::size_t>(era);
+    if (eras_[e])
+        return *eras_[e];
+    eras_[e] = std::make_unique<TPersonData>();
+    stores_[e] = std::make_unique<DataStore>(*eras_[e], use_);
+    stores_[e]->UseFoldersOf(*stores_[0]);
+    stores_[e]->SetEra(era);
+    TPersonData& record = *eras_[e];
+    // A file that another copy of the program wrote since the load is read, not overwritten.
+    const LoadResult loaded = stores_[e]->LoadPerson(person_);
+    onDisk_[e] = loaded.status != LoadStatus::NoFile && loaded.status != LoadStatus::NoFolder;
+    if (onDisk_[e]) {
+        KeepInSpan(era);
+    } else {
+        int newest = 0;
+        for (int other = 0; other < kEraCount; ++other)
+            if (other != era && eras_[static_cast<std::size_t>(other)])
+                newest = other;
+        std::memcpy(reinterpret_cast<char*>(&record) + kSettingsFirst,
+                    Bytes(*eras_[static_cast<std::size_t>(newest)]) + kSettingsFirst,
+                    kSettingsEnd - kSettingsFirst);
+        record.Year = static_cast<std::uint32_t>(EraFirstYear(era));
+        record.Month = 1;
+    }
+    savedHash_[e] = HashFrom(record, FirstCounted(onDisk_[e]));
+    return record;
+}
+
+const TPersonData& PersonBook::Era(int era) const {
+    platform::CheckRange(era, 0, kEraCount - 1);
+    const auto& record = eras_[static_cast<std::size_t>(era)];
+    if (!record)
+        throw platform::RangeError();
+    return *record;
+}
+
+TDayEntry& PersonBook::Day(int year, int month, int day) {
+    platform::CheckRange(year, kFirstYear, kLastYear);
+    return DayEntry(RecordOf(year), year, month, day);
+}
+
+const TDayEntry& PersonBook::Day(int year, int month, int day) const {
+    platform::CheckRange(year, kFirstYear, kLastYear);
+    return DayEntry(Era(EraOf(year)), year, month, day);
+}
+
+void PersonBook::ShowMonth(int year, int month) {
+    if (year >= kFirstYear && year <= kLastYear) {
+        Era(EraOf(year));
+        current_ = EraOf(year);
+    }
+    Current().Year = static_cast<std::uint32_t>(year);
+    Current().Month = static_cast<std::uint32_t>(month);
+}
+
+int PersonBook::EraHolding(const void* address) const {
+    const auto* at = static_cast<const char*>(address);
+    for (int era = 0; era < kEraCount; ++era) {
+        const auto& record = eras_[static_cast<std::size_t>(era)];
+        if (record && at >= Bytes(*record) && at < Bytes(*record) + kPersonDataSize)
+            return era;
+    }
+    return -1;
+}
+
+std::size_t PersonBook::EraHash(int era) const {
+    const auto e = static_cast<std::size_t>(era);
+    return HashFrom(*eras_[e], FirstCounted(onDisk_[e]));
+}
+
+std::array<bool, kEraCount> PersonBook::ChangedEras() const {
+    std::array<bool, kEraCount> changed{};
+    for (int era = 0; era < kEraCount; ++era)
+        changed[static_cast<std::size_t>(era)] =
+            HasEra(era) && EraHash(era) != savedHash_[static_cast<std::size_t>(era)];
+    return changed;
+}
+
+std::size_t PersonBook::Hash() const {
+    std::size_t hash = 0;
+    const std::array<bool, kEraCount> changed = ChangedEras();
+    for (int era = 0; era < kEraCount; ++era)
+        if (changed[static_cast<std::size_t>(era)])
+            hash = qHashMulti(hash, era, EraHash(era));
+    return hash;
+}
+
+QString PersonBook::CurrentFileName() const {
+    return stores_[static_cast<std::size_t>(current_)]->CurrentFileName();
+}
+
+void PersonBook::SetSaveFilter(int era, DeviceFilter filter) {
+    Era(era);
+    stores_[static_cast<std::size_t>(era)]->SetSaveFilter(std::move(filter));
+}
+
+QString PersonBook::FilePath(int era) const {
+    return DataFolder() + DataFileName(person_, era);
+}
+
+SaveResult PersonBook::SavePerson(Overwrite overwrite) {
+    return Save(overwrite, true);
+}
+
+SaveResult PersonBook::SaveChanged(Overwrite overwrite) {
+    return Save(overwrite, false);
+}
+
+SaveResult PersonBook::Save(Overwrite overwrite, bool withCurrent) {
+    // The changed eras, and the era on view when it has a file or is the first one, so that
+    // "spara" writes the month on view as it always did. The era on view goes last: the
+    // next start shows the month of the file written last.
+    const std::array<bool, kEraCount> changed = ChangedEras();
+    std::vector<int> order;
+    for (int era = 0; era < kEraCount; ++era)
+        if (era != current_ && changed[static_cast<std::size_t>(era)])
+            order.push_back(era);
+    if (changed[static_cast<std::size_t>(current_)] ||
+        (withCurrent && (onDisk_[static_cast<std::size_t>(current_)] || current_ == 0)))
+        order.push_back(current_);
+
+    // Whatever would stop one era stops them all, before anything is written.
+    for (const int era : order) {
+        SaveResult check = stores_[static_cast<std::size_t>(era)]->CheckSave(overwrite);
+        if (!check.Ok()) {
+            check.path = FilePath(era);
+            return check;
+        }
+    }
+
+    QStringList saved;
+    QStringList savedYears;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int era = order[i];
+        const auto e = static_cast<std::size_t>(era);
+        SaveResult result = stores_[e]->SavePerson(overwrite);
+        if (!result.Ok()) {
+            result.path = FilePath(era);
+            if (saved.isEmpty())
+                return result;
+            QStringList notSaved;
+            for (std::size_t j = i; j < order.size(); ++j)
+                notSaved << EraYears(order[j]);
+            // The first sentence says why; the rest of the store's text speaks of one file.
+            return {SaveStatus::Failed,
+                    QStringLiteral("Åren %1 sparades (%2), men åren %3 sparades inte: %4. Det "
+                                   "som inte sparades finns kvar i programmet; åtgärda felet "
+                                   "och spara igen.")
+                        .arg(savedYears.join(QStringLiteral(", ")),
+                             saved.join(QStringLiteral(", ")), notSaved.join(QStringLiteral(", ")),
+                             result.message.section(QStringLiteral(". "), 0, 0)),
+                    FilePath(era), true};
+        }
+        onDisk_[e] = true;
+        savedHash_[e] = HashFrom(*eras_[e], 0);
+        saved << platform::Shown(stores_[e]->DataFolder() + stores_[e]->CurrentFileName());
+        savedYears << EraYears(era);
+    }
+    return {SaveStatus::Saved,
+            QStringLiteral("Sparade %1.").arg(saved.join(QStringLiteral(", ")))};
+}
+
+PersonBook& Book() {
+    static PersonBook book;
+    return book;
+}
+
+TPersonData& PersonRecord() {
+    return Book().Current();
+}
+
+void InitDataFolder() {
+    Book().InitDataFolder();
+}
+LoadResult LoadPerson(int person) {
+    return Book().LoadPerson(person);
+}
+SaveResult SavePerson(Overwrite overwrite) {
+    return Book().SavePerson(overwrite);
+}
+const QString& DataFolder() {
+    return Book().DataFolder();
+}
+QString CurrentFileName() {
+    return Book().CurrentFileName();
+}
+
+} // namespace store

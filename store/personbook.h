@@ -1,0 +1,109 @@
+#pragma once
+// A person's whole time sheet, 2018 to 2099, as a book of eras: each era is one record of
+// the data file's layout holding 13 years, in a file of its own beside the others.
+//
+//   pel_vik3.dat       2018..2030   the earlier Windows version's file, unchanged
+//   pel_vik3-2031.dat  2031..2043
+//   pel_vik3-2044.dat  2044..2056   and so on, to 2099
+//
+// An era file exists only once a day of its span (or a rate or text edited while it was on
+// view) has been saved; until then the era lives in memory, with the rates, texts and tax of
+// the newest era that exists. The rates and texts of the newest era are the person's.
+//
+// A save writes every era that changed, each all or nothing through its own DataStore. What
+// would stop one of them (a file changed on disk, one that could not be read) is asked before
+// any is written; when a write still fails after another era was written, the sentence names
+// the years that were saved and those that were not, and no file on disk is left half
+// written.
+
+#include "store/datafile.h"
+#include "store/persondata.h"
+
+#include <QString>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace store {
+
+class PersonBook {
+public:
+    explicit PersonBook(StoreUse use = StoreUse::Edit);
+
+    // As DataStore's: the same folder for every era.
+    void InitDataFolder();
+    void LocateDataFolder();
+    void SetDataFolder(const QString& folder);
+    QString NoFolderReason() const;
+    const QString& DataFolder() const { return stores_[0]->DataFolder(); }
+
+    // Reads every era file of the person there is (the eras without one are forgotten). The
+    // result is the first era's that found a problem, or else the first era's ("pel_vikN.dat"),
+    // Loaded when any era file was read. The month on view is the one the most recently
+    // written era file holds in its own span, else the first era's Year and Month as they
+    // are. Throws platform::RangeError for a person outside 0..9 before anything changes.
+    LoadResult LoadPerson(int person);
+
+    // Writes every changed era (see the file comment), and the era on view when it has a file
+    // or is the first, so "spara" always writes the month on view. A new era is written only
+    // when more than its Year and Month differ from how it began.
+    SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe);
+    // Writes the changed eras only.
+    SaveResult SaveChanged(Overwrite overwrite = Overwrite::OnlyIfSafe);
+
+    // The record of `era` (0..kEraCount - 1), made in memory when no file held it.
+    TPersonData& Era(int era);
+    const TPersonData& Era(int era) const;
+    bool HasEra(int era) const { return eras_[static_cast<std::size_t>(era)] != nullptr; }
+    // The record holding `year` (kFirstYear..kLastYear).
+    TPersonData& RecordOf(int year) { return Era(EraOf(year)); }
+    TDayEntry& Day(int year, int month, int day);
+    const TDayEntry& Day(int year, int month, int day) const;
+
+    // The month on view: its era's record holds it in Year and Month, and the window reads
+    // and writes that record (Current()). Switching to another era makes it the current one.
+    void ShowMonth(int year, int month);
+    TPersonData& Current() { return *eras_[static_cast<std::size_t>(current_)]; }
+    int CurrentEra() const { return current_; }
+
+    // The era whose record `address` lies in, or -1.
+    int EraHolding(const void* address) const;
+
+    // The eras a save would write now.
+    std::array<bool, kEraCount> ChangedEras() const;
+    // Equal for two books that hold the same bytes in the same eras.
+    std::size_t Hash() const;
+
+    int Person() const { return person_; }
+    // Whether the era was read from its file or written to it.
+    bool OnDisk(int era) const { return onDisk_[static_cast<std::size_t>(era)]; }
+    // The data folder + the era's file name.
+    QString FilePath(int era) const;
+    // The file of the era on view: "pel_vik3-2031.dat".
+    QString CurrentFileName() const;
+    void SetSaveFilter(int era, DeviceFilter filter);
+
+private:
+    void Forget();
+    void KeepInSpan(int era);
+    SaveResult Save(Overwrite overwrite, bool withCurrent);
+    std::size_t EraHash(int era) const;
+
+    StoreUse use_;
+    int person_ = 0;
+    int current_ = 0;
+    std::array<std::unique_ptr<TPersonData>, kEraCount> eras_;
+    std::array<std::unique_ptr<DataStore>, kEraCount> stores_;
+    std::array<std::size_t, kEraCount> savedHash_{}; // as last read or written
+    std::array<bool, kEraCount> onDisk_{};            // read from, or written to, a file
+};
+
+// The years of an era as a sentence names them: "2031–2043".
+QString EraYears(int era);
+
+// The program's book: the person on view. PersonRecord() is its record on view.
+PersonBook& Book();
+
+} // namespace store
