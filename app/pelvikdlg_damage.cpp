@@ -4,6 +4,7 @@
 
 #include "app/pelvikdlg.h"
 
+#include "platform/datetime.h"
 #include "rules/damage.h"
 #include "store/datafile.h"
 #include "ui_pelvikdlg.h"

@@ -130,7 +130,8 @@ std::vector<DamagedValue> MonthDamage(const store::TPersonData& record, int year
         month > store::kMonthCount)
         return {{DamageKind::MonthAbsent, 0, 0, "", 0, 0}};
     std::vector<DamagedValue> damage;
-    const auto days = MonthDays(record, year, month);
+    // In range: the entries of the month, as store::DayEntry would address them.
+    const auto& days = record.Days[year - store::kFirstYear][month - 1];
     const int length = DaysIn(year, month);
     for (int d = 1; d <= store::kDaysPerMonth; ++d) {
         const store::TDayEntry& day = days[static_cast<std::size_t>(d - 1)];

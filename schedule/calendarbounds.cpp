@@ -4,6 +4,12 @@
 
 #include <libical/ical.h>
 
+#include <QDate>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 namespace schedule {
 
 namespace {
@@ -64,6 +70,50 @@ void CheckFrequency(const icalrecurrencetype& rule, const QString& where) {
                          .arg(QString::fromUtf8(pace))};
 }
 
+namespace {
+
+// The values of one BY-part, up to its end mark.
+template <std::size_t N> std::vector<int> Values(const short (&part)[N]) {
+    std::vector<int> values;
+    for (std::size_t i = 0; i < N && part[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        values.push_back(part[i]);
+    return values;
+}
+
+// A day number that counts from the end when negative (-1 is the last day).
+bool Names(const std::vector<int>& values, int number, int count) {
+    return std::any_of(values.begin(), values.end(),
+                       [&](int v) { return v == number || v == number - count - 1; });
+}
+
+} // namespace
+
+bool MayMatchBetween(const icalrecurrencetype& rule, const QDate& first, const QDate& last) {
+    std::vector<int> months;
+    for (const int m : Values(rule.by_month))
+        months.push_back(icalrecurrencetype_month_month(static_cast<short>(m)));
+    const std::vector<int> monthDays = Values(rule.by_month_day);
+    const std::vector<int> yearDays = Values(rule.by_year_day);
+    std::vector<int> weekdays; // 1 = Monday, as QDate counts
+    for (const int d : Values(rule.by_day)) {
+        const int sundayFirst = icalrecurrencetype_day_day_of_week(static_cast<short>(d));
+        weekdays.push_back(sundayFirst == 1 ? 7 : sundayFirst - 1);
+    }
+    if (months.empty() && monthDays.empty() && yearDays.empty() && weekdays.empty())
+        return true;
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const bool month =
+            months.empty() || std::find(months.begin(), months.end(), day.month()) != months.end();
+        const bool weekday = weekdays.empty() || std::find(weekdays.begin(), weekdays.end(),
+                                                           day.dayOfWeek()) != weekdays.end();
+        if (month && weekday &&
+            (monthDays.empty() || Names(monthDays, day.day(), day.daysInMonth())) &&
+            (yearDays.empty() || Names(yearDays, day.dayOfYear(), day.daysInYear())))
+            return true;
+    }
+    return false;
+}
+
 // A zone of the file is expanded by libical into its list of changes up to the years asked
 // about: a STANDARD or DAYLIGHT rule other than yearly (one change a second) would make that
 // list without end, and an offset beyond the world's widest moves shifts by days unnoticed.
@@ -105,8 +155,10 @@ void CheckZones(icalcomponent* calendar) {
                 }
                 if (offset < -kWidestZoneOffset || offset > kWidestZoneOffset)
                     throw BoundFault{
-                        where, QStringLiteral("förskjutningen %1 ligger utanför ±14:00")
-                                   .arg(QuotedText(Utf8(icalproperty_get_value_as_string(p))))};
+                        where, QStringLiteral("förskjutningen %1%2:%3 ligger utanför ±14:00")
+                                   .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                   .arg(std::abs(offset) / 3600, 2, 10, QLatin1Char('0'))
+                                   .arg(std::abs(offset) % 3600 / 60, 2, 10, QLatin1Char('0'))};
             }
         }
     }

@@ -18,6 +18,7 @@
 //   FREQ=YEARLY only, with at most kMostZoneDates explicit change dates per zone.
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -58,6 +59,12 @@ struct Budget {
 
 // Refuses a rule finer than daily (see the top of this file).
 void CheckFrequency(const icalrecurrencetype& rule, const QString& where);
+
+// Whether any day from `first` to `last` meets the rule's day parts (BYMONTH, BYMONTHDAY,
+// BYYEARDAY, BYDAY without its ordinal): a necessary condition for an occurrence, tested in
+// microseconds. libical walks a rule that can never match (BYMONTHDAY=30 with BYMONTH=2) month
+// by month to the year 2582, half a second for each such rule; this test spares it.
+bool MayMatchBetween(const icalrecurrencetype& rule, const QDate& first, const QDate& last);
 
 // Refuses a time zone of the calendar whose expansion has no bound (a rule other than
 // yearly, too many change dates) or whose offset lies beyond ±14:00, naming the zone.

@@ -241,6 +241,10 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
             throw Fault{event.label, QStringLiteral("upprepningsregeln (RRULE) kunde inte tolkas")};
         CheckFrequency(rule, event.label);
         budget.CountRule(event.label);
+        // Only the first start counts for a rule no day of the record's years can meet.
+        if (!MayMatchBetween(rule, std::max(DateOf(first), QDate(store::kFirstYear, 1, 1)),
+                             QDate(store::kLastYear + 1, 1, 1)))
+            continue;
         Until until;
         if (!icaltime_is_null_time(rule.until)) {
             if (rule.until.is_date)
@@ -249,7 +253,15 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
                 until.instant =
                     TimeValue{rule.until, icaltime_is_utc(rule.until) ? Zone::Utc() : zone}.Epoch(
                         event.label);
-            rule.until = icaltime_null_time();
+        }
+        // The walk ends with the record's last year: libical looks at UNTIL at every step,
+        // so a rule that stops matching no longer walks on to the year 2582. The rule's own
+        // UNTIL is compared above as an instant, in its zone.
+        rule.until = icaltime_null_time();
+        if (rule.count == 0) {
+            rule.until.year = store::kLastYear + 1;
+            rule.until.month = 1;
+            rule.until.day = 2;
         }
         const std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> iterator(
             icalrecur_iterator_new(rule, first), &icalrecur_iterator_free);

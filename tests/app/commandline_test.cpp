@@ -240,9 +240,8 @@ TEST_F(CommandLineTest, CsvHasAHeaderAndOneRowPerDayOfTheMonth) {
     EXPECT_EQ(run.out, QString());
 
     // The days carry pay: the owner alone reads them, whatever the umask.
-    EXPECT_EQ(QFileInfo(path).permissions() & 0x0FFF,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser);
+    EXPECT_EQ(QFileInfo(path).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
     const QString csv = QString::fromUtf8(ReadFile(path));
     ASSERT_TRUE(csv.endsWith(QStringLiteral("\r\n")));
     const QStringList rows = csv.chopped(2).split(QStringLiteral("\r\n"));
@@ -274,9 +273,8 @@ TEST_F(CommandLineTest, PdfIsTheMonthsReportWrittenWithoutADisplay) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(run.err, QString());
-    EXPECT_EQ(QFileInfo(path).permissions() & 0x0FFF,
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser)
+    EXPECT_EQ(QFileInfo(path).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser)
         << "the page carries the personal identity number";
 
     QProcess pdftotext;

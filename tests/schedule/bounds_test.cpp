@@ -85,7 +85,7 @@ TEST(ScheduleBounds, HostileCalendarsAreRefusedNamingTheEventOrPlace) {
          Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=SECONDLY\r\n")),
          "tidszonen \"Hemma\": en tidszon byter tid högst några gånger om året"},
         {"a zone offset of -99:59", Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:-9959\r\n")),
-         "tidszonen \"Hemma\": förskjutningen -9959 ligger utanför ±14:00"},
+         "tidszonen \"Hemma\": förskjutningen -99:59 ligger utanför ±14:00"},
     };
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.name);
