@@ -46,16 +46,21 @@ qint64 ModifiedNs(const QString& path) {
 
 } // namespace
 
-// A record's Year says which span it answers for (store::DayEntry). A Year of another span,
-// which no program writes, moves to the span's own first year; so does any Year of a later
-// era's file. A first file's Year outside 2018..2099 stays: it is the damaged month on view
-// the window refuses to show, and the record still answers for 2018..2030.
+// A record's Year says which span it answers for (store::DayEntry). A later era's file with
+// a Year outside its span (no program writes one) is put on the span's first year. The first
+// file's Year outside 2018..2030 is a month the file does not hold: a later year becomes 0,
+// so that, like any other such Year, it is no month at all and the record still answers for
+// 2018..2030; the window then names it (FirstFileMonth) and shows another month.
 void PersonBook::KeepInSpan(int era) {
     TPersonData& record = *eras_[static_cast<std::size_t>(era)];
     const bool inRange = record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
                          record.Year <= static_cast<std::uint32_t>(kLastYear);
-    if ((inRange && EraOf(static_cast<int>(record.Year)) != era) || (!inRange && era != 0))
+    if (inRange && EraOf(static_cast<int>(record.Year)) == era)
+        return;
+    if (era != 0)
         record.Year = static_cast<std::uint32_t>(EraFirstYear(era));
+    else if (inRange)
+        record.Year = 0;
 }
 
 QString EraYears(int era) {
@@ -102,6 +107,7 @@ LoadResult PersonBook::LoadPerson(int person) {
     person_ = person;
     std::array<LoadResult, kEraCount> results{};
     results[0] = stores_[0]->LoadPerson(person);
+    firstFileMonth_ = {eras_[0]->Year, eras_[0]->Month};
     for (int era = 1; era < kEraCount && results[0].status != LoadStatus::NoFolder; ++era) {
         DataStore probe(*eras_[0], StoreUse::ReadOnly);
         probe.UseFoldersOf(*stores_[0]);

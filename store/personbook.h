@@ -23,7 +23,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -77,6 +79,8 @@ public:
     std::size_t Hash() const;
 
     int Person() const { return person_; }
+    // The first file's Year and Month as the last load read them.
+    std::pair<std::uint32_t, std::uint32_t> FirstFileMonth() const { return firstFileMonth_; }
     // Whether the era was read from its file or written to it.
     bool OnDisk(int era) const { return onDisk_[static_cast<std::size_t>(era)]; }
     // The data folder + the era's file name.
@@ -98,6 +102,7 @@ private:
     std::array<std::unique_ptr<DataStore>, kEraCount> stores_;
     std::array<std::size_t, kEraCount> savedHash_{}; // as last read or written
     std::array<bool, kEraCount> onDisk_{};            // read from, or written to, a file
+    std::pair<std::uint32_t, std::uint32_t> firstFileMonth_{};
 };
 
 // The years of an era as a sentence names them: "2031–2043".

@@ -193,7 +193,7 @@ TEST(CsvSchedule, AFaultyRowRefusesTheWholeFileNamingLineAndColumn) {
 TEST(CsvSchedule, ColumnsAreFoundByNameAndMissingOnesKeepTheDay) {
     // Columns moved, the computed ones and the note dropped, blank lines between.
     const QByteArray text = "sluttid,Datum,starttid\n\n30:00,2026-03-05,22:00\n"
-                            "15:00,2031-01-02,07:00\n";
+                            "15:00,2100-01-02,07:00\n";
     const schedule::ReadResult result = schedule::ReadScheduleCsv(text, QStringLiteral("s.csv"));
     ASSERT_TRUE(result.schedule) << result.error.toStdString();
     ASSERT_EQ(result.schedule->shifts.size(), 1u);
@@ -203,7 +203,7 @@ TEST(CsvSchedule, ColumnsAreFoundByNameAndMissingOnesKeepTheDay) {
     EXPECT_EQ(shift.end, Clock(30));
     EXPECT_FALSE(shift.breakTime || shift.overtimeSingle || shift.overtimeQualified || shift.note);
     ASSERT_EQ(result.schedule->skipped.size(), 1u);
-    EXPECT_EQ(result.schedule->skipped.front().date, QDate(2031, 1, 2));
+    EXPECT_EQ(result.schedule->skipped.front().date, QDate(2100, 1, 2));
     EXPECT_EQ(result.schedule->skipped.front().source, QStringLiteral("rad 4"));
 }
 

@@ -114,12 +114,12 @@ TEST(ICalendar, RecurrenceWithExdateMovedAndCancelledOccurrences) {
     EXPECT_EQ(skipped[0].first, QDate(2026, 3, 31));
     EXPECT_TRUE(skipped[0].second.startsWith(QStringLiteral("inställd")));
     // An endless weekly all-day series ends with the record's last year.
-    EXPECT_EQ(skipped[1].first, QDate(2030, 12, 20));
-    EXPECT_EQ(skipped[2].first, QDate(2030, 12, 27));
+    EXPECT_EQ(skipped[1].first, QDate(2099, 12, 18));
+    EXPECT_EQ(skipped[2].first, QDate(2099, 12, 25));
     EXPECT_TRUE(skipped[2].second.startsWith(QStringLiteral("heldagshändelse")));
     // Occurrences outside the record's years: one line for the event, listed last.
     EXPECT_FALSE(skipped[3].first.isValid());
-    EXPECT_TRUE(skipped[3].second.startsWith(QStringLiteral("4 dagar utanför åren 2018–2030")))
+    EXPECT_TRUE(skipped[3].second.startsWith(QStringLiteral("4 dagar utanför åren 2018–2099")))
         << skipped[3].second.toStdString();
 }
 
