@@ -149,7 +149,7 @@ QString OutOfRange(const char* subject, int low, int high, const QString& given)
 
 // An output under a data file's name, or a link to one, would replace a person's data.
 bool NamesADataFile(const QString& path) {
-    static const QRegularExpression dataFileName(QStringLiteral("^pel_vik[0-9]\\.dat$"),
+    static const QRegularExpression dataFileName(QStringLiteral("^pel_vik[0-9](-[0-9]{4})?\\.dat$"),
                                                  QRegularExpression::CaseInsensitiveOption);
     const QFileInfo info(path);
     return dataFileName.match(info.fileName()).hasMatch() ||

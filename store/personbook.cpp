@@ -30,10 +30,11 @@ std::size_t HashFrom(const TPersonData& record, std::size_t first) {
                  0);
 }
 
-// The part of a saved era that counts as its change: all of it for an era with a file; for a
-// new one everything but Year and Month, which the view sets in every era it visits.
-std::size_t FirstCounted(bool onDisk) {
-    return onDisk ? 0 : kSettingsFirst;
+// The part of an era that counts as its change: all of it for the first era and for one with
+// a file; for a new later one everything but Year and Month, which the view sets in every era
+// it visits.
+std::size_t FirstCounted(int era, bool onDisk) {
+    return era == 0 || onDisk ? 0 : kSettingsFirst;
 }
 
 // The time a file was last written, to the nanosecond the file system keeps.
@@ -92,8 +93,12 @@ QString PersonBook::NoFolderReason() const {
 }
 
 void PersonBook::Forget() {
+    // The records of the person left stay alive until the next change of person: a window
+    // may paint from the one it showed until it shows the new person.
+    retired_.clear();
     for (int era = 1; era < kEraCount; ++era) {
-        eras_[static_cast<std::size_t>(era)].reset();
+        if (eras_[static_cast<std::size_t>(era)])
+            retired_.push_back(std::move(eras_[static_cast<std::size_t>(era)]));
         stores_[static_cast<std::size_t>(era)].reset();
     }
     onDisk_ = {};
@@ -128,7 +133,7 @@ LoadResult PersonBook::LoadPerson(int person) {
         onDisk_[e] =
             results[e].status != LoadStatus::NoFile && results[e].status != LoadStatus::NoFolder;
         if (eras_[e])
-            savedHash_[e] = HashFrom(*eras_[e], FirstCounted(onDisk_[e]));
+            savedHash_[e] = HashFrom(*eras_[e], FirstCounted(era, onDisk_[e]));
     }
 
     // The month on view: that of the era file written last, when it lies in the file's own
@@ -187,7 +192,7 @@ TPersonData& PersonBook::Era(int era) {
         record.Year = static_cast<std::uint32_t>(EraFirstYear(era));
         record.Month = 1;
     }
-    savedHash_[e] = HashFrom(record, FirstCounted(onDisk_[e]));
+    savedHash_[e] = HashFrom(record, FirstCounted(era, onDisk_[e]));
     return record;
 }
 
@@ -230,7 +235,7 @@ int PersonBook::EraHolding(const void* address) const {
 
 std::size_t PersonBook::EraHash(int era) const {
     const auto e = static_cast<std::size_t>(era);
-    return HashFrom(*eras_[e], FirstCounted(onDisk_[e]));
+    return HashFrom(*eras_[e], FirstCounted(era, onDisk_[e]));
 }
 
 std::array<bool, kEraCount> PersonBook::ChangedEras() const {

@@ -339,6 +339,63 @@ TEST_F(ImportCommandTest, CsvExportImportsBackToTheSameDays) {
     }
 }
 
+// Days after 2030 go into the person's later files, one per span of 13 years, each a whole
+// record of the same layout; the first file changes only on the day of its own years.
+TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
+    QFile csv(Data(QStringLiteral("eras.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("datum,starttid,sluttid\n"
+              "2030-12-31,22:00,30:00\n" // a night shift into 2031 belongs to 2030
+              "2031-01-05,07:00,15:00\n"
+              "2043-12-31,14:00,22:00\n"
+              "2044-02-29,06:00,14:00\n");
+    csv.close();
+    const Outcome run = RunProgram(Import(Data(QStringLiteral("eras.csv"))));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("4 dagar importerade (ny datafil)")))
+        << run.out.toStdString();
+
+    const QByteArray first = ReadFile(Data(QStringLiteral("pel_vik2.dat")));
+    const QByteArray second = ReadFile(Data(QStringLiteral("pel_vik2-2031.dat")));
+    const QByteArray third = ReadFile(Data(QStringLiteral("pel_vik2-2044.dat")));
+    for (const QByteArray* file : {&first, &second, &third})
+        ASSERT_EQ(file->size(), static_cast<qsizetype>(store::kPersonDataSize));
+    // Only the 104 bytes of 31 December 2030 differ in the first file.
+    const std::size_t day = OffsetOf(QDate(2030, 12, 31));
+    EXPECT_EQ(first.left(static_cast<qsizetype>(day)), before_.left(static_cast<qsizetype>(day)));
+    EXPECT_EQ(first.mid(static_cast<qsizetype>(day + 104)),
+              before_.mid(static_cast<qsizetype>(day + 104)));
+    std::uint32_t times[2] = {};
+    std::memcpy(times, first.constData() + day, sizeof times);
+    EXPECT_EQ(times[0], Clock(22));
+    EXPECT_EQ(times[1], Clock(30));
+
+    // A later file addresses its days as the first does, from its own first year, and holds
+    // the person's rates and name.
+    const auto at = [](const QByteArray& file, const QDate& date, int firstYear) {
+        const std::size_t offset = 324 + static_cast<std::size_t>(date.year() - firstYear) * 38'688 +
+                                   static_cast<std::size_t>(date.month() - 1) * 3'224 +
+                                   static_cast<std::size_t>(date.day() - 1) * 104;
+        std::uint32_t start = 0;
+        std::memcpy(&start, file.constData() + offset, sizeof start);
+        return start;
+    };
+    EXPECT_EQ(at(second, QDate(2031, 1, 5), 2031), Clock(7));
+    EXPECT_EQ(at(second, QDate(2043, 12, 31), 2031), Clock(14));
+    EXPECT_EQ(at(third, QDate(2044, 2, 29), 2044), Clock(6));
+    EXPECT_EQ(second.mid(8, 10), before_.mid(8, 10)) << "the hourly wage";
+    EXPECT_EQ(third.mid(82, 80), before_.mid(82, 80)) << "the name";
+    EXPECT_EQ(QDir(data_.path()).entryList({QStringLiteral("pel_vik*")}, QDir::Files).size(), 3);
+
+    // The command line reads them back by year.
+    const Outcome summary =
+        RunProgram({QStringLiteral("--data-dir"), data_.path(), QStringLiteral("--person"),
+                    QStringLiteral("2"), QStringLiteral("--year"), QStringLiteral("2031"),
+                    QStringLiteral("--month"), QStringLiteral("1"), QStringLiteral("--summary")});
+    ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
+    EXPECT_TRUE(summary.out.startsWith(QStringLiteral("timmar\t8.00\n"))) << summary.out.toStdString();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
