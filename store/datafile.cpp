@@ -1,6 +1,10 @@
 #include "store/datafile.h"
 
 #include "store/defaults.h"
+#include "store/privatefiles.h"
+#include "store/versions.h"
+
+#include "platform/datetime.h"
 
 #include "platform/checked.h"
 #include "timetext/calendar.h"
@@ -27,11 +31,6 @@
 
 namespace store {
 namespace {
-
-// The files hold a personal identity number and pay rates: nobody but the owner reads them.
-constexpr QFileDevice::Permissions kFolderMode =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // One byte more than a record: enough to tell a longer file from an exact one.
 constexpr qint64 kMostRead = static_cast<qint64>(kPersonDataSize) + 1;
@@ -88,21 +87,6 @@ FileLook Failed(QString reason) {
     return {FileLook::Kind::Failed, std::move(reason), 0, 0, 0};
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Looks at `path` without ever blocking: something that is no regular file (a folder, a named
 // pipe, a device, also behind a symbolic link) is named and never read; opening a pipe or a
 // device can hang or have effects of its own, so its type is tested before the open, and again
@@ -149,20 +133,6 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarge
     return look;
 }
 
-// Creates `path` and any missing parents, each with mode 0700. mkdir masks the mode with
-// the umask, which may strip even the owner's bits, so the mode is set again afterwards;
-// that second step may fail on a file system without modes, which is no reason to give up
-// the folder.
-bool CreatePrivateFolder(const QString& path) {
-    const QString parent = QFileInfo(path).absolutePath();
-    if (parent != path && !timetext::FolderExists(parent) && !CreatePrivateFolder(parent))
-        return false;
-    if (!QDir().mkdir(path, kFolderMode))
-        return timetext::FolderExists(path); // another copy of the program may have won
-    QFile::setPermissions(path, kFolderMode);
-    return true;
-}
-
 // QSaveFile names its temporary file after the target plus "." and six random characters.
 // Such a file outlives a save only when the program was killed during the save; the data
 // file next to it is still the previous, whole one. A save in progress holds a lock on its
@@ -190,15 +160,6 @@ void RemoveLeftoverTemporaryFiles(const QString& folder) {
     }
 }
 
-// A power cut after a rename may bring the old name back unless the folder itself reached
-// the disk. A file system that cannot flush folders has nothing to flush.
-void FlushFolder(const QString& folder) {
-    const Descriptor fd(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
-}
-
 // The user's application-data folder, or empty when the system names none. Qt falls back to
 // the root folder when HOME is unset and takes a relative XDG_DATA_HOME as relative to the
 // current directory: neither is a place of the user's where the files would be found again.
@@ -207,6 +168,13 @@ QString ApplicationDataLocation() {
         return {};
     const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return QDir::isAbsolutePath(location) ? location : QString();
+}
+
+// "Now" from the program's one clock, which tests set.
+QDateTime NowAsDateTime() {
+    const platform::DateTime now = platform::Now();
+    return QDateTime(QDate(now.Year(), now.Month(), now.Day()),
+                     QTime(now.Hour(), now.Minute(), now.Second(), now.Millisecond()));
 }
 
 SaveResult Failure(const QString& path, const QString& reason) {
@@ -369,7 +337,7 @@ LoadResult DataStore::LoadPerson(int person) {
     return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
 
-SaveResult DataStore::SavePerson(Overwrite overwrite) {
+SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
     if (use_ == StoreUse::ReadOnly)
         return {SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara: programmet läser bara datafilerna här.")};
@@ -408,6 +376,11 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
                         .arg(Shown(path))};
     }
 
+    if (versioning == Versioning::Keep) {
+        if (SaveResult refused = KeepReplacedFile(path, overwrite); !refused.message.isEmpty())
+            return refused;
+    }
+
     // The new content goes to a temporary file that replaces the old one only at commit(),
     // so a crash or a kill leaves the previous file whole. The direct-write fallback stays
     // off: it would write in place.
@@ -442,6 +415,13 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
         return Failure(path, reason);
     }
     filtered.reset();
+    // The file's time is the save's, from the program's one clock: the version that keeps
+    // this content when it is replaced is named by it.
+    const qint64 savedMs = NowAsDateTime().toMSecsSinceEpoch();
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {static_cast<time_t>(savedMs / 1000),
+                                       static_cast<long>(savedMs % 1000) * 1'000'000}};
+    ::futimens(file.handle(), times);
     // Size and time of the very file that replaces the old one; the rename keeps both.
     struct stat ours {};
     const bool known = ::fstat(file.handle(), &ours) == 0;
@@ -456,7 +436,36 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
                  HashOf(Bytes(record_), static_cast<qint64>(kPersonDataSize), 0)};
     unreadable_ = false;
     wrongSize_ = -1;
+    ThinVersions(dataFolder_, currentFileName_, NowAsDateTime());
     return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(path))};
+}
+
+SaveResult DataStore::KeepReplacedFile(const QString& path, Overwrite overwrite) {
+    const KeepResult kept = KeepVersion(dataFolder_, currentFileName_, versionFilter_);
+    const QString folder = Shown(VersionFolder(dataFolder_));
+    switch (kept.status) {
+    case KeepResult::Status::Kept:
+    case KeepResult::Status::NothingToKeep:
+        return {SaveStatus::Saved, {}};
+    case KeepResult::Status::Unreadable:
+        // The user has confirmed that what the file held is lost: there is nothing to keep.
+        if (overwrite == Overwrite::Confirmed)
+            return {SaveStatus::Saved, {}};
+        break;
+    case KeepResult::Status::NoRoom:
+        return {SaveStatus::NoRoomForVersion,
+                QStringLiteral("Disken är full, så den tidigare datafilen %1 kunde inte sparas "
+                               "som version i %2. Sparar du ändå ersätts filen utan att den "
+                               "tidigare går att ta tillbaka. Vill du spara utan version?")
+                    .arg(Shown(path), folder)};
+    case KeepResult::Status::Failed:
+        break;
+    }
+    return {SaveStatus::Failed,
+            QStringLiteral("Sparade inte %1: den tidigare filen kunde inte sparas som version i "
+                           "%2 (%3). Den tidigare filen är oförändrad och uppgifterna finns kvar "
+                           "i programmet. Åtgärda felet och spara igen.")
+                .arg(Shown(path), folder, kept.reason)};
 }
 
 DataStore& PersonStore() {
@@ -470,8 +479,8 @@ void InitDataFolder() {
 LoadResult LoadPerson(int person) {
     return PersonStore().LoadPerson(person);
 }
-SaveResult SavePerson(Overwrite overwrite) {
-    return PersonStore().SavePerson(overwrite);
+SaveResult SavePerson(Overwrite overwrite, Versioning versioning) {
+    return PersonStore().SavePerson(overwrite, versioning);
 }
 const QString& DataFolder() {
     return PersonStore().DataFolder();

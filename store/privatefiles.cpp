@@ -1,0 +1,44 @@
+#include "store/privatefiles.h"
+
+#include "timetext/calendar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <cerrno>
+#include <unistd.h>
+
+namespace store {
+
+Descriptor::~Descriptor() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+// mkdir masks the mode with the umask, which may strip even the owner's bits, so the mode is
+// set again afterwards; that second step may fail on a file system without modes, which is
+// no reason to give up the folder.
+bool CreatePrivateFolder(const QString& path) {
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !timetext::FolderExists(parent) && !CreatePrivateFolder(parent))
+        return false;
+    if (!QDir().mkdir(path, kFolderMode)) {
+        const int error = errno; // the caller's reason, which the test below would overwrite
+        const bool exists = timetext::FolderExists(path); // another copy may have won
+        errno = error;
+        return exists;
+    }
+    QFile::setPermissions(path, kFolderMode);
+    return true;
+}
+
+void FlushFolder(const QString& folder) {
+    const Descriptor fd(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        ::fsync(fd.get());
+}
+
+} // namespace store
