@@ -248,6 +248,13 @@ Unpacked ReadVersion(const Version& version) {
     return Decompressed(file.bytes);
 }
 
+Unpacked ReadDataFileBytes(const QString& path) {
+    FileBytes file = ReadRegularFile(path);
+    if (file.kind == FileBytes::Kind::Read)
+        return {std::move(file.bytes), {}};
+    return {std::nullopt, file.reason};
+}
+
 KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
                        const DeviceFilter& filter) {
     const FileBytes current = ReadRegularFile(dataFolder + dataFile);

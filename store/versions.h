@@ -75,6 +75,10 @@ Unpacked Decompressed(QByteArrayView packed);
 // Reads and unpacks a version.
 Unpacked ReadVersion(const Version& version);
 
+// The bytes of a data file as they are now (at most kMostVersionBytes), without blocking on
+// anything that is no regular file; nullopt bytes and an empty reason when there is no file.
+Unpacked ReadDataFileBytes(const QString& path);
+
 struct KeepResult {
     enum class Status {
         Kept,          // the version is written and synced (or was there already)
