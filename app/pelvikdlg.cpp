@@ -9,6 +9,7 @@
 #include "app/importdialog.h"
 #include "app/report.h"
 #include "app/settingfields.h"
+#include "app/versionsdialog.h"
 #include "app/summary.h"
 #include "app/yearoverview.h"
 #include "platform/checked.h"
@@ -77,7 +78,8 @@ constexpr int kTaxMergeKey = 1200;
 
 TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TPelvikDlg>()), dialogs_(std::move(dialogs)),
-      importQuestions_(std::make_unique<app::DialogImportQuestions>()) {
+      importQuestions_(std::make_unique<app::DialogImportQuestions>()),
+      versionQuestions_(std::make_unique<app::VersionQuestions>()) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
     // 8 points at 96 dots per inch on every control, as the window was laid out for. Set
@@ -198,6 +200,7 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
     guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
+    guardedClick(ui_->VersionsButton, &TPelvikDlg::VersionsButtonClick);
 
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.OnSelectCell = [this](int c, int r, bool& can) { StringGrid1SelectCell(c, r, can); };
