@@ -287,11 +287,21 @@ void TPelvikDlg::UpdateTitle() {
 }
 
 TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
-    store::SaveResult result = store::SavePerson();
-    if (result.NeedsConfirmation()) {
+    // At most two questions: whether to replace a file that must not be replaced silently,
+    // and, on a full disk, whether to save without keeping the old file as a version.
+    store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
+    store::Versioning versioning = store::Versioning::Keep;
+    store::SaveResult result = store::SavePerson(overwrite, versioning);
+    while ((result.NeedsConfirmation() && overwrite == store::Overwrite::OnlyIfSafe) ||
+           (result.status == store::SaveStatus::NoRoomForVersion &&
+            versioning == store::Versioning::Keep)) {
         if (!dialogs_->Confirm(this, result.message))
             return {false, true, {}};
-        result = store::SavePerson(store::Overwrite::Confirmed);
+        if (result.NeedsConfirmation())
+            overwrite = store::Overwrite::Confirmed;
+        else
+            versioning = store::Versioning::Skip;
+        result = store::SavePerson(overwrite, versioning);
     }
     if (!result.Ok())
         return {false, false, result.message};

@@ -117,12 +117,12 @@ void VersionsDialog::ShowRow() {
     const int index = list_->indexOfTopLevelItem(list_->currentItem());
     const VersionRow* row =
         index >= 0 && static_cast<std::size_t>(index) < rows_.size() ? &rows_[static_cast<std::size_t>(index)] : nullptr;
-    if (row != nullptr && months_->property("row").toInt() != index) {
+    if (row != nullptr && monthsOfRow_ != index) {
         const QSignalBlocker quiet(months_);
         months_->clear();
         for (const MonthChange& change : row->changes)
             months_->addItem(MonthChangeText(change));
-        months_->setProperty("row", index);
+        monthsOfRow_ = index;
         if (months_->count() > 0)
             months_->setCurrentRow(0);
     }

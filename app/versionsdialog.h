@@ -67,6 +67,7 @@ private:
     QLabel* problem_ = nullptr;
     QPushButton* restoreMonth_ = nullptr;
     QPushButton* restoreAll_ = nullptr;
+    int monthsOfRow_ = -1; // the row whose months the month list shows
     std::optional<VersionChoice> choice_;
 };
 

@@ -133,31 +133,11 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarge
     return look;
 }
 
-// QSaveFile names its temporary file after the target plus "." and six random characters.
-// Such a file outlives a save only when the program was killed during the save; the data
-// file next to it is still the previous, whole one. A save in progress holds a lock on its
-// temporary file, so a file is removed only when its lock can be had, and only the very file
-// that was locked.
-void RemoveLeftoverTemporaryFiles(const QString& folder) {
+// A data file's temporary file of QSaveFile: its name and "." and six random characters.
+const QRegularExpression& LeftoverDataFileWrite() {
     static const QRegularExpression leftover(
         QStringLiteral("^pel_vik[0-9]\\.dat\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!leftover.match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const Descriptor fd(
-            ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-        struct stat opened {
-        }, named{};
-        if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino)
-            ::unlink(path.constData());
-    }
+    return leftover;
 }
 
 // The user's application-data folder, or empty when the system names none. Qt falls back to
@@ -242,10 +222,12 @@ void DataStore::InitDataFolder() {
     const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
     UseFolders(appData, !appData.isEmpty() &&
                             (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
-    if (!dataFolder_.isEmpty())
-        RemoveLeftoverTemporaryFiles(dataFolder_);
+    if (!dataFolder_.isEmpty()) {
+        RemoveLeftoverTemporaryFiles(dataFolder_, LeftoverDataFileWrite());
+        RemoveLeftoverVersionWrites(dataFolder_);
+    }
     if (!legacyFolder_.isEmpty())
-        RemoveLeftoverTemporaryFiles(legacyFolder_);
+        RemoveLeftoverTemporaryFiles(legacyFolder_, LeftoverDataFileWrite());
 }
 
 void DataStore::LocateDataFolder() {

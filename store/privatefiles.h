@@ -6,6 +6,8 @@
 #include <QFileDevice>
 #include <QString>
 
+class QRegularExpression;
+
 namespace store {
 
 // The files hold a personal identity number and pay rates: nobody but the owner reads them.
@@ -34,5 +36,12 @@ bool CreatePrivateFolder(const QString& path);
 // A power cut after a rename may bring the old name back unless the folder itself reached
 // the disk. A file system that cannot flush folders has nothing to flush.
 void FlushFolder(const QString& folder);
+
+// QSaveFile names its temporary file after the target plus "." and six random characters.
+// Such a file outlives a save only when the program was killed during the save; the file
+// next to it is still the previous, whole one. A save in progress holds a lock on its
+// temporary file, so a file of `folder` whose name `leftover` matches is removed only when
+// its lock can be had, and only the very file that was locked.
+void RemoveLeftoverTemporaryFiles(const QString& folder, const QRegularExpression& leftover);
 
 } // namespace store

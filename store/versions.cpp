@@ -13,6 +13,7 @@
 #include <QTimeZone>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -32,11 +33,21 @@ namespace {
 constexpr char kDateFormat[] = "yyyy-MM-dd";
 constexpr char kTimeFormat[] = "HH-mm-ss.zzz";
 
+// data file . local time . offset from UTC [~copy] .gz
+constexpr char kVersionName[] =
+    "(pel_vik[0-9](?:-[0-9]{4})?\\.dat)\\.([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-"
+    "[0-9]{2}\\.[0-9]{3})([+-])([0-9]{2})([0-9]{2})(?:~([0-9]{1,3}))?\\.gz";
+
 const QRegularExpression& VersionPattern() {
-    // data file . local time . offset from UTC [~copy] .gz
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(pel_vik[0-9](?:-[0-9]{4})?\\.dat)\\.([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-"
-        "[0-9]{2}\\.[0-9]{3})([+-])([0-9]{2})([0-9]{2})(?:~([0-9]{1,3}))?\\.gz$"));
+    static const QRegularExpression pattern(QLatin1Char('^') + QLatin1String(kVersionName) +
+                                            QLatin1Char('$'));
+    return pattern;
+}
+
+// A version's temporary file of QSaveFile, left by a write that was killed.
+const QRegularExpression& LeftoverVersionWrite() {
+    static const QRegularExpression pattern(QLatin1Char('^') + QLatin1String(kVersionName) +
+                                            QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     return pattern;
 }
 
@@ -111,6 +122,9 @@ KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return Refusal(errno);
+    // Held until the file is closed: a start of another copy removes only temporary files
+    // nobody holds.
+    ::flock(file.handle(), LOCK_EX | LOCK_NB);
     file.setPermissions(kFileMode);
     std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
     QIODevice& device = filtered ? *filtered : file;
@@ -135,6 +149,10 @@ KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
 }
 
 } // namespace
+
+void RemoveLeftoverVersionWrites(const QString& dataFolder) {
+    RemoveLeftoverTemporaryFiles(VersionFolder(dataFolder), LeftoverVersionWrite());
+}
 
 QString VersionFolder(const QString& dataFolder) {
     return dataFolder + QLatin1String(kVersionSubfolder) + QLatin1Char('/');

@@ -98,6 +98,10 @@ struct KeepResult {
 KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
                        const DeviceFilter& filter = {});
 
+// Removes what a version write killed half-way left in the versions' folder (never a
+// temporary file that a running save still holds).
+void RemoveLeftoverVersionWrites(const QString& dataFolder);
+
 // Every version in the data folder's versions' folder, newest first; files whose names are no
 // version's are left out.
 std::vector<Version> ListVersions(const QString& dataFolder);

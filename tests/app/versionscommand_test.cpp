@@ -7,6 +7,8 @@
 #include "store/persondata.h"
 #include "store/versions.h"
 
+#include "runprogram.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,25 +19,6 @@
 #include <vector>
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome RunProgram(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SKIFTORA_BINARY), arguments);
-    // Only a guard against a hang; nothing here depends on how long a run takes.
-    if (!process.waitForFinished(120'000)) {
-        ADD_FAILURE() << "no exit: " << arguments.join(QLatin1Char(' ')).toStdString();
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);

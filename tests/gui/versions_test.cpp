@@ -2,6 +2,7 @@
 // of one goes back into the record as one step that undo takes back, and nothing is written
 // until "spara".
 
+#include "../store/failingdevice.h"
 #include "app/versionsdialog.h"
 #include "store/versions.h"
 #include "windowfixture.h"
@@ -120,6 +121,35 @@ TEST_F(VersionsWindowTest, TheWholeFileComesBackWithItsRatesButNotTheMonthOnView
     EXPECT_EQ(Grid().Cell(1, 1), "06:00");
 }
 
+TEST_F(VersionsWindowTest, OnAFullDiskTheUserChoosesWhetherToSaveWithoutAVersion) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 3, "07:00"));
+    ASSERT_NO_FATAL_FAILURE(SaveAt(9));
+    const QByteArray first = ReadFile(DataFile(0));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 3, "08:00"));
+    // The version's file takes 100 bytes, then the disk is full.
+    store::PersonStore().SetVersionFilter([](QIODevice& file) {
+        return std::make_unique<FailingDevice>(file, 100, FailingDevice::Failure::Short);
+    });
+
+    dialogs_->confirmAnswer = false;
+    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(dialogs_->confirmations.size(), 1);
+    EXPECT_TRUE(dialogs_->confirmations[0].contains("Vill du spara utan version?"))
+        << dialogs_->confirmations[0].toStdString();
+    EXPECT_EQ(ReadFile(DataFile(0)), first) << "no: nothing replaced";
+    EXPECT_TRUE(window_->HasUnsavedChanges());
+
+    dialogs_->confirmAnswer = true;
+    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    store::PersonStore().SetVersionFilter({});
+    EXPECT_EQ(dialogs_->confirmations.size(), 2);
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_EQ(ReadFile(DataFile(0)), RecordBytes()) << "yes: saved";
+    EXPECT_TRUE(store::VersionsOfPerson(store::DataFolder(), 0).empty()) << "without a version";
+    EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join('\n').toStdString();
+}
+
 TEST_F(VersionsWindowTest, TheDialogListsTheVersionsAndIsWorkedByKeys) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 3, "07:00"));
@@ -130,6 +160,7 @@ TEST_F(VersionsWindowTest, TheDialogListsTheVersionsAndIsWorkedByKeys) {
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(2, 2, "13:00"));
     ASSERT_NO_FATAL_FAILURE(SaveAt(10));
     ASSERT_NO_FATAL_FAILURE(SaveAt(11)); // the same bytes once more: one more version
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 5, "10:00")); // unsaved: differs from both
 
     const std::vector<app::VersionRow> rows = app::VersionRowsOf(
         store::DataFolder(), store::CurrentFileName(), store::PersonRecord());
@@ -139,10 +170,12 @@ TEST_F(VersionsWindowTest, TheDialogListsTheVersionsAndIsWorkedByKeys) {
     ASSERT_EQ(dialog.List().topLevelItemCount(), 2);
     EXPECT_EQ(dialog.List().topLevelItem(0)->text(0), "2018-09-15 10:00:00");
     EXPECT_EQ(dialog.List().topLevelItem(0)->text(1), QString::fromUtf8("2018–2030 (pel_vik0.dat)"));
-    EXPECT_EQ(dialog.List().topLevelItem(0)->text(2), QString::fromUtf8("inga dagar skiljer från nu"));
+    EXPECT_EQ(dialog.List().topLevelItem(0)->text(2),
+              QString::fromUtf8("2019-01: 1.00 h då, 1.00 h nu"));
     EXPECT_EQ(dialog.List().topLevelItem(1)->text(2),
               QString::fromUtf8("2019-01: 0.00 h då, 1.00 h nu"));
-    EXPECT_FALSE(dialog.RestoreMonthButton().isEnabled()) << "no month differs";
+    ASSERT_EQ(dialog.Months().count(), 1) << "the newest version's months, from the start";
+    EXPECT_EQ(dialog.Months().item(0)->text(), dialog.List().topLevelItem(0)->text(2));
 
     // Down to the older version, then "återställ månaden" by its Alt key.
     EXPECT_TRUE(dialog.List().hasFocus());

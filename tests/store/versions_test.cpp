@@ -409,6 +409,11 @@ TEST_F(VersionsTest, ThinningKeepsTheRuleAndTheNewestVersionOfEveryMonthWithData
         if (row->survives)
             expected << VersionFileName("pel_vik7.dat", row->savedAt);
     EXPECT_EQ(Names(left).join('\n').toStdString(), expected.join('\n').toStdString());
+    for (const auto& row : rows) {
+        EXPECT_EQ(QFile::exists(Versions() + VersionFileName("pel_vik7.dat", row.savedAt)),
+                  row.survives)
+            << row.savedAt.toString(Qt::ISODate).toStdString() << ": " << row.why;
+    }
     EXPECT_EQ(VersionsOfPerson(Folder(), 7).size(), left.size() + 2) << "the era's two stay";
     EXPECT_TRUE(QFile::exists(Versions() + "notes.txt"));
 
