@@ -4,6 +4,7 @@
 #include "store/datafile.h"
 #include "store/persondata.h"
 #include "store/versions.h"
+#include "platform/files.h"
 #include "timetext/calendar.h"
 
 #include <QDir>
@@ -17,9 +18,7 @@
 namespace app {
 namespace {
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+using platform::Shown;
 
 VersionsOutcome Failed(const QString& sentence) {
     return {QString(), sentence};

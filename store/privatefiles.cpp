@@ -1,5 +1,6 @@
 #include "store/privatefiles.h"
 
+#include "platform/files.h"
 #include "timetext/calendar.h"
 
 #include <QDir>
