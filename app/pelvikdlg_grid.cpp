@@ -166,16 +166,20 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
     if (elsewhere) {
         if (!CheckNoTextWaits())
             return;
-        store::Book().ShowMonth(elsewhere->year, elsewhere->month);
-        ui_->UpDown1->SetPosition(elsewhere->year);
-        SelectMonthItem();
-        ShowRecordInGrid();
+        ShowMonth(elsewhere->year, elsewhere->month);
     }
     ForgetCellInput();
     if (undo)
         undo_.undo();
     else
         undo_.redo();
+}
+
+void TPelvikDlg::ShowMonth(int year, int month) {
+    store::Book().ShowMonth(year, month); // the record of the year's era is on view from now
+    ui_->UpDown1->SetPosition(year);
+    SelectMonthItem();
+    ShowRecordInGrid();
 }
 
 void TPelvikDlg::ForgetCellInput() {

@@ -3,6 +3,7 @@
 #include "cli/csvexport.h"
 #include "cli/importcommand.h"
 #include "cli/options.h"
+#include "cli/versionscommand.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
 #include "platform/qttranslation.h"
@@ -184,6 +185,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Help:
         case Mode::Version:
         case Mode::Import:
+        case Mode::Versions:
             break;
         }
     } catch (const platform::FrameworkError&) {
@@ -207,6 +209,14 @@ int Run(const Request& request) {
     case Mode::Import: {
         const ImportOutcome outcome = RunImport(request.import);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
+    }
+    case Mode::Versions: {
+        const VersionsOutcome outcome = RunVersions(request.versions);
+        if (!outcome.failure)
+            return WriteToStandardOutput(outcome.lines);
+        if (!outcome.lines.isEmpty())
+            WriteToStandardOutput(outcome.lines);
+        return Fail(*outcome.failure);
     }
     case Mode::Summary:
     case Mode::Pdf:

@@ -161,6 +161,7 @@ ImportOutcome RunImport(const ImportRequest& request) {
                           .arg(Shown(saved.path)));
     case store::SaveStatus::UnreadableFile:
     case store::SaveStatus::WrongSizeFile:
+    case store::SaveStatus::NoRoomForVersion:
     case store::SaveStatus::Failed:
         // Some years saved and others not: the book's sentence says which.
         if (saved.partly)

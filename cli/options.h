@@ -3,6 +3,7 @@
 // they ask for nothing the program can do. Only parsing; cli/commandline runs the request.
 
 #include "cli/importcommand.h"
+#include "cli/versionscommand.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,7 @@
 
 namespace app {
 
-enum class Mode { Help, Version, Summary, Pdf, Csv, Import };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Versions };
 
 struct Request {
     Mode mode = Mode::Help;
@@ -22,7 +23,8 @@ struct Request {
     std::optional<int> taxPercent; // the stored percentage when not given
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
-    ImportRequest import; // Mode::Import
+    ImportRequest import;     // Mode::Import
+    VersionsRequest versions; // Mode::Versions
 };
 
 // A request, or the one sentence that says why there is none.

@@ -268,15 +268,15 @@ QString PersonBook::FilePath(int era) const {
     return DataFolder() + DataFileName(person_, era);
 }
 
-SaveResult PersonBook::SavePerson(Overwrite overwrite) {
-    return Save(overwrite, true);
+SaveResult PersonBook::SavePerson(Overwrite overwrite, Versioning versioning) {
+    return Save(overwrite, versioning, true);
 }
 
-SaveResult PersonBook::SaveChanged(Overwrite overwrite) {
-    return Save(overwrite, false);
+SaveResult PersonBook::SaveChanged(Overwrite overwrite, Versioning versioning) {
+    return Save(overwrite, versioning, false);
 }
 
-SaveResult PersonBook::Save(Overwrite overwrite, bool withCurrent) {
+SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool withCurrent) {
     // The changed eras, and the era on view when it has a file or is the first one, so that
     // "spara" writes the month on view as it always did. The era on view goes last: the
     // next start shows the month of the file written last.
@@ -303,7 +303,7 @@ SaveResult PersonBook::Save(Overwrite overwrite, bool withCurrent) {
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int era = order[i];
         const auto e = static_cast<std::size_t>(era);
-        SaveResult result = stores_[e]->SavePerson(overwrite);
+        SaveResult result = stores_[e]->SavePerson(overwrite, versioning);
         if (!result.Ok()) {
             result.path = FilePath(era);
             if (saved.isEmpty())
@@ -345,8 +345,11 @@ void InitDataFolder() {
 LoadResult LoadPerson(int person) {
     return Book().LoadPerson(person);
 }
-SaveResult SavePerson(Overwrite overwrite) {
-    return Book().SavePerson(overwrite);
+SaveResult SavePerson(Overwrite overwrite, Versioning versioning) {
+    return Book().SavePerson(overwrite, versioning);
+}
+DataStore& PersonStore() {
+    return Book().CurrentStore();
 }
 const QString& DataFolder() {
     return Book().DataFolder();

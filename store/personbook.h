@@ -51,9 +51,13 @@ public:
     // Writes every changed era (see the file comment), and the era on view when it has a file
     // or is the first, so "spara" always writes the month on view. A new era is written only
     // when more than its Year and Month differ from how it began.
-    SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe);
+    // Each era's file replaced is kept as a version (store/versions.h) unless `versioning`
+    // says Skip.
+    SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe,
+                          Versioning versioning = Versioning::Keep);
     // Writes the changed eras only.
-    SaveResult SaveChanged(Overwrite overwrite = Overwrite::OnlyIfSafe);
+    SaveResult SaveChanged(Overwrite overwrite = Overwrite::OnlyIfSafe,
+                           Versioning versioning = Versioning::Keep);
 
     // The record of `era` (0..kEraCount - 1), made in memory when no file held it.
     TPersonData& Era(int era);
@@ -88,11 +92,13 @@ public:
     // The file of the era on view: "pel_vik3-2031.dat".
     QString CurrentFileName() const;
     void SetSaveFilter(int era, DeviceFilter filter);
+    // The store of the era on view.
+    DataStore& CurrentStore() { return *stores_[static_cast<std::size_t>(current_)]; }
 
 private:
     void Forget();
     void KeepInSpan(int era);
-    SaveResult Save(Overwrite overwrite, bool withCurrent);
+    SaveResult Save(Overwrite overwrite, Versioning versioning, bool withCurrent);
     std::size_t EraHash(int era) const;
 
     StoreUse use_;
@@ -111,5 +117,7 @@ QString EraYears(int era);
 
 // The program's book: the person on view. PersonRecord() is its record on view.
 PersonBook& Book();
+// The store of its era on view.
+DataStore& PersonStore();
 
 } // namespace store
