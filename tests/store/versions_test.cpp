@@ -4,7 +4,7 @@
 #include "store/defaults.h"
 #include "store/persondata.h"
 
-#include "failingdevice.h"
+#include "support/failingdevice.h"
 #include "platform/datetime.h"
 #include "support/scratchfilesystem.h"
 
