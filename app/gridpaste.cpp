@@ -45,7 +45,7 @@ PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
             // The exact text of the stored value changes nothing, even in a damaged day.
             if (cells[j] == ExactCellText(entry, column))
                 continue;
-            const CellInput input = ReadCellInput(column, cells[j]);
+            const CellInput input = ReadCellInput(column, cells[j], entry);
             if (input.state != CellInput::State::Value) {
                 result.problem = CellProblem(year, month, day, column, cells[j], input) +
                                  QStringLiteral(" Ingenting har klistrats in.");

@@ -6,6 +6,7 @@
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
+#include "app/helpwindow.h"
 #include "app/importdialog.h"
 #include "app/report.h"
 #include "app/settingfields.h"
@@ -32,11 +33,15 @@
 #include <QHashFunctions>
 #include <QKeyEvent>
 #include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QStandardPaths>
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
@@ -48,10 +53,14 @@ store::TPersonData& Record() {
 
 // What tells an unsaved record from a saved one. A copy of the record would cost every start
 // half a megabyte of fresh memory; a 64-bit hash is equal for two different records once in
-// 2^64, and hashes a record in some 25 microseconds.
+// 2^64, and hashes a record in some 25 microseconds. The month on view (Year, Month, the
+// record's first fields) is left out: looking at another month changes nothing anyone typed,
+// and it is written with the next save.
 std::size_t RecordHash() {
-    return qHash(QByteArrayView(reinterpret_cast<const char*>(&Record()),
-                                static_cast<qsizetype>(sizeof(store::TPersonData))),
+    constexpr std::size_t kTyped = offsetof(store::TPersonData, Month) + sizeof(std::uint32_t);
+    static_assert(offsetof(store::TPersonData, Year) < kTyped);
+    return qHash(QByteArrayView(reinterpret_cast<const char*>(&Record()) + kTyped,
+                                static_cast<qsizetype>(sizeof(store::TPersonData) - kTyped)),
                  0);
 }
 
@@ -86,8 +95,13 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     windowFont.setPixelSize(11);
     setFont(windowFont);
     ui_->setupUi(this);
-    // Every button stays reachable; the grid takes what the window grows by.
-    setMinimumSize(780, 420);
+    // The fields and buttons above the grid scroll when the window is narrower or lower than
+    // they are laid out for (a small screen, a large scale), so every one stays reachable; the
+    // grid takes what the window grows by.
+    ui_->TopPanel->setFixedSize(ui_->TopPanel->size());
+    ui_->StringGrid1->setMinimumHeight(120);
+    setMinimumSize(320, 300);
+    FitIntoScreen();
 
     // Settings of the window description that the form cannot hold.
     ui_->UpDown2->SetAssociate(ui_->MaskEdit2);
@@ -110,8 +124,11 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     for (platform::LabeledEdit* result :
          {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->LabeledEdit7, ui_->LabeledEdit8,
           ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
-          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
+          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13}) {
         result->setValidator(nullptr);
+        // Results are read, not typed: Tab passes them by, a click still selects for copying.
+        result->setFocusPolicy(Qt::ClickFocus);
+    }
     ui_->StringGrid1->SetColCount(app::kColumnCount);
     ui_->StringGrid1->SetRowCount(32);
     ui_->StringGrid1->SetFixedColor(QColor(0xC0, 0xC0, 0xC0));
@@ -134,6 +151,11 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     connect(redoAction, &QAction::triggered, this, [this] { UndoOrRedo(false); });
     addActions({undoAction, redoAction});
     connect(&undo_, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
+    AddShortcuts();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* from, QWidget* to) { FocusMoved(from, to); });
+    connect(ui_->StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateNextMorning(); });
 
     ConnectHandlers();
     platform::Guarded([this] { FormCreate(); });
@@ -146,6 +168,8 @@ TPelvikDlg::~TPelvikDlg() {
     // Qt may still paint, move the focus or take a typed year while the children go, after
     // the members those handlers use are gone: no handler may reach them then.
     ui_->StringGrid1->ClearHandlers();
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(ui_->StringGrid1->selectionModel(), nullptr, this, nullptr);
     for (platform::UpDown* spin : {ui_->UpDown1, ui_->UpDown2, ui_->UpDown3}) {
         spin->OnChangingEx = nullptr;
         spin->OnTypedRefused = nullptr;
@@ -160,13 +184,16 @@ void TPelvikDlg::ConnectHandlers() {
     ui_->UpDown1->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
         UpDown1ChangingEx(allow, p, d);
     };
+    // The boxes say on the problem line why they refuse: a message box at every slip of a
+    // finger in a box one steps through would be louder than the slip.
     ui_->UpDown1->OnTypedRefused = [this](const QString& typed) {
-        dialogs_->ShowProblem(this, QStringLiteral("Året ”%1” kan inte visas: skriv ett år från "
-                                                   "%2 till %3. Året är fortfarande %4.")
-                                        .arg(typed.trimmed())
-                                        .arg(store::kFirstYear)
-                                        .arg(store::kLastYear)
-                                        .arg(Record().Year));
+        boxNotice_ = QStringLiteral("Året ”%1” kan inte visas: året måste vara %2–%3. Året är "
+                                    "fortfarande %4.")
+                         .arg(typed.trimmed())
+                         .arg(store::kFirstYear)
+                         .arg(store::kLastYear)
+                         .arg(Record().Year);
+        UpdateProblemLine();
     };
     ui_->UpDown2->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
         UpDown2ChangingEx(allow, p, d);
@@ -182,9 +209,10 @@ void TPelvikDlg::ConnectHandlers() {
     };
     ui_->ComboBox1->OnChange = [this] { ComboBox1Change(); };
     ui_->ComboBox1->OnRefused = [this](const QString& typed) {
-        dialogs_->ShowProblem(this, QStringLiteral("Månaden ”%1” finns inte: skriv en månads "
-                                                   "namn eller dess början, till exempel Okt.")
-                                        .arg(typed.trimmed()));
+        boxNotice_ = QStringLiteral("Månaden ”%1” finns inte: skriv en månads namn eller dess "
+                                    "början, till exempel Okt. Månaden är fortfarande %2.")
+                         .arg(typed.trimmed(), ui_->ComboBox1->currentText().toLower());
+        UpdateProblemLine();
     };
     auto guardedClick = [this](QAbstractButton* button, void (TPelvikDlg::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
@@ -236,6 +264,80 @@ void TPelvikDlg::FormCreate() {
     LoadPersonAndAnnounce(0);
     SetupGrid();
     ShowRecordInGrid();
+    ShowMonthFromStart();
+}
+
+void TPelvikDlg::FitIntoScreen() {
+    const QScreen* shown = screen();
+    if (shown == nullptr)
+        return;
+    // Room for the window's frame and title bar, which the size does not count.
+    constexpr int kFrame = 48;
+    const QSize room = shown->availableGeometry().size() - QSize(kFrame / 4, kFrame);
+    resize(size().boundedTo(room.expandedTo(minimumSize())));
+}
+
+void TPelvikDlg::AddShortcuts() {
+    const auto add = [this](const QList<QKeySequence>& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    const auto press = [](QAbstractButton* button) {
+        return [button] {
+            if (button->isVisible() && button->isEnabled())
+                button->click();
+        };
+    };
+    add({QKeySequence(QKeySequence::Save)}, press(ui_->BitBtn1));
+    add({QKeySequence(QKeySequence::Print)}, press(ui_->BitBtn4));
+    add({QKeySequence(Qt::CTRL | Qt::Key_E)}, press(ui_->BitBtn5));
+    add({QKeySequence(QKeySequence::HelpContents)}, [this] { app::OpenHelpWindow(this); });
+    add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+        [this] { platform::Guarded([this] { WriteNextMorning(); }); });
+
+    // Each button's tool tip names its keys, the Alt letter of its caption included.
+    const auto keysOf = [](const QKeySequence& key) {
+        return key.toString(QKeySequence::NativeText);
+    };
+    struct Tip {
+        QAbstractButton* button;
+        const char* what;
+        QKeySequence key;
+    };
+    const Tip tips[] = {
+        {ui_->BitBtn1, "Spara personens uppgifter", QKeySequence(QKeySequence::Save)},
+        {ui_->BitBtn2, "Avsluta programmet", QKeySequence()},
+        {ui_->BitBtn3, "Summera månaden: timmar, ob och lön", QKeySequence()},
+        {ui_->BitBtn4, "Skriv ut månadens tidrapport", QKeySequence(QKeySequence::Print)},
+        {ui_->BitBtn5, "Spara månadens tidrapport som pdf", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {ui_->BitBtn6, "Årsöversikt: årets månader i en tabell och ett diagram", QKeySequence()},
+        {ui_->ImportButton, "Importera ett schema (iCalendar eller CSV)", QKeySequence()},
+    };
+    for (const Tip& tip : tips) {
+        QStringList keys;
+        if (!tip.key.isEmpty())
+            keys << keysOf(tip.key);
+        const QKeySequence mnemonic = QKeySequence::mnemonic(tip.button->text());
+        if (!mnemonic.isEmpty())
+            keys << keysOf(mnemonic);
+        tip.button->setToolTip(QString::fromUtf8(tip.what) +
+                               (keys.isEmpty() ? QString()
+                                               : QStringLiteral(" (%1)").arg(keys.join(", "))));
+    }
+}
+
+void TPelvikDlg::FocusMoved(QWidget* from, QWidget* to) {
+    // A control that gets the focus inside the scrolled part above the grid is scrolled into
+    // view, so Tab and the Alt letters never lead to a control off screen.
+    if (to != nullptr && ui_->TopPanel->isAncestorOf(to))
+        ui_->TopArea->ensureWidgetVisible(to);
+    // An unfinished text left in the grid is marked where it stays, wherever the focus went.
+    platform::StringGrid* grid = ui_->StringGrid1;
+    if (from != nullptr && grid->isAncestorOf(from) && (to == nullptr || !grid->isAncestorOf(to)) &&
+        !cellProblem_.isEmpty() && !cellProblemShown_)
+        ShowCellProblem(cellProblem_, true);
 }
 
 void TPelvikDlg::LoadPersonAndAnnounce(int person) {
@@ -319,6 +421,7 @@ void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::Up
         return;
     Record().Year = platform::ToUnsigned(newValue);
     ShowRecordInGrid();
+    ShowMonthFromStart();
     allowChange = true;
 }
 
@@ -344,6 +447,7 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
     allowChange = true;
     ui_->UpDown2->SetPosition(newValue); // the title names the person now on view
     ShowRecordInGrid();
+    ShowMonthFromStart();
 }
 
 void TPelvikDlg::UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
@@ -365,6 +469,7 @@ void TPelvikDlg::ComboBox1Change() {
     }
     Record().Month = static_cast<std::uint32_t>(item + 1);
     ShowRecordInGrid();
+    ShowMonthFromStart();
 }
 
 void TPelvikDlg::BitBtn1Click() {
@@ -547,14 +652,13 @@ void TPelvikDlg::closeEvent(QCloseEvent* event) {
 
 void TPelvikDlg::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The grid is anchored to all four sides: it keeps its margins as the window changes.
-    const QRect grid = ui_->StringGrid1->geometry();
-    constexpr int kRightMargin = 10, kBottomMargin = 10;
-    ui_->StringGrid1->setGeometry(grid.left(), grid.top(),
-                                  std::max(0, width() - grid.left() - kRightMargin),
-                                  std::max(0, height() - grid.top() - kBottomMargin));
-    ui_->ProblemLabel->resize(std::max(0, width() - ui_->ProblemLabel->x() - kRightMargin),
-                              ui_->ProblemLabel->height());
+    // The part above the grid is never taller than its fields (and a scroll bar beneath them
+    // when the window is too narrow for them); what is left goes to the grid.
+    QScrollArea& top = *ui_->TopArea;
+    const bool narrow = top.width() < ui_->TopPanel->width();
+    const int bar = narrow ? top.horizontalScrollBar()->sizeHint().height() : 0;
+    top.setMaximumHeight(ui_->TopPanel->height() + bar);
+    top.setMinimumHeight(std::min(ui_->TopPanel->height() + bar, 60 + bar));
 }
 
 void TPelvikDlg::showEvent(QShowEvent* event) {

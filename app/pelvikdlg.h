@@ -30,7 +30,9 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ui {
@@ -135,6 +137,20 @@ private:
     // Forgets a typed text that could not be stored; the editor then shows the record.
     void ForgetCellInput();
     void ShowCellProblem(const QString& problem, bool refused);
+    // The line above the grid: a typed text that could not be stored (once it is shown), else
+    // a year or month the boxes refused, else the next-morning offer for the cursor's day.
+    void UpdateProblemLine();
+    // The offer of the cursor's day: an end before its start ("22:00–06:00 ger 0 timmar").
+    void UpdateNextMorning();
+    // Ctrl+Enter: the offered day's end moves to the next morning, as one undo step.
+    void WriteNextMorning();
+    // Shows the month on view from its start: day 1, or today in the current month, at the
+    // top of the grid with the cursor on its start cell.
+    void ShowMonthFromStart();
+    void FocusMoved(QWidget* from, QWidget* to);
+    void AddShortcuts();
+    // Shrinks the window to the screen it opens on (a small screen, a large scale).
+    void FitIntoScreen();
 
     std::unique_ptr<Ui::TPelvikDlg> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
@@ -158,6 +174,13 @@ private:
     CellSession session_;
     int nextMergeKey_ = 10000;
     QString cellProblem_;                  // why the editor's text is not in the record
+    bool cellProblemShown_ = false;        // ... and it is on the problem line, marked red
+    QString boxNotice_;                    // why the year or month box refused what was typed
+    struct NextMorningOffer {
+        int year, month, day;
+        std::int32_t start, end, nextMorning;
+    };
+    std::optional<NextMorningOffer> nextMorning_;
     bool typing_ = false;                  // a change typed into the grid is being stored
     const QWidget* typingField_ = nullptr; // the setting edit whose typing is being stored
 };

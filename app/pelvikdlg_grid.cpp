@@ -10,10 +10,15 @@
 #include "app/summary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
+#include "platform/datetime.h"
+#include "rules/daycolumns.h"
+#include "rules/nextmorning.h"
 #include "timetext/calendar.h"
+#include "timetext/exacttext.h"
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -76,6 +81,7 @@ void TPelvikDlg::FillGridFrame() {
 }
 
 void TPelvikDlg::ShowRecordInGrid() {
+    boxNotice_.clear();
     ForgetCellInput();
     ClearSummary();
     if (!store::HasMonthInRange(Record())) {
@@ -88,6 +94,7 @@ void TPelvikDlg::ShowRecordInGrid() {
     ShowSettings();
     ui_->StringGrid1->ReloadEditor();
     UpdateTitle();
+    UpdateNextMorning();
     ReportDamage();
 }
 
@@ -162,6 +169,7 @@ void TPelvikDlg::RecordChanged(const std::vector<RecordPatch>& patches) {
     }
     ui_->StringGrid1->Refresh();
     UpdateTitle();
+    UpdateNextMorning();
 }
 
 void TPelvikDlg::UndoOrRedo(bool undo) {
@@ -204,11 +212,81 @@ void TPelvikDlg::ForgetCellInput() {
 
 void TPelvikDlg::ShowCellProblem(const QString& problem, bool refused) {
     cellProblem_ = problem;
-    ui_->ProblemLabel->setText(refused ? problem : QString());
-    ui_->ProblemLabel->setToolTip(refused ? problem : QString()); // the whole of a long one
+    cellProblemShown_ = refused && !problem.isEmpty();
     const QModelIndex current = ui_->StringGrid1->currentIndex();
     if (auto* editor = qobject_cast<QLineEdit*>(ui_->StringGrid1->indexWidget(current)))
-        MarkRefused(*editor, refused);
+        MarkRefused(*editor, cellProblemShown_);
+    UpdateProblemLine();
+}
+
+void TPelvikDlg::UpdateProblemLine() {
+    QString text;
+    bool offer = false;
+    if (cellProblemShown_) {
+        text = cellProblem_;
+    } else if (!boxNotice_.isEmpty()) {
+        text = boxNotice_;
+    } else if (nextMorning_) {
+        const NextMorningOffer& o = *nextMorning_;
+        const QString end = timetext::SecondsToExactClockText(o.nextMorning);
+        text = QStringLiteral("Den %1: %2–%3 ger 0 timmar; menar du %4? Tryck Ctrl+Enter för "
+                              "att skriva %4.")
+                   .arg(DateInWords(o.year, o.month, o.day),
+                        timetext::SecondsToExactClockText(o.start),
+                        timetext::SecondsToExactClockText(o.end), end);
+        offer = true;
+    }
+    QLabel& line = *ui_->ProblemLabel;
+    line.setText(text);
+    line.setToolTip(text); // the whole of a long one
+    // A problem in red; an offer is no fault, in the window's own text colour.
+    line.setStyleSheet(offer ? QString() : QStringLiteral("color: #b00000;"));
+}
+
+void TPelvikDlg::UpdateNextMorning() {
+    nextMorning_.reset();
+    const int row = ui_->StringGrid1->Row();
+    if (store::HasMonthInRange(Record()) && row >= 1 && row < ui_->StringGrid1->RowCount()) {
+        const TDayEntry& day = DayOfRow(row);
+        if (rules::StoredTimeFits(day.StartTime) && rules::StoredTimeFits(day.EndTime)) {
+            const auto start = static_cast<std::int32_t>(day.StartTime);
+            const auto end = static_cast<std::int32_t>(day.EndTime);
+            if (const std::optional<std::int32_t> next = rules::NextMorningEnd(start, end))
+                nextMorning_ = NextMorningOffer{RecordYear(), RecordMonth(), row, start, end, *next};
+        }
+    }
+    UpdateProblemLine();
+}
+
+void TPelvikDlg::WriteNextMorning() {
+    if (!nextMorning_ || !StoreGridToRecord())
+        return;
+    const NextMorningOffer offer = *nextMorning_;
+    if (!rows_.Shows(offer.year, offer.month))
+        return;
+    TDayEntry& day = DayOfRow(offer.day);
+    if (static_cast<std::int32_t>(day.EndTime) != offer.end)
+        return;
+    CellInput input;
+    input.state = CellInput::State::Value;
+    input.seconds = static_cast<std::uint32_t>(offer.nextMorning);
+    const int endColumn = 2;
+    const TDayEntry changed =
+        DayWithInput(day, endColumn, input, offer.year, offer.month, offer.day);
+    ForgetCellInput(); // the typing that wrote the end is a step of its own
+    Push(QStringLiteral("sluttid nästa morgon den %1")
+             .arg(DateInWords(offer.year, offer.month, offer.day)),
+         0, {PatchOf(day, changed)});
+}
+
+void TPelvikDlg::ShowMonthFromStart() {
+    if (!store::HasMonthInRange(Record()))
+        return;
+    const platform::DateTime now = platform::Now();
+    const bool current = now.Year() == RecordYear() && now.Month() == RecordMonth();
+    ui_->StringGrid1->ShowCellAtTop(1, current ? now.Day() : 1);
+    ui_->StringGrid1->ReloadEditor();
+    UpdateNextMorning();
 }
 
 void TPelvikDlg::StringGrid1SelectCell(int col, int /*row*/, bool& canSelect) {
@@ -237,7 +315,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         session_.row != row) {
         session_ = {true, year, month, col, row, nextMergeKey_++, day};
     }
-    const CellInput input = ReadCellInput(col, text);
+    const CellInput input = ReadCellInput(col, text, day);
     if (input.state != CellInput::State::Value) {
         ShowCellProblem(CellProblem(year, month, row, col, text, input),
                         input.state == CellInput::State::Refused);
@@ -263,6 +341,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
 void TPelvikDlg::StringGrid1LeaveCell(int /*col*/, int /*row*/, const QString&, bool& canLeave) {
     if (!cellProblem_.isEmpty()) {
         canLeave = false;
+        ShowCellProblem(cellProblem_, true); // an unfinished text is red from now on too
         dialogs_->ShowProblem(this, cellProblem_);
         return;
     }
@@ -319,8 +398,12 @@ void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
         canvas.SetBrushStyle(savedStyle);
     };
     if (col == 0) {
-        const bool red = day.kind == rules::kPublicHoliday || day.kind == rules::kMajorHoliday;
-        paintWith(red ? QColor(Qt::red) : canvas.BrushColor());
+        // Today stands out in bold with a frame, so the month on view shows where "now" is.
+        canvas.SetBold(day.today);
+        paintWith(day.red ? QColor(Qt::red) : canvas.BrushColor());
+        if (day.today)
+            canvas.FrameRect(rect, palette().color(QPalette::Highlight), 2);
+        canvas.SetBold(false);
     } else if (state.Empty()) {
         if (IsEditable(col)) {
             paintWith(palette().color(QPalette::ToolTipBase));

@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
-    EXPECT_EQ(window_->Controls().ImportButton->text(), QStringLiteral("importera"));
+    EXPECT_EQ(window_->Controls().ImportButton->text(), QStringLiteral("&importera"));
     import_->file = Fixture("march2026.ics");
     import_->answer = std::set<QDate>{};
     ClickImport();

@@ -55,9 +55,9 @@ TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
-    // Typing at once goes into the first day's start, not into the month box.
+    // Typing at once goes into the start of today (the 15th), not into the month box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0730"));
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 1).StartTime, 27000u);
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 15).StartTime, 27000u);
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     const QStringList rates = {Ui().LabeledEdit1->text(), Ui().LabeledEdit2->text(),
@@ -349,6 +349,7 @@ TEST_F(MainWindowTest, DayRowsArePaintedFromTheRecordWithTheirColours) {
     Open();
     // 2 September 2018 is a Sunday, 3 September a Monday.
     Ui().ComboBox1->setFocus();
+    Grid().scrollToTop(); // the window opens with today, the 15th, at the top
     const QImage image = Grid().grab().toImage();
     const auto colourAt = [&](int col, int row) {
         QRect rect = Grid().CellRect(col, row);

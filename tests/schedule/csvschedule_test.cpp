@@ -207,4 +207,21 @@ TEST(CsvSchedule, ColumnsAreFoundByNameAndMissingOnesKeepTheDay) {
     EXPECT_EQ(result.schedule->skipped.front().source, QStringLiteral("rad 4"));
 }
 
+TEST(CsvSchedule, AnEndBeforeTheStartIsTheNextMorningAndSaidSo) {
+    const QByteArray text = "datum,starttid,sluttid\n2026-03-05,22:00,06:00\n"
+                            "2026-03-06,07:00,00:00\n2026-03-07,16:00,23:30\n";
+    const schedule::ReadResult result = schedule::ReadScheduleCsv(text, QStringLiteral("s.csv"));
+    ASSERT_TRUE(result.schedule) << result.error.toStdString();
+    ASSERT_EQ(result.schedule->shifts.size(), 3u);
+    const schedule::Shift& night = result.schedule->shifts[0];
+    EXPECT_EQ(night.end, Clock(30));
+    EXPECT_EQ(night.remark, QStringLiteral("sluttiden 06:00 ligger före starttiden 22:00: passet "
+                                           "slutar nästa morgon, 30:00"));
+    // An end of 00:00 is no end written; an evening shift is as it stands.
+    EXPECT_EQ(result.schedule->shifts[1].end, 0);
+    EXPECT_TRUE(result.schedule->shifts[1].remark.isEmpty());
+    EXPECT_EQ(result.schedule->shifts[2].end, Clock(23, 30));
+    EXPECT_TRUE(result.schedule->shifts[2].remark.isEmpty());
+}
+
 } // namespace
