@@ -663,6 +663,11 @@ void TPelvikDlg::resizeEvent(QResizeEvent* event) {
 
 void TPelvikDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        // The grid has its size only now: the day the window opened on goes to the top again.
+        platform::StringGrid& grid = *ui_->StringGrid1;
+        grid.scrollTo(grid.currentIndex(), QAbstractItemView::PositionAtTop);
+    }
     if (!pendingNotice_.isEmpty()) {
         const QString notice = std::exchange(pendingNotice_, QString());
         dialogs_->ShowProblem(this, notice);
