@@ -4,10 +4,10 @@
 // table; nothing here touches a widget.
 //
 // Two texts exist for every stored time. The painted cell shows the printed form's text: a
-// clock time folded (a night shift's end 06:00), a duration unfolded (24.00 for a whole day); the editor starts from the exact text (30:00), which
-// reads back to exactly the stored seconds, so entering and leaving a cell never changes a
-// value. A stored value that cannot be a time at all (2^31 seconds or more, from a damaged
-// file) shows as kDamagedText in both.
+// clock time folded (a night shift's end 06:00), a duration unfolded (24.00 for a whole day); the
+// editor starts from the exact text (30:00), which reads back to exactly the stored seconds, so
+// entering and leaving a cell never changes a value. A stored value that cannot be a time at all
+// (2^31 seconds or more, from a damaged file) shows as kDamagedText in both.
 
 #include "rules/daycolumns.h"
 #include "rules/daykind.h"
@@ -23,6 +23,10 @@ namespace app {
 
 inline constexpr int kColumnCount = rules::kDayColumnCount;
 inline constexpr int kDayRows = 31;
+inline constexpr int kStartColumn = 1;
+inline constexpr int kEndColumn = 2;
+static_assert(rules::kDayColumns[kStartColumn].field == &store::TDayEntry::StartTime);
+static_assert(rules::kDayColumns[kEndColumn].field == &store::TDayEntry::EndTime);
 inline constexpr int kWorkingTimeColumn = 4;
 inline constexpr int kNoteColumn = 11;
 inline constexpr int kNoteCapacity = 64;

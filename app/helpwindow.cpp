@@ -9,9 +9,17 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+// Outside any namespace, as Q_INIT_RESOURCE needs: the linker would drop the static library's
+// own registration as unreferenced.
+static void RegisterHelp() {
+    Q_INIT_RESOURCE(help);
+}
+
 namespace app {
 
 QString HelpText() {
+    static const bool registered = (RegisterHelp(), true);
+    (void)registered;
     QFile file(QStringLiteral(":/help/hjalp.html"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();

@@ -173,9 +173,9 @@ private:
     };
     CellSession session_;
     int nextMergeKey_ = 10000;
-    QString cellProblem_;                  // why the editor's text is not in the record
-    bool cellProblemShown_ = false;        // ... and it is on the problem line, marked red
-    QString boxNotice_;                    // why the year or month box refused what was typed
+    QString cellProblem_;           // why the editor's text is not in the record
+    bool cellProblemShown_ = false; // ... and it is on the problem line, marked red
+    QString boxNotice_;             // why the year or month box refused what was typed
     struct NextMorningOffer {
         int year, month, day;
         std::int32_t start, end, nextMorning;

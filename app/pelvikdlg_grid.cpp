@@ -252,7 +252,8 @@ void TPelvikDlg::UpdateNextMorning() {
             const auto start = static_cast<std::int32_t>(day.StartTime);
             const auto end = static_cast<std::int32_t>(day.EndTime);
             if (const std::optional<std::int32_t> next = rules::NextMorningEnd(start, end))
-                nextMorning_ = NextMorningOffer{RecordYear(), RecordMonth(), row, start, end, *next};
+                nextMorning_ =
+                    NextMorningOffer{RecordYear(), RecordMonth(), row, start, end, *next};
         }
     }
     UpdateProblemLine();
@@ -270,9 +271,8 @@ void TPelvikDlg::WriteNextMorning() {
     CellInput input;
     input.state = CellInput::State::Value;
     input.seconds = static_cast<std::uint32_t>(offer.nextMorning);
-    const int endColumn = 2;
     const TDayEntry changed =
-        DayWithInput(day, endColumn, input, offer.year, offer.month, offer.day);
+        DayWithInput(day, kEndColumn, input, offer.year, offer.month, offer.day);
     ForgetCellInput(); // the typing that wrote the end is a step of its own
     Push(QStringLiteral("sluttid nästa morgon den %1")
              .arg(DateInWords(offer.year, offer.month, offer.day)),
@@ -284,7 +284,7 @@ void TPelvikDlg::ShowMonthFromStart() {
         return;
     const platform::DateTime now = platform::Now();
     const bool current = now.Year() == RecordYear() && now.Month() == RecordMonth();
-    ui_->StringGrid1->ShowCellAtTop(1, current ? now.Day() : 1);
+    ui_->StringGrid1->ShowCellAtTop(kStartColumn, current ? now.Day() : 1);
     ui_->StringGrid1->ReloadEditor();
     UpdateNextMorning();
 }

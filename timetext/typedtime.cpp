@@ -22,8 +22,9 @@ std::optional<std::int32_t> TypedClockToSeconds(QStringView typed) {
     if (AllDigits(text) && text.size() <= 4) {
         // Digits alone: the last two are minutes once there are three or four of them.
         const qsizetype hourDigits = text.size() <= 2 ? text.size() : text.size() - 2;
-        const QString clock = text.left(hourDigits).toString() + QLatin1Char(':') +
-                              (text.size() <= 2 ? QStringLiteral("00") : text.mid(hourDigits).toString());
+        const QString clock =
+            text.left(hourDigits).toString() + QLatin1Char(':') +
+            (text.size() <= 2 ? QStringLiteral("00") : text.mid(hourDigits).toString());
         return ExactClockTextToSeconds(clock);
     }
     // "7.30": a point between hours and minutes, as on a printed schedule.

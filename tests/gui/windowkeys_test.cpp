@@ -12,7 +12,9 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QScrollArea>
+#include <QTextBrowser>
 
+#include <initializer_list>
 #include <set>
 
 namespace {
@@ -42,12 +44,9 @@ TEST_F(WindowKeysTest, CtrlTabLeavesTheGridAndTabReachesEveryButtonButNoResult) 
     ASSERT_FALSE(Grid().isAncestorOf(Focus()));
     const std::vector<QWidget*> round = TabRound();
     const std::set<QWidget*> reached(round.begin(), round.end());
-    for (QWidget* button : {static_cast<QWidget*>(Ui().BitBtn1), static_cast<QWidget*>(Ui().BitBtn2),
-                            static_cast<QWidget*>(Ui().BitBtn3), static_cast<QWidget*>(Ui().BitBtn4),
-                            static_cast<QWidget*>(Ui().BitBtn5), static_cast<QWidget*>(Ui().BitBtn6),
-                            static_cast<QWidget*>(Ui().ImportButton),
-                            static_cast<QWidget*>(Ui().MaskEdit1),
-                            static_cast<QWidget*>(Ui().ComboBox1)}) {
+    for (QWidget* button : std::initializer_list<QWidget*>{
+             Ui().BitBtn1, Ui().BitBtn2, Ui().BitBtn3, Ui().BitBtn4, Ui().BitBtn5, Ui().BitBtn6,
+             Ui().ImportButton, Ui().MaskEdit1, Ui().ComboBox1}) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_TRUE(reached.contains(button));
     }
@@ -77,6 +76,11 @@ TEST_F(WindowKeysTest, ShortcutsAndAltLettersPressTheButtons) {
     auto* help = window_->findChild<QDialog*>(QStringLiteral("HelpWindow"));
     ASSERT_NE(help, nullptr) << "F1: the help";
     EXPECT_TRUE(help->isVisible());
+    auto* text = help->findChild<QTextBrowser*>();
+    ASSERT_NE(text, nullptr);
+    for (const char* part : {"Ctrl+Tab", "0730", "0150", "pel_vik0.dat", "Ctrl+Enter"})
+        EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(text->toPlainText().contains(dataHome_.path())) << "this run's data folder";
     EXPECT_TRUE(Ui().BitBtn1->toolTip().contains(QStringLiteral("Ctrl+S")))
         << Ui().BitBtn1->toolTip().toStdString();
     EXPECT_TRUE(Ui().BitBtn3->toolTip().contains(QStringLiteral("Alt+M")))
@@ -95,16 +99,15 @@ TEST_F(WindowKeysTest, OnASmallScreenEveryButtonScrollsIntoView) {
     EXPECT_LE(window_->height(), 370);
     EXPECT_GE(Grid().height(), 120) << "the grid keeps room for days";
     const QRect visible = Ui().TopArea->viewport()->rect();
-    for (QAbstractButton* button : {static_cast<QAbstractButton*>(Ui().BitBtn1), static_cast<QAbstractButton*>(Ui().BitBtn2), static_cast<QAbstractButton*>(Ui().BitBtn3),
-                             static_cast<QAbstractButton*>(Ui().BitBtn4), static_cast<QAbstractButton*>(Ui().BitBtn6),
-                             static_cast<QAbstractButton*>(Ui().CheckBox1)}) {
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{Ui().BitBtn1, Ui().BitBtn2, Ui().BitBtn3,
+                                                 Ui().BitBtn4, Ui().BitBtn6, Ui().CheckBox1}) {
         SCOPED_TRACE(button->objectName().toStdString());
         button->setFocus(Qt::TabFocusReason);
         const QRect shown(button->mapTo(Ui().TopArea->viewport(), QPoint(0, 0)), button->size());
         EXPECT_TRUE(visible.contains(shown))
-            << "scrolled into view: " << shown.x() << "," << shown.y() << " " << shown.width()
-            << "x" << shown.height() << " in " << visible.width() << "x" << visible.height()
-            << " focus " << (Focus() ? Focus()->objectName().toStdString() : "none");
+            << "scrolled into view: at " << shown.x() << "," << shown.y() << " in "
+            << visible.width() << "x" << visible.height();
     }
 }
 

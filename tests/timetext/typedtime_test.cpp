@@ -56,10 +56,21 @@ TEST(TypedTime, ClockColumnsTakeEveryFormAPersonTypes) {
 
 TEST(TypedTime, HoursColumnsTakeDecimalsAndTheOldMasksFourDigits) {
     const std::vector<Typed> cases = {
-        {"1,5", 5400},  {"1.5", 5400},  {"01.50", 5400},        {"0150", 5400},
-        {"0015", 540},  {"2400", 86400}, {"7", 7 * H},          {"24", 24 * H},
-        {"150", 150 * H}, {"", 0},      {",25", 900},           {"00.3333", 1200},
-        {"1.2.5", std::nullopt},        {"-1", std::nullopt},   {"01:50", std::nullopt},
+        {"1,5", 5400},
+        {"1.5", 5400},
+        {"01.50", 5400},
+        {"0150", 5400},
+        {"0015", 540},
+        {"2400", 86400},
+        {"7", 7 * H},
+        {"24", 24 * H},
+        {"150", 150 * H},
+        {"", 0},
+        {",25", 900},
+        {"00.3333", 1200},
+        {"1.2.5", std::nullopt},
+        {"-1", std::nullopt},
+        {"01:50", std::nullopt},
     };
     for (const Typed& c : cases) {
         SCOPED_TRACE(c.text);
