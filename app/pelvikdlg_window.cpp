@@ -15,6 +15,7 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <utility>
 
 void TPelvikDlg::FitIntoScreen() {
     const QScreen* shown = screen();
@@ -111,4 +112,6 @@ void TPelvikDlg::showEvent(QShowEvent* event) {
         const QString notice = std::exchange(pendingNotice_, QString());
         dialogs_->ShowProblem(this, notice);
     }
+    if (std::exchange(damageWaiting_, false))
+        ReportDamage();
 }
