@@ -20,7 +20,6 @@ public:
     // False until the first load, which asks the handlers; later loads only follow the cell.
     bool loaded = false;
 
-    bool InPlace() const { return inPlace_; }
     // Editing in place, the caret at `caret`.
     void EditInPlace(int caret) {
         inPlace_ = true;
