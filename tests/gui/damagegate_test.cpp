@@ -124,6 +124,10 @@ TEST_F(DamageGateTest, ADamagedRateShowsAsDamagedAndTakesANewOne) {
     EXPECT_TRUE(dialogs_->problems[0].contains(QStringLiteral("i fältet timlön")))
         << dialogs_->problems[0].toStdString();
     EXPECT_TRUE(dialogs_->repairs.isEmpty()); // typed over, not cleared
+    // Told once for the person, not again with every month shown.
+    ShowMonth(2026, 5);
+    ShowMonth(2026, 4);
+    EXPECT_EQ(dialogs_->problems.size(), 1);
     Press(Ui().BitBtn3);
     EXPECT_EQ(dialogs_->problems.size(), 2);
     EXPECT_TRUE(Ui().LabeledEdit9->text().isEmpty());
