@@ -59,7 +59,7 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     const QString sentence =
         QStringLiteral("Datafilen %1 är skadad den 2026-04-11 i kolumnen obvard: det sparade "
                        "värdet 4294967295 sekunder är orimligt (och 1 skadat värde till); visa "
-                       "april 2026 i fönstret och välj ”rensa”, så räknas månaden igen.")
+                       "april 2026 i fönstret, välj ”rensa” och spara, så räknas månaden igen.")
             .arg(DataFile(0));
     // Told when the month is shown, with the repair on offer.
     ASSERT_EQ(dialogs_->problems, QStringList{sentence});
