@@ -134,7 +134,8 @@ ImportOutcome RunImport(const ImportRequest& request) {
         return Failed(loaded.message);
     }
 
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
     const std::vector<schedule::DayWrite> writes =
         schedule::WritesOf(plan, [&](const QDate&) { return request.replace; });
     QString lines = Listing(plan, request.replace);

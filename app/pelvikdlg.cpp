@@ -506,7 +506,8 @@ void TPelvikDlg::ImportButtonClick() {
     // Compared with the record, which holds every edit; a refused text is mended first.
     if (!StoreGridToRecord())
         return;
-    const schedule::ImportPlan plan = schedule::PlanImport(Record(), *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(Record(), *read.schedule, payRules_.limits);
     const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
     if (!replaced)
         return;

@@ -21,6 +21,7 @@
 #include "app/userdialogs.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
+#include "rules/payrules.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
 
@@ -146,6 +147,7 @@ private:
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;
     std::vector<app::DamagedCell> reportedDamage_; // told once per person loaded
+    rules::PayRules payRules_;                     // the person's own, or the built-in set
 
     // The cell being typed into: its keystrokes merge into one undo step, and Escape puts
     // back `entrySnapshot_`, the day as it was when the typing began.

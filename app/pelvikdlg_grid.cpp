@@ -251,7 +251,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     }
     ShowCellProblem(QString(), false);
-    const TDayEntry changed = DayWithInput(day, col, input, year, month, row);
+    const TDayEntry changed = DayWithInput(day, col, input, year, month, row, payRules_.limits);
     if (std::memcmp(&changed, &day, sizeof day) == 0)
         return;
     const QScopedValueRollback<bool> typing(typing_, true);
@@ -287,7 +287,7 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
 void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
     if (!StoreGridToRecord())
         return;
-    const PasteResult result = PasteIntoMonth(Record(), col, row, texts);
+    const PasteResult result = PasteIntoMonth(Record(), col, row, texts, payRules_.limits);
     if (!result.problem.isEmpty()) {
         dialogs_->ShowProblem(this, result.problem);
         return;

@@ -1,6 +1,7 @@
 #include "store/datafile.h"
 
 #include "store/defaults.h"
+#include "store/safewrite.h"
 
 #include "platform/checked.h"
 #include "timetext/calendar.h"
@@ -31,7 +32,7 @@ namespace {
 // The files hold a personal identity number and pay rates: nobody but the owner reads them.
 constexpr QFileDevice::Permissions kFolderMode =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kFileMode = kPrivateFileMode;
 
 // One byte more than a record: enough to tell a longer file from an exact one.
 constexpr qint64 kMostRead = static_cast<qint64>(kPersonDataSize) + 1;
@@ -163,14 +164,15 @@ bool CreatePrivateFolder(const QString& path) {
     return true;
 }
 
-// QSaveFile names its temporary file after the target plus "." and six random characters.
+// QSaveFile names its temporary file after the target plus "." and six random characters
+// (for the data file and the settings file beside it).
 // Such a file outlives a save only when the program was killed during the save; the data
 // file next to it is still the previous, whole one. A save in progress holds a lock on its
 // temporary file, so a file is removed only when its lock can be had, and only the very file
 // that was locked.
 void RemoveLeftoverTemporaryFiles(const QString& folder) {
     static const QRegularExpression leftover(
-        QStringLiteral("^pel_vik[0-9]\\.dat\\.[A-Za-z0-9]{6}$"));
+        QStringLiteral("^pel_vik[0-9]\\.(dat|ini)\\.[A-Za-z0-9]{6}$"));
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
@@ -188,15 +190,6 @@ void RemoveLeftoverTemporaryFiles(const QString& folder) {
             named.st_ino == opened.st_ino)
             ::unlink(path.constData());
     }
-}
-
-// A power cut after a rename may bring the old name back unless the folder itself reached
-// the disk. A file system that cannot flush folders has nothing to flush.
-void FlushFolder(const QString& folder) {
-    const Descriptor fd(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
 }
 
 // The user's application-data folder, or empty when the system names none. Qt falls back to
