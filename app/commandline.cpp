@@ -16,6 +16,7 @@
 #include "platform/systemreason.h"
 #include "rules/damage.h"
 #include "rules/supplements.h"
+#include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
@@ -330,15 +331,20 @@ int TaxPercent(const store::TPersonData& record, const Request& request) {
     return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
 }
 
-int PrintSummary(const store::TPersonData& record, const Request& request) {
+// The eleven lines in the order scripts have always read them, then the overtime's.
+int PrintSummary(const store::TPersonData& record, const Request& request,
+                 const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
-    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax).value();
-    const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);
-    const std::array<QString, 11> texts = SummaryTexts(summary);
+    const MonthSummary summary =
+        ComputeSummary(record, request.holidayPay, tax, payRules).value();
     QString lines;
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    const auto add = [&](const auto& labels, const auto& texts) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    };
+    add(SummaryLabels(summary.taxPercent), SummaryTexts(summary));
+    add(OvertimeLabels(), OvertimeTexts(summary));
     return WriteToStandardOutput(lines);
 }
 
@@ -380,7 +386,8 @@ QString UncountableMonth(int year, int month, const QString& file) {
 
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
-int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file) {
+int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file,
+              const rules::PayRules& payRules) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
             rules::DamagedValuesOfMonth(rules::MonthDays(record, request.year, month));
@@ -401,7 +408,7 @@ int RunOnYear(const store::TPersonData& record, const Request& request, const QS
             return WriteFile(request.output, csv);
         }
         const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
-                                                    TaxPercent(record, request))
+                                                    TaxPercent(record, request), payRules)
                                      .value(); // the parser admits only the record's years
         if (request.mode == Mode::Summary)
             return WriteToStandardOutput(YearSummaryTable(year));
@@ -447,8 +454,15 @@ int RunOnMonth(const Request& request) {
                         .arg(store::kPersonDataSize));
     }
 
+    // A settings file that cannot be used never stops the figures: the built-in rules hold,
+    // and the sentence says so.
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (!payRules.message.isEmpty())
+        std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
+
     if (request.month == 0)
-        return RunOnYear(*record, request, loaded.path);
+        return RunOnYear(*record, request, loaded.path, payRules.rules);
     // The month asked for, not the one the window showed last. Only this copy in memory
     // changes; the file is never written.
     record->Year = static_cast<std::uint32_t>(request.year);
@@ -460,7 +474,7 @@ int RunOnMonth(const Request& request) {
     try {
         switch (request.mode) {
         case Mode::Summary:
-            return PrintSummary(*record, request);
+            return PrintSummary(*record, request, payRules.rules);
         case Mode::Csv:
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {

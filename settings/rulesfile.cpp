@@ -233,13 +233,15 @@ RulesLoad RulesFile::Load(const QString& folder, int person) {
 
     const auto damaged = [&](int line, const QString& problem) {
         damaged_ = true;
-        const QString place = line > 0 ? QStringLiteral("Regelfilen %1, rad %2: ").arg(Shown(path_)).arg(line)
-                                       : QStringLiteral("Regelfilen %1: ").arg(Shown(path_));
+        const QString where =
+            (line > 0 ? QStringLiteral("Regelfilen %1, rad %2: ").arg(Shown(path_)).arg(line)
+                      : QStringLiteral("Regelfilen %1: ").arg(Shown(path_))) +
+            problem;
         return RulesLoad{RulesStatus::Damaged, rules::kBuiltInRules,
-                         place + problem +
-                             QStringLiteral(". Programmet räknar med de inbyggda reglerna tills "
-                                            "filen är rättad, och skriver inte över den utan "
-                                            "att du bekräftar det.")};
+                         where + QStringLiteral(". Programmet räknar med de inbyggda reglerna "
+                                                "tills filen är rättad, och skriver inte över "
+                                                "den utan att du bekräftar det."),
+                         where};
     };
     const QFileInfo info(path_);
     if (!info.exists() && !info.isSymLink())
@@ -263,7 +265,7 @@ RulesLoad RulesFile::Load(const QString& folder, int person) {
     if (!parsed.rules)
         return damaged(parsed.line, parsed.problem);
     stored_ = *parsed.rules;
-    return {RulesStatus::Loaded, stored_, {}};
+    return {RulesStatus::Loaded, stored_, {}, {}};
 }
 
 store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite overwrite) {

@@ -60,6 +60,7 @@ struct RulesLoad {
     RulesStatus status = RulesStatus::BuiltIn;
     rules::PayRules rules;
     QString message; // Damaged: the sentence for the user, naming the file and the line
+    QString problem; // Damaged: its first part, "Regelfilen F, rad N: ...", for other endings
 };
 
 // The settings file of the person on view and what is known of it, as the DataStore is for
