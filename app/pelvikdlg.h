@@ -21,7 +21,6 @@
 #include "app/userdialogs.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
-#include "rules/payrules.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
 
@@ -39,6 +38,7 @@ class TPelvikDlg;
 }
 namespace app {
 class ImportQuestions;
+class PersonRules;
 class SettingFields;
 struct RecordPatch;
 } // namespace app
@@ -77,6 +77,9 @@ public:
     void CheckBox1Click();
     // "importera": a schedule file, its preview, then its days as one step.
     void ImportButtonClick();
+    // "regler": the person's own rules, then the offer to split stored months again.
+    void RulesButtonClick();
+    app::PersonRules& Rules() { return *personRules_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
 
@@ -147,7 +150,7 @@ private:
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;
     std::vector<app::DamagedCell> reportedDamage_; // told once per person loaded
-    rules::PayRules payRules_;                     // the person's own, or the built-in set
+    std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
 
     // The cell being typed into: its keystrokes merge into one undo step, and Escape puts
     // back `entrySnapshot_`, the day as it was when the typing began.

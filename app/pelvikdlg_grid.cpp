@@ -5,6 +5,7 @@
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
+#include "app/personrules.h"
 #include "app/pelvikdlg.h"
 #include "app/settingfields.h"
 #include "app/summary.h"
@@ -128,7 +129,9 @@ void TPelvikDlg::ApplyDayEntries(const QString& undoText,
 }
 
 bool TPelvikDlg::StoreGridToRecord(bool tell) {
-    const QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
+    QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
+    if (problem.isEmpty())
+        problem = personRules_->Problem();
     if (problem.isEmpty())
         return true;
     if (tell)
@@ -251,7 +254,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     }
     ShowCellProblem(QString(), false);
-    const TDayEntry changed = DayWithInput(day, col, input, year, month, row, payRules_.limits);
+    const TDayEntry changed = DayWithInput(day, col, input, year, month, row, personRules_->Rules().limits);
     if (std::memcmp(&changed, &day, sizeof day) == 0)
         return;
     const QScopedValueRollback<bool> typing(typing_, true);
@@ -287,7 +290,7 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
 void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
     if (!StoreGridToRecord())
         return;
-    const PasteResult result = PasteIntoMonth(Record(), col, row, texts, payRules_.limits);
+    const PasteResult result = PasteIntoMonth(Record(), col, row, texts, personRules_->Rules().limits);
     if (!result.problem.isEmpty()) {
         dialogs_->ShowProblem(this, result.problem);
         return;

@@ -40,6 +40,8 @@ QString Quoted(const QString& text) {
     return QStringLiteral("”%1”").arg(text);
 }
 
+} // namespace
+
 // "12,39536" for 1239536 hundred-thousandths of a percent; no trailing zeros ("12").
 QString HolidayPayText(std::int32_t units) {
     const std::int32_t whole = units / rules::kHolidayPayUnitsPerPercent;
@@ -54,7 +56,8 @@ QString HolidayPayText(std::int32_t units) {
 
 // Digits, then optionally "," or "." and at most five digits, read exactly (no binary
 // fraction in between), 0..100 %.
-std::optional<std::int32_t> ReadHolidayPay(const QString& text) {
+std::optional<std::int32_t> ReadHolidayPayText(const QString& typed) {
+    const QString text = typed.trimmed();
     const qsizetype point = text.indexOf(QRegularExpression(QStringLiteral("[,.]")));
     const QString whole = point < 0 ? text : text.left(point);
     QString decimals = point < 0 ? QString() : text.mid(point + 1);
@@ -70,15 +73,20 @@ std::optional<std::int32_t> ReadHolidayPay(const QString& text) {
     return units;
 }
 
-// A clock limit "HH:MM" (or "HH:MM:SS"), 00:00..24:00.
-std::optional<std::int32_t> ReadLimit(const QString& text) {
-    if (text.isEmpty())
+std::optional<std::int32_t> ReadLimitText(const QString& text) {
+    if (text.trimmed().isEmpty())
         return std::nullopt;
     const std::optional<std::int32_t> seconds = timetext::ExactClockTextToSeconds(text);
     if (!seconds || *seconds > rules::kDaySeconds)
         return std::nullopt;
     return seconds;
 }
+
+QString LimitText(std::int32_t seconds) {
+    return timetext::SecondsToExactClockText(seconds);
+}
+
+namespace {
 
 std::optional<long double> ReadRate(const QString& text) {
     const std::optional<long double> rate = timetext::ReadRateText(text);
@@ -116,19 +124,19 @@ std::vector<Entry> Entries() {
             {QString::fromUtf8(named.name),
              QStringLiteral("ett klockslag mellan 00:00 och 24:00"),
              [limit](const QString& text, rules::PayRules& r) {
-                 const std::optional<std::int32_t> value = ReadLimit(text);
+                 const std::optional<std::int32_t> value = ReadLimitText(text);
                  if (value)
                      r.limits.*limit = *value;
                  return value.has_value();
              },
              [limit](const rules::PayRules& r) {
-                 return timetext::SecondsToExactClockText(r.limits.*limit);
+                 return LimitText(r.limits.*limit);
              }});
     }
     entries.push_back({kHolidayPayName,
                        QStringLiteral("procent mellan 0 och 100 med högst fem decimaler"),
                        [](const QString& text, rules::PayRules& r) {
-                           const std::optional<std::int32_t> value = ReadHolidayPay(text);
+                           const std::optional<std::int32_t> value = ReadHolidayPayText(text);
                            if (value)
                                r.holidayPay = *value;
                            return value.has_value();

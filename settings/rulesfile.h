@@ -44,6 +44,14 @@ struct ParsedRules {
     QString problem;                      // Swedish clause, empty when the text is usable
 };
 
+// The values as the file and the "regler" window write them. A clock limit "HH:MM" (":SS"
+// allowed) within 00:00..24:00; holiday pay in percent with "," or "." and at most five
+// decimals, 0..100 (exactly, in hundred-thousandths).
+std::optional<std::int32_t> ReadLimitText(const QString& text);
+QString LimitText(std::int32_t seconds);
+std::optional<std::int32_t> ReadHolidayPayText(const QString& text);
+QString HolidayPayText(std::int32_t units);
+
 // Reads the text of a rules file.
 ParsedRules ParseRulesText(const QByteArray& text);
 
