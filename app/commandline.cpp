@@ -5,6 +5,7 @@
 #include "app/appinfo.h"
 #include "app/csvexport.h"
 #include "app/importcommand.h"
+#include "app/resplitcommand.h"
 #include "app/qttranslation.h"
 #include "app/report.h"
 #include "app/summary.h"
@@ -49,7 +50,7 @@ namespace app {
 
 namespace {
 
-enum class Mode { Help, Version, Summary, Pdf, Csv, Import };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Resplit };
 
 struct Request {
     Mode mode = Mode::Help;
@@ -60,7 +61,8 @@ struct Request {
     std::optional<int> taxPercent; // the stored percentage when not given
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
-    ImportRequest import; // Mode::Import
+    ImportRequest import;   // Mode::Import
+    ResplitRequest resplit; // Mode::Resplit
 };
 
 // A request, or the one sentence that says why there is none.
@@ -124,6 +126,12 @@ struct Options {
     const QCommandLineOption replace{
         QStringLiteral("replace"),
         QStringLiteral("Med --import: ersätter dagar som redan har ett annat pass.")};
+    const QCommandLineOption resplit{
+        QStringLiteral("resplit"),
+        QStringLiteral("Delar om OB-timmarna i personens sparade dagar från månaden ÅÅÅÅ-MM och "
+                       "framåt med reglerna i personens regelfil (pel_vikN.ini); tidigare "
+                       "månader behåller sina värden."),
+        QStringLiteral("ÅÅÅÅ-MM")};
 
     Options() {
         parser.setApplicationDescription(QStringLiteral(
@@ -138,12 +146,12 @@ struct Options {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
             {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
-        parser.addOptions({importFile, replace});
+        parser.addOptions({importFile, replace, resplit});
     }
 
     // Together every option of the parser: the window starts unless one of them is given.
-    std::array<const QCommandLineOption*, 8> ValueOptions() const {
-        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile};
+    std::array<const QCommandLineOption*, 9> ValueOptions() const {
+        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile, &resplit};
     }
     std::array<const QCommandLineOption*, 5> FlagOptions() const {
         return {&help, &version, &summary, &holidayPay, &replace};
@@ -233,6 +241,40 @@ Parsed ParseImport(const Options& o) {
     return {r, {}};
 }
 
+// --resplit works on the person's months from the one given to the last.
+Parsed ParseResplit(const Options& o) {
+    const QCommandLineParser& p = o.parser;
+    for (const QCommandLineOption* other : {&o.year, &o.month, &o.summary, &o.pdf, &o.csv,
+                                            &o.holidayPay, &o.tax, &o.importFile, &o.replace}) {
+        if (p.isSet(*other))
+            return Refused(QStringLiteral("%1 hör inte till --resplit, som delar om månaderna "
+                                          "från den angivna och framåt.")
+                               .arg(Dashed(other->names().first())));
+    }
+    if (!p.isSet(o.person))
+        return Refused(QStringLiteral("Ange --person N för --resplit."));
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    static const QRegularExpression monthText(QStringLiteral("^([0-9]{4})-([0-9]{2})$"));
+    const QRegularExpressionMatch from = monthText.match(p.value(o.resplit));
+    const int year = from.hasMatch() ? from.captured(1).toInt() : 0;
+    const int month = from.hasMatch() ? from.captured(2).toInt() : 0;
+    if (year < store::kFirstYear || year > store::kLastYear || month < 1 ||
+        month > store::kMonthCount)
+        return Refused(QStringLiteral("--resplit vill ha en månad som ÅÅÅÅ-MM från %1-01 till "
+                                      "%2-12 (inte \"%3\").")
+                           .arg(store::kFirstYear)
+                           .arg(store::kLastYear)
+                           .arg(p.value(o.resplit)));
+    Request r;
+    r.mode = Mode::Resplit;
+    r.resplit = {*person, year, month, std::nullopt};
+    if (p.isSet(o.dataDir))
+        r.resplit.dataFolder = p.value(o.dataDir);
+    return {r, {}};
+}
+
 Parsed Parse(const QStringList& arguments) {
     Options o;
     QCommandLineParser& p = o.parser;
@@ -244,6 +286,8 @@ Parsed Parse(const QStringList& arguments) {
         return Accepted(Mode::Help);
     if (p.isSet(o.version))
         return Accepted(Mode::Version);
+    if (p.isSet(o.resplit))
+        return ParseResplit(o);
     if (p.isSet(o.importFile))
         return ParseImport(o);
     if (p.isSet(o.replace))
@@ -484,6 +528,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Help:
         case Mode::Version:
         case Mode::Import:
+        case Mode::Resplit:
             break;
         }
     } catch (const platform::FrameworkError&) {
@@ -504,8 +549,10 @@ int Run(const Request& request) {
                                          .arg(QString::fromUtf8(kProgramTitle),
                                               QString::fromUtf8(kVersion),
                                               QString::fromUtf8(kVersionDate)));
-    case Mode::Import: {
-        const ImportOutcome outcome = RunImport(request.import);
+    case Mode::Import:
+    case Mode::Resplit: {
+        const ImportOutcome outcome = request.mode == Mode::Import ? RunImport(request.import)
+                                                                   : RunResplit(request.resplit);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
     }
     case Mode::Summary:
