@@ -179,7 +179,7 @@ TEST_F(CommandLineYearTest, SummaryRowsAreTheMonthsSummariesAndTheTotalTheirSum)
     }
     const Outcome taxed = RunProgram(Year({QStringLiteral("--summary")}));
     EXPECT_TRUE(taxed.out.section(QLatin1Char('\n'), 0, 0)
-                    .endsWith(QStringLiteral("\tmånadslön 27% skatt")))
+                    .contains(QStringLiteral("\tmånadslön 27% skatt\t")))
         << "the person's stored tax applies to every month";
 }
 

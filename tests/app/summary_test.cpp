@@ -195,6 +195,8 @@ TEST(ComputeSummary, TheBuiltInRulesChangeNoBitOfTheElevenFigures) {
     record->ObNightRate = store::Extended80::From(39.50L);
     SetShift(*record, 14, Clock(14), Clock(23, 10), Clock(0, 30));
     SetShift(*record, 15, Clock(7), Clock(15, 20), Clock(0, 45));
+    Day(*record, 14).ObWeekday = Clock(4);
+    Day(*record, 14).ObNight = Clock(1, 10);
     Day(*record, 14).OvertimeSingle = Clock(1, 17);
     Day(*record, 15).OvertimeQualified = Clock(2, 3);
     for (const bool holidayPay : {false, true}) {

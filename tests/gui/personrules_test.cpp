@@ -6,6 +6,10 @@
 #include "tests/gui/windowfixture.h"
 
 #include "app/personrules.h"
+#include "app/rulesdialog.h"
+
+#include <QComboBox>
+#include <QSpinBox>
 #include "settings/rulesfile.h"
 
 #include <QFileDevice>
@@ -199,6 +203,52 @@ TEST_F(PersonRulesTest, ADamagedRulesFileIsNamedAndNotOverwrittenUnasked) {
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     EXPECT_TRUE(Read(RulesFile()).contains("öt enkel = 180,00"));
     EXPECT_FALSE(window_->isWindowModified());
+}
+
+// The "regler" window reads what is typed as the settings file does, names a field it cannot
+// use, and puts the built-in rules back on request; the re-split offer follows the month
+// chosen.
+TEST(RulesDialog, ReadsNamesAndResets) {
+    rules::PayRules own;
+    own.overtimeSingleRate = 200.5L;
+    own.limits.eveningFrom = Clock(19);
+    app::RulesDialog dialog(own);
+    const auto& fields = dialog.Fields();
+    ASSERT_EQ(fields.size(), 9u);
+    EXPECT_EQ(fields[0]->text(), QStringLiteral("200,50"));
+    EXPECT_EQ(fields[2]->text(), QStringLiteral("19:00"));
+    EXPECT_EQ(fields[8]->text(), QStringLiteral("12,39536"));
+    ASSERT_TRUE(dialog.Chosen().has_value());
+    EXPECT_TRUE(*dialog.Chosen() == own);
+
+    fields[3]->setText(QStringLiteral("25:00"));
+    EXPECT_FALSE(dialog.Chosen().has_value());
+    EXPECT_TRUE(dialog.Problem().contains(QStringLiteral("natt från"))) << dialog.Problem().toStdString();
+    fields[3]->setText(QStringLiteral("18:30"));
+    EXPECT_FALSE(dialog.Chosen().has_value()) << "the evening after the night";
+    EXPECT_TRUE(dialog.Problem().contains(QStringLiteral("kvällen måste börja")));
+    fields[8]->setText(QStringLiteral("13"));
+    dialog.ShowBuiltIn();
+    ASSERT_TRUE(dialog.Chosen().has_value());
+    EXPECT_TRUE(*dialog.Chosen() == rules::kBuiltInRules);
+
+    std::vector<std::pair<int, int>> asked;
+    app::ResplitDialog offer(2026, 3, [&](int year, int month) {
+        asked.emplace_back(year, month);
+        rules::ResplitPlan plan;
+        plan.fromYear = year;
+        plan.fromMonth = month;
+        plan.toYear = 2030;
+        plan.toMonth = 12;
+        return plan;
+    });
+    EXPECT_EQ(offer.Summary(), QStringLiteral("Inga dagar från mars 2026 till december 2030 ändras."));
+    offer.MonthBox().setCurrentIndex(0);
+    offer.YearBox().setValue(2027);
+    EXPECT_EQ(offer.Year(), 2027);
+    EXPECT_EQ(offer.Month(), 1);
+    EXPECT_EQ(asked.back(), (std::pair{2027, 1}));
+    EXPECT_TRUE(offer.Summary().startsWith(QStringLiteral("Inga dagar från januari 2027")));
 }
 
 } // namespace
