@@ -5,9 +5,9 @@
 #include "app/appinfo.h"
 #include "app/csvexport.h"
 #include "app/importcommand.h"
-#include "app/resplitcommand.h"
 #include "app/qttranslation.h"
 #include "app/report.h"
+#include "app/resplitcommand.h"
 #include "app/summary.h"
 #include "app/yearpage.h"
 #include "app/yearsummary.h"
@@ -380,8 +380,7 @@ int PrintSummary(const store::TPersonData& record, const Request& request,
                  const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
-    const MonthSummary summary =
-        ComputeSummary(record, request.holidayPay, tax, payRules).value();
+    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax, payRules).value();
     QString lines;
     const auto add = [&](const auto& labels, const auto& texts) {
         for (std::size_t i = 0; i < labels.size(); ++i)
@@ -551,8 +550,8 @@ int Run(const Request& request) {
                                               QString::fromUtf8(kVersionDate)));
     case Mode::Import:
     case Mode::Resplit: {
-        const ImportOutcome outcome = request.mode == Mode::Import ? RunImport(request.import)
-                                                                   : RunResplit(request.resplit);
+        const ImportOutcome outcome =
+            request.mode == Mode::Import ? RunImport(request.import) : RunResplit(request.resplit);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
     }
     case Mode::Summary:

@@ -419,9 +419,8 @@ void TPelvikDlg::ComputeSummary() {
                            QString::fromUtf8(app::ColumnAt(first.col).name), app::kDamagedText));
         return;
     }
-    const std::optional<app::MonthSummary> summary =
-        app::ComputeSummary(Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
-                            personRules_->Rules());
+    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+        Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(), personRules_->Rules());
     if (!summary)
         return;
     const std::array<QString, 11> texts = app::SummaryTexts(*summary);

@@ -149,7 +149,7 @@ private:
     QUndoStack undo_;
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;
-    std::vector<app::DamagedCell> reportedDamage_; // told once per person loaded
+    std::vector<app::DamagedCell> reportedDamage_;  // told once per person loaded
     std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
 
     // The cell being typed into: its keystrokes merge into one undo step, and Escape puts

@@ -5,8 +5,8 @@
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
-#include "app/personrules.h"
 #include "app/pelvikdlg.h"
+#include "app/personrules.h"
 #include "app/settingfields.h"
 #include "app/summary.h"
 #include "platform/checked.h"
@@ -254,7 +254,8 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     }
     ShowCellProblem(QString(), false);
-    const TDayEntry changed = DayWithInput(day, col, input, year, month, row, personRules_->Rules().limits);
+    const TDayEntry changed =
+        DayWithInput(day, col, input, year, month, row, personRules_->Rules().limits);
     if (std::memcmp(&changed, &day, sizeof day) == 0)
         return;
     const QScopedValueRollback<bool> typing(typing_, true);
@@ -290,7 +291,8 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
 void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
     if (!StoreGridToRecord())
         return;
-    const PasteResult result = PasteIntoMonth(Record(), col, row, texts, personRules_->Rules().limits);
+    const PasteResult result =
+        PasteIntoMonth(Record(), col, row, texts, personRules_->Rules().limits);
     if (!result.problem.isEmpty()) {
         dialogs_->ShowProblem(this, result.problem);
         return;

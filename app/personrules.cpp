@@ -29,7 +29,8 @@ std::array<platform::LabeledEdit*, kOvertimeFigureCount> ResultEdits(Ui::TPelvik
 }
 
 QString MonthInWords(int year, int month) {
-    return QStringLiteral("%1 %2").arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
+    return QStringLiteral("%1 %2")
+        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
         .arg(year);
 }
 
@@ -57,8 +58,7 @@ QString PersonRules::Load(const QString& folder, int person) {
 void PersonRules::ShowRates() {
     for (const OvertimeRate& rate : kOvertimeRates) {
         QLineEdit& edit = *(ui_.*rate.edit);
-        const QString text =
-            QString::fromLatin1(timetext::RealToSpacePadded(0, rules_.*rate.rate));
+        const QString text = QString::fromLatin1(timetext::RealToSpacePadded(0, rules_.*rate.rate));
         if (edit.text() != text)
             edit.setText(text);
         MarkRefused(edit, false);
@@ -146,8 +146,7 @@ void PersonRules::EditRules(const store::TPersonData& record, int yearOnView, in
     changes.reserve(chosenPlan.changed.size());
     for (const rules::ResplitDay& day : chosenPlan.changed)
         changes.push_back({day.year, day.month, day.day, day.after});
-    apply_(QStringLiteral("dela om från %1").arg(MonthInWords(from->first, from->second)),
-           changes);
+    apply_(QStringLiteral("dela om från %1").arg(MonthInWords(from->first, from->second)), changes);
 }
 
 } // namespace app

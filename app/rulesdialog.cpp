@@ -30,43 +30,40 @@ struct RuleField {
 std::vector<RuleField> RuleFields() {
     std::vector<RuleField> fields;
     const auto rate = [&](const char* label, long double rules::PayRules::*member) {
-        fields.push_back({QString::fromUtf8(label),
-                          [member](const QString& text, rules::PayRules& r) {
-                              const std::optional<long double> value = timetext::ReadRateText(text);
-                              if (!value || *value > rules::kMostOvertimeRate)
-                                  return false;
-                              r.*member = *value;
-                              return true;
-                          },
-                          [member](const rules::PayRules& r) {
-                              return timetext::RateText(r.*member);
-                          }});
+        fields.push_back(
+            {QString::fromUtf8(label),
+             [member](const QString& text, rules::PayRules& r) {
+                 const std::optional<long double> value = timetext::ReadRateText(text);
+                 if (!value || *value > rules::kMostOvertimeRate)
+                     return false;
+                 r.*member = *value;
+                 return true;
+             },
+             [member](const rules::PayRules& r) { return timetext::RateText(r.*member); }});
     };
     rate("öt enkel, kr per timme", &rules::PayRules::overtimeSingleRate);
     rate("öt kval, kr per timme", &rules::PayRules::overtimeQualifiedRate);
     for (const rules::NamedLimit& named : rules::NamedLimits()) {
         const auto limit = named.limit;
-        fields.push_back({QString::fromUtf8(named.name),
-                          [limit](const QString& text, rules::PayRules& r) {
-                              const std::optional<std::int32_t> value =
-                                  settings::ReadLimitText(text);
-                              if (value)
-                                  r.limits.*limit = *value;
-                              return value.has_value();
-                          },
-                          [limit](const rules::PayRules& r) {
-                              return settings::LimitText(r.limits.*limit);
-                          }});
+        fields.push_back(
+            {QString::fromUtf8(named.name),
+             [limit](const QString& text, rules::PayRules& r) {
+                 const std::optional<std::int32_t> value = settings::ReadLimitText(text);
+                 if (value)
+                     r.limits.*limit = *value;
+                 return value.has_value();
+             },
+             [limit](const rules::PayRules& r) { return settings::LimitText(r.limits.*limit); }});
     }
-    fields.push_back({QStringLiteral("semesterlön, procent"),
-                      [](const QString& text, rules::PayRules& r) {
-                          const std::optional<std::int32_t> value =
-                              settings::ReadHolidayPayText(text);
-                          if (value)
-                              r.holidayPay = *value;
-                          return value.has_value();
-                      },
-                      [](const rules::PayRules& r) { return settings::HolidayPayText(r.holidayPay); }});
+    fields.push_back(
+        {QStringLiteral("semesterlön, procent"),
+         [](const QString& text, rules::PayRules& r) {
+             const std::optional<std::int32_t> value = settings::ReadHolidayPayText(text);
+             if (value)
+                 r.holidayPay = *value;
+             return value.has_value();
+         },
+         [](const rules::PayRules& r) { return settings::HolidayPayText(r.holidayPay); }});
     return fields;
 }
 
@@ -210,8 +207,8 @@ std::optional<rules::PayRules> DialogRulesQuestions::AskRules(QWidget* parent,
     return dialog.Chosen();
 }
 
-std::optional<std::pair<int, int>>
-DialogRulesQuestions::AskResplit(QWidget* parent, int year, int month, const PlanOf& plan) {
+std::optional<std::pair<int, int>> DialogRulesQuestions::AskResplit(QWidget* parent, int year,
+                                                                    int month, const PlanOf& plan) {
     ResplitDialog dialog(year, month, plan, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

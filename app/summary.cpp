@@ -64,9 +64,8 @@ std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, boo
         holidayPay ? s.basePay * rules::HolidayPayFactor(payRules) : s.basePay;
     // Added left to right in this order: extended-precision sums depend on it in the last bit.
     // Overtime comes last, so with no overtime pay (+0) the sum is the one it always was.
-    const long double total = basePayWithHoliday + s.obWeekdayPay + s.obNightPay +
-                              s.obWeekendPay + s.obMajorHolidayPay + s.overtimeSinglePay +
-                              s.overtimeQualifiedPay;
+    const long double total = basePayWithHoliday + s.obWeekdayPay + s.obNightPay + s.obWeekendPay +
+                              s.obMajorHolidayPay + s.overtimeSinglePay + s.overtimeQualifiedPay;
     const long double netFactor = platform::CheckedSub(100, taxPercent) / kPercent;
     s.grossPay = total;
     s.netPay = total * netFactor;

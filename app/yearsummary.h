@@ -41,9 +41,9 @@ private:
 // percentage applied to each month as "summera" applies them. The record is not changed; its
 // Year and Month (the month on view) play no part. nullopt when `year` lies outside the
 // record's years. Throws MonthSummaryError for the first month that ComputeSummary cannot sum.
-std::optional<YearSummary> ComputeYearSummary(
-    const store::TPersonData& record, int year, bool holidayPay, int taxPercent,
-    const rules::PayRules& payRules = rules::kBuiltInRules);
+std::optional<YearSummary>
+ComputeYearSummary(const store::TPersonData& record, int year, bool holidayPay, int taxPercent,
+                   const rules::PayRules& payRules = rules::kBuiltInRules);
 
 // The year as a tab-separated table, each line ending in "\n": a header ("månad", the month
 // summary's eleven labels, then its overtime labels), one row per month (its number, then the

@@ -1,7 +1,7 @@
 #include "rules/resplit.h"
 
-#include "platform/errors.h"
 #include "platform/codepage.h"
+#include "platform/errors.h"
 #include "rules/daycolumns.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
@@ -39,8 +39,8 @@ QString Hours(long double seconds, bool signed_) {
 }
 
 QString MonthText(int year, int month) {
-    return QStringLiteral("%1 %2").arg(
-        platform::FromAnsi(timetext::MonthName(month)).toLower(), QString::number(year));
+    return QStringLiteral("%1 %2").arg(platform::FromAnsi(timetext::MonthName(month)).toLower(),
+                                       QString::number(year));
 }
 
 QString DateText(const ResplitDay& day) {
@@ -87,9 +87,9 @@ ResplitPlan PlanResplit(const store::TPersonData& record, int fromYear, int from
 }
 
 QString ResplitSummary(const ResplitPlan& plan) {
-    const QString span = QStringLiteral("från %1 till %2")
-                             .arg(MonthText(plan.fromYear, plan.fromMonth),
-                                  MonthText(plan.toYear, plan.toMonth));
+    const QString span =
+        QStringLiteral("från %1 till %2")
+            .arg(MonthText(plan.fromYear, plan.fromMonth), MonthText(plan.toYear, plan.toMonth));
     QString text;
     if (plan.changed.empty()) {
         text = QStringLiteral("Inga dagar %1 ändras.").arg(span);
@@ -107,10 +107,10 @@ QString ResplitSummary(const ResplitPlan& plan) {
                                   ? QStringLiteral("1 dag")
                                   : QStringLiteral("%1 dagar").arg(plan.changed.size());
         text = QStringLiteral("%1 %2 ändras").arg(count, span);
-        text += parts.isEmpty() ? QStringLiteral(" (timmarna flyttas inom dagarna, summan är "
-                                                 "densamma).")
-                                : QStringLiteral(": ") + parts.join(QStringLiteral(", ")) +
-                                      QLatin1Char('.');
+        text += parts.isEmpty()
+                    ? QStringLiteral(" (timmarna flyttas inom dagarna, summan är "
+                                     "densamma).")
+                    : QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     if (!plan.damaged.empty())
         text += QStringLiteral(" %1 %2 skadade tider och behåller sina värden (först den %3).")

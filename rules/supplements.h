@@ -41,8 +41,8 @@ std::int32_t CountedWorkingTime(const store::TDayEntry& day);
 // Stores the supplement seconds of the day into their fields of `day` and reports which it
 // set. The day kind chooses the classes, `limits` (the person's, or kBuiltInLimits) where on
 // the clock each class begins and ends; a shift past midnight has its end above 86400, so a
-// part "from" a limit runs on without an upper end. On the eve of a major holiday (major holiday from
-// 18:00) and the day after one (major holiday before 07:00) the base kind's classes are
+// part "from" a limit runs on without an upper end. On the eve of a major holiday (major holiday
+// from 18:00) and the day after one (major holiday before 07:00) the base kind's classes are
 // computed as well, on the part of the clock that is not major holiday, and a base kind that
 // counts the whole working time (6 or 7) counts it less the major-holiday part: such a day
 // never earns less than its base kind would. Kinds come from DayKindsOf, so no caller can

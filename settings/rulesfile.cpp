@@ -45,9 +45,8 @@ QString Quoted(const QString& text) {
 // "12,39536" for 1239536 hundred-thousandths of a percent; no trailing zeros ("12").
 QString HolidayPayText(std::int32_t units) {
     const std::int32_t whole = units / rules::kHolidayPayUnitsPerPercent;
-    QString decimals = QStringLiteral("%1")
-                           .arg(units % rules::kHolidayPayUnitsPerPercent, kHolidayPayDecimals, 10,
-                                QLatin1Char('0'));
+    QString decimals = QStringLiteral("%1").arg(units % rules::kHolidayPayUnitsPerPercent,
+                                                kHolidayPayDecimals, 10, QLatin1Char('0'));
     while (decimals.endsWith(QLatin1Char('0')))
         decimals.chop(1);
     return decimals.isEmpty() ? QString::number(whole)
@@ -66,8 +65,7 @@ std::optional<std::int32_t> ReadHolidayPayText(const QString& typed) {
         (point >= 0 && !digits.match(decimals).hasMatch()) || decimals.size() > kHolidayPayDecimals)
         return std::nullopt;
     decimals = decimals.leftJustified(kHolidayPayDecimals, QLatin1Char('0'));
-    const std::int32_t units =
-        whole.toInt() * rules::kHolidayPayUnitsPerPercent + decimals.toInt();
+    const std::int32_t units = whole.toInt() * rules::kHolidayPayUnitsPerPercent + decimals.toInt();
     if (units > 100 * rules::kHolidayPayUnitsPerPercent)
         return std::nullopt;
     return units;
@@ -121,17 +119,14 @@ std::vector<Entry> Entries() {
     for (const rules::NamedLimit& named : rules::NamedLimits()) {
         const auto limit = named.limit;
         entries.push_back(
-            {QString::fromUtf8(named.name),
-             QStringLiteral("ett klockslag mellan 00:00 och 24:00"),
+            {QString::fromUtf8(named.name), QStringLiteral("ett klockslag mellan 00:00 och 24:00"),
              [limit](const QString& text, rules::PayRules& r) {
                  const std::optional<std::int32_t> value = ReadLimitText(text);
                  if (value)
                      r.limits.*limit = *value;
                  return value.has_value();
              },
-             [limit](const rules::PayRules& r) {
-                 return LimitText(r.limits.*limit);
-             }});
+             [limit](const rules::PayRules& r) { return LimitText(r.limits.*limit); }});
     }
     entries.push_back({kHolidayPayName,
                        QStringLiteral("procent mellan 0 och 100 med högst fem decimaler"),
@@ -180,8 +175,8 @@ ParsedRules ParseRulesText(const QByteArray& text) {
         const QString value = line.mid(equals + 1).trimmed();
         if (!formatSeen) {
             if (name != kFormatName)
-                return Problem(lineNumber, QStringLiteral("filen ska börja med ”format = %1”")
-                                               .arg(kFormat));
+                return Problem(lineNumber,
+                               QStringLiteral("filen ska börja med ”format = %1”").arg(kFormat));
             if (value != QString::number(kFormat))
                 return Problem(lineNumber,
                                QStringLiteral("filen har formatet %1, som den här versionen av "
@@ -194,20 +189,21 @@ ParsedRules ParseRulesText(const QByteArray& text) {
         const auto entry = std::find_if(entries.begin(), entries.end(),
                                         [&](const Entry& e) { return e.name == name; });
         if (entry == entries.end())
-            return Problem(lineNumber, QStringLiteral("%1 är inget namn som filen kan ha")
-                                           .arg(Quoted(name)));
+            return Problem(lineNumber,
+                           QStringLiteral("%1 är inget namn som filen kan ha").arg(Quoted(name)));
         if (const auto seen = seenAt.find(name); seen != seenAt.end())
-            return Problem(lineNumber, QStringLiteral("%1 står redan på rad %2")
-                                           .arg(Quoted(name))
-                                           .arg(seen->second));
+            return Problem(
+                lineNumber,
+                QStringLiteral("%1 står redan på rad %2").arg(Quoted(name)).arg(seen->second));
         seenAt.emplace(name, lineNumber);
         if (!entry->read(value, result))
             return Problem(lineNumber, QStringLiteral("%1 ska vara %2, inte %3")
                                            .arg(Quoted(name), entry->expected, Quoted(value)));
     }
     if (!formatSeen)
-        return Problem(lineNumber, QStringLiteral("filen är tom; den ska börja med ”format = %1”")
-                                       .arg(kFormat));
+        return Problem(
+            lineNumber,
+            QStringLiteral("filen är tom; den ska börja med ”format = %1”").arg(kFormat));
     for (const Entry& entry : entries)
         if (seenAt.count(entry.name) == 0)
             return Problem(lineNumber,

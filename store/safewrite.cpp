@@ -37,8 +37,9 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     errno = 0;
     const qint64 written = file.write(bytes);
     if (written != bytes.size() || !file.flush()) {
-        const QString why = written < 0 || errno != 0 ? QStringLiteral("skrivfel (%1)").arg(reason())
-                                                      : QStringLiteral("disken är full");
+        const QString why = written < 0 || errno != 0
+                                ? QStringLiteral("skrivfel (%1)").arg(reason())
+                                : QStringLiteral("disken är full");
         file.cancelWriting();
         return why;
     }

@@ -82,8 +82,8 @@ QString RateText(long double rate) {
     constexpr int kMostDecimals = 30;
     std::array<char, 128> buffer{};
     for (int decimals = 2;; ++decimals) {
-        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                                rate, std::chars_format::fixed, decimals);
+        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rate,
+                                                std::chars_format::fixed, decimals);
         if (error != std::errc())
             return {};
         const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));

@@ -221,10 +221,12 @@ TEST_F(CommandLineTest, SummaryPrintsTheElevenFiguresWithTheWindowsLabels) {
     const Case cases[] = {
         {{}, "månadslön 25% skatt\t3707.25\n", "4943.00"}, // the stored tax: 4943.00 x 0.75
         {{QStringLiteral("--holiday-pay")}, "månadslön 25% skatt\t4075.62\n", "5434.15"},
-        {{QStringLiteral("--tax"), QStringLiteral("30")}, "månadslön 30% skatt\t3460.10\n",
+        {{QStringLiteral("--tax"), QStringLiteral("30")},
+         "månadslön 30% skatt\t3460.10\n",
          "4943.00"},
         {{QStringLiteral("--holiday-pay"), QStringLiteral("--tax"), QStringLiteral("0")},
-         "månadslön 0% skatt\t5434.15\n", "5434.15"},
+         "månadslön 0% skatt\t5434.15\n",
+         "5434.15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());

@@ -289,12 +289,9 @@ TEST(PrintReport, SumsRowAddsExactSecondsAndOvertime) {
     const RecordingCanvas canvas = Print(*record);
     EXPECT_GE(IndexOf(canvas, T(TableX(3), BandY(5), QStringLiteral("07.33"))), 0);
     const std::vector<Text> sums = {
-        T(TableX(0), 1760, QStringLiteral("Summa")),
-        T(TableX(3), 1760, QStringLiteral("220.00")),
-        T(TableX(4), 1760, QStringLiteral("3.50")),
-        T(TableX(5), 1760, QStringLiteral("2.00")),
-        T(TableX(6), 1760, QStringLiteral("1.50")),
-        T(TableX(8), 1760, QStringLiteral("2.00")),
+        T(TableX(0), 1760, QStringLiteral("Summa")), T(TableX(3), 1760, QStringLiteral("220.00")),
+        T(TableX(4), 1760, QStringLiteral("3.50")),  T(TableX(5), 1760, QStringLiteral("2.00")),
+        T(TableX(6), 1760, QStringLiteral("1.50")),  T(TableX(8), 1760, QStringLiteral("2.00")),
     };
     EXPECT_EQ(TextsAt(canvas, 1760), sums);
 }

@@ -81,8 +81,8 @@ protected:
                more;
     }
     void SaveRules(const rules::PayRules& own) {
-        ASSERT_NO_FATAL_FAILURE(WriteFile(Data(QStringLiteral("pel_vik0.ini")),
-                                          settings::RulesText(own)));
+        ASSERT_NO_FATAL_FAILURE(
+            WriteFile(Data(QStringLiteral("pel_vik0.ini")), settings::RulesText(own)));
     }
 
     QTemporaryDir data_;
@@ -94,20 +94,19 @@ TEST_F(RulesCommandTest, TheOvertimeIsPricedAtThePersonsRates) {
     own.overtimeSingleRate = 200.50L;
     own.overtimeQualifiedRate = 250;
     ASSERT_NO_FATAL_FAILURE(SaveRules(own));
-    const Outcome run = RunProgram(Person({QStringLiteral("--year"), QStringLiteral("2026"),
-                                           QStringLiteral("--month"), QStringLiteral("3"),
-                                           QStringLiteral("--summary"), QStringLiteral("--tax"),
-                                           QStringLiteral("25")}));
+    const Outcome run = RunProgram(
+        Person({QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"),
+                QStringLiteral("3"), QStringLiteral("--summary"), QStringLiteral("--tax"),
+                QStringLiteral("25")}));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.chopped(1).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 16);
     EXPECT_EQ(lines[0], QStringLiteral("timmar\t36.50")); // 7.5 + 3 x 8.5 + 3.5
     // 36.5 h x 140 = 5110.00, supplements 213.40 + 118.50 + 241.50, overtime 701.75 + 500.00.
-    EXPECT_EQ(lines.mid(11), (QStringList{QStringLiteral("öt enkel\t3.50"),
-                                          QStringLiteral("öt kval\t2.00"),
-                                          QStringLiteral("öt enkel\t701.75"),
-                                          QStringLiteral("öt kval\t500.00"),
-                                          QStringLiteral("brutto\t6885.15")}));
+    EXPECT_EQ(lines.mid(11),
+              (QStringList{QStringLiteral("öt enkel\t3.50"), QStringLiteral("öt kval\t2.00"),
+                           QStringLiteral("öt enkel\t701.75"), QStringLiteral("öt kval\t500.00"),
+                           QStringLiteral("brutto\t6885.15")}));
     EXPECT_EQ(lines[10], QStringLiteral("månadslön 25% skatt\t5163.86"));
     EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik0.dat"))), before_);
 }
@@ -115,9 +114,9 @@ TEST_F(RulesCommandTest, TheOvertimeIsPricedAtThePersonsRates) {
 TEST_F(RulesCommandTest, ADamagedRulesFileNeverStopsTheFigures) {
     const QByteArray damaged = "format = 1\nöt enkel = tvåhundra\n";
     ASSERT_NO_FATAL_FAILURE(WriteFile(Data(QStringLiteral("pel_vik0.ini")), damaged));
-    const Outcome run = RunProgram(Person({QStringLiteral("--year"), QStringLiteral("2026"),
-                                           QStringLiteral("--month"), QStringLiteral("3"),
-                                           QStringLiteral("--summary")}));
+    const Outcome run = RunProgram(
+        Person({QStringLiteral("--year"), QStringLiteral("2026"), QStringLiteral("--month"),
+                QStringLiteral("3"), QStringLiteral("--summary")}));
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(QStringLiteral("öt enkel\t0.00\n"))) << "the built-in rates";
     EXPECT_TRUE(run.err.contains(Data(QStringLiteral("pel_vik0.ini")) + QStringLiteral(", rad 2")))
@@ -125,7 +124,8 @@ TEST_F(RulesCommandTest, ADamagedRulesFileNeverStopsTheFigures) {
     EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik0.ini"))), damaged);
 
     // What would store supplements split by the wrong rules refuses, and writes nothing.
-    const Outcome resplit = RunProgram(Person({QStringLiteral("--resplit"), QStringLiteral("2026-03")}));
+    const Outcome resplit =
+        RunProgram(Person({QStringLiteral("--resplit"), QStringLiteral("2026-03")}));
     EXPECT_EQ(resplit.exitCode, 2);
     EXPECT_TRUE(resplit.err.contains(QStringLiteral("rad 2"))) << resplit.err.toStdString();
     EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik0.dat"))), before_);
@@ -137,7 +137,8 @@ TEST_F(RulesCommandTest, ResplitChangesExactlyTheDaysWhoseShiftsTouchEighteenToN
     rules::PayRules own;
     own.limits.eveningFrom = Clock(19);
     ASSERT_NO_FATAL_FAILURE(SaveRules(own));
-    const Outcome run = RunProgram(Person({QStringLiteral("--resplit"), QStringLiteral("2026-03")}));
+    const Outcome run =
+        RunProgram(Person({QStringLiteral("--resplit"), QStringLiteral("2026-03")}));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out.section(QLatin1Char('\n'), 0, 2),
               QStringLiteral("2026-03-02: obvard 4,00 → 3,00\n"
@@ -156,7 +157,8 @@ TEST_F(RulesCommandTest, ResplitChangesExactlyTheDaysWhoseShiftsTouchEighteenToN
     }
     EXPECT_EQ(std::memcmp(after.constData(), expected.get(), sizeof(store::TPersonData)), 0);
 
-    const Outcome again = RunProgram(Person({QStringLiteral("--resplit"), QStringLiteral("2026-03")}));
+    const Outcome again =
+        RunProgram(Person({QStringLiteral("--resplit"), QStringLiteral("2026-03")}));
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.out.contains(QStringLiteral("Inget att spara"))) << again.out.toStdString();
 }

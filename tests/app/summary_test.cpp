@@ -156,16 +156,46 @@ TEST(ComputeSummary, OvertimeIsSummedAndPricedToTheOre) {
         const char* net;
     };
     const Case cases[] = {
-        {"the worked example", Clock(3, 30), Clock(2), 200.50L, 250,
-         {"3.50", "2.00", "701.75", "500.00", "2201.75"}, 25, "1651.31"},
-        {"no overtime rates", Clock(3, 30), Clock(2), 0, 0,
-         {"3.50", "2.00", "0.00", "0.00", "1000.00"}, 30, "700.00"},
-        {"no overtime", 0, 0, 200.50L, 250, {"0.00", "0.00", "0.00", "0.00", "1000.00"}, 30,
+        {"the worked example",
+         Clock(3, 30),
+         Clock(2),
+         200.50L,
+         250,
+         {"3.50", "2.00", "701.75", "500.00", "2201.75"},
+         25,
+         "1651.31"},
+        {"no overtime rates",
+         Clock(3, 30),
+         Clock(2),
+         0,
+         0,
+         {"3.50", "2.00", "0.00", "0.00", "1000.00"},
+         30,
          "700.00"},
-        {"minutes and öre", Clock(0, 20), Clock(1, 10), 199.99L, 0.02L,
-         {"0.33", "1.17", "66.66", "0.02", "1066.69"}, 30, "746.68"},
-        {"a month of overtime", Clock(160), 0, 1234.56L, 0,
-         {"160.00", "0.00", "197529.60", "0.00", "198529.60"}, 30, "138970.72"},
+        {"no overtime",
+         0,
+         0,
+         200.50L,
+         250,
+         {"0.00", "0.00", "0.00", "0.00", "1000.00"},
+         30,
+         "700.00"},
+        {"minutes and öre",
+         Clock(0, 20),
+         Clock(1, 10),
+         199.99L,
+         0.02L,
+         {"0.33", "1.17", "66.66", "0.02", "1066.69"},
+         30,
+         "746.68"},
+        {"a month of overtime",
+         Clock(160),
+         0,
+         1234.56L,
+         0,
+         {"160.00", "0.00", "197529.60", "0.00", "198529.60"},
+         30,
+         "138970.72"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,8 +205,8 @@ TEST(ComputeSummary, OvertimeIsSummedAndPricedToTheOre) {
         Day(*record, 3).OvertimeSingle = c.single / 2;
         Day(*record, 20).OvertimeSingle = c.single - c.single / 2;
         Day(*record, 31).OvertimeQualified = c.qualified;
-        const std::optional<app::MonthSummary> summary =
-            app::ComputeSummary(*record, false, c.tax, OvertimeRates(c.singleRate, c.qualifiedRate));
+        const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+            *record, false, c.tax, OvertimeRates(c.singleRate, c.qualifiedRate));
         ASSERT_TRUE(summary.has_value());
         const auto texts = app::OvertimeTexts(*summary);
         for (std::size_t i = 0; i < texts.size(); ++i)

@@ -240,13 +240,12 @@ TEST(OverviewColumns, HoursSupplementsOvertimeGrossAndNet) {
     month.overtimeQualifiedHours = 2;
     month.overtimeSinglePay = 701.75L; // only the two added is a column
     month.overtimePay = 1201.745L;
-    const std::array<QString, 10> texts = {"160.50", "10.25", "4.00",    "16.00",   "8.00",
+    const std::array<QString, 10> texts = {"160.50", "10.25", "4.00",    "16.00",    "8.00",
                                            "3.50",   "2.00",  "1201.75", "27345.68", "18868.52"};
     EXPECT_EQ(app::OverviewTexts(month), texts);
-    const std::array<QString, 10> headings = {"timmar",     "ob vardag", "ob natt",
-                                              "ob helg",    "ob storhelg", "öt enkel",
-                                              "öt kval",    "övertid kr", "brutto",
-                                              "netto 32% skatt"};
+    const std::array<QString, 10> headings = {
+        "timmar",   "ob vardag", "ob natt",    "ob helg", "ob storhelg",
+        "öt enkel", "öt kval",   "övertid kr", "brutto",  "netto 32% skatt"};
     EXPECT_EQ(app::OverviewHeadings(32), headings);
     EXPECT_EQ(app::MonthTitle(1), QStringLiteral("Januari"));
     EXPECT_EQ(app::MonthTitle(12), QStringLiteral("December"));

@@ -8,9 +8,9 @@
 #include "app/personrules.h"
 #include "app/rulesdialog.h"
 
+#include "settings/rulesfile.h"
 #include <QComboBox>
 #include <QSpinBox>
-#include "settings/rulesfile.h"
 
 #include <QFileDevice>
 
@@ -95,9 +95,9 @@ TEST_F(PersonRulesTest, OvertimeRatesPriceTheSummaryAndAreSavedBesideTheDataFile
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     EXPECT_FALSE(window_->isWindowModified());
     EXPECT_TRUE(Read(RulesFile()).contains("öt enkel = 200,50\nöt kval = 250,00\n"));
-    EXPECT_EQ(QFile::permissions(RulesFile()),
-              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOwner |
-                  QFileDevice::WriteOwner);
+    EXPECT_EQ(QFile::permissions(RulesFile()), QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                   QFileDevice::ReadOwner |
+                                                   QFileDevice::WriteOwner);
 
     // The next start reads them back with the person.
     window_.reset();
@@ -223,7 +223,8 @@ TEST(RulesDialog, ReadsNamesAndResets) {
 
     fields[3]->setText(QStringLiteral("25:00"));
     EXPECT_FALSE(dialog.Chosen().has_value());
-    EXPECT_TRUE(dialog.Problem().contains(QStringLiteral("natt från"))) << dialog.Problem().toStdString();
+    EXPECT_TRUE(dialog.Problem().contains(QStringLiteral("natt från")))
+        << dialog.Problem().toStdString();
     fields[3]->setText(QStringLiteral("18:30"));
     EXPECT_FALSE(dialog.Chosen().has_value()) << "the evening after the night";
     EXPECT_TRUE(dialog.Problem().contains(QStringLiteral("kvällen måste börja")));
@@ -242,7 +243,8 @@ TEST(RulesDialog, ReadsNamesAndResets) {
         plan.toMonth = 12;
         return plan;
     });
-    EXPECT_EQ(offer.Summary(), QStringLiteral("Inga dagar från mars 2026 till december 2030 ändras."));
+    EXPECT_EQ(offer.Summary(),
+              QStringLiteral("Inga dagar från mars 2026 till december 2030 ändras."));
     offer.MonthBox().setCurrentIndex(0);
     offer.YearBox().setValue(2027);
     EXPECT_EQ(offer.Year(), 2027);

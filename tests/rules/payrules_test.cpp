@@ -53,9 +53,8 @@ TEST(PayRules, TheBuiltInHolidayPayIsTheAgreementsFactorToTheLastBit) {
 TEST(PayRules, AnEveningFromNineteenOnAWednesday) {
     SplitLimits limits;
     limits.eveningFrom = Clock(19);
-    const store::TDayEntry day =
-        Split(Shift(Clock(14), Clock(23), Clock(0, 30)), {rules::kWednesday, rules::kWednesday},
-              limits);
+    const store::TDayEntry day = Split(Shift(Clock(14), Clock(23), Clock(0, 30)),
+                                       {rules::kWednesday, rules::kWednesday}, limits);
     EXPECT_EQ(day.ObWeekday, 10800u);
     EXPECT_EQ(day.ObNight, 3600u);
     EXPECT_EQ(day.ObWeekend, 0u);
@@ -77,18 +76,54 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
         std::int32_t from, until;               // the hour that moves
     };
     const std::vector<Case> cases = {
-        {"kväll från 19:00", &SplitLimits::eveningFrom, Clock(19), {1, 2, 3, 4},
-         &store::TDayEntry::ObWeekday, nullptr, Clock(18), Clock(19)},
-        {"natt från 23:00", &SplitLimits::nightFrom, Clock(23), {1, 2, 3, 4},
-         &store::TDayEntry::ObNight, &store::TDayEntry::ObWeekday, Clock(22), Clock(23)},
-        {"måndag morgon till 06:00", &SplitLimits::morningUntil, Clock(6), {1},
-         &store::TDayEntry::ObWeekend, nullptr, Clock(6), Clock(7)},
-        {"afton från 19:00", &SplitLimits::eveFrom, Clock(19), {5},
-         &store::TDayEntry::ObWeekend, nullptr, Clock(18), Clock(19)},
-        {"storhelgsafton från 19:00", &SplitLimits::majorEveFrom, Clock(19), {8},
-         &store::TDayEntry::ObMajorHoliday, nullptr, Clock(18), Clock(19)},
-        {"dagen efter storhelg till 06:00", &SplitLimits::dayAfterMajorUntil, Clock(6), {10},
-         &store::TDayEntry::ObMajorHoliday, nullptr, Clock(6), Clock(7)},
+        {"kväll från 19:00",
+         &SplitLimits::eveningFrom,
+         Clock(19),
+         {1, 2, 3, 4},
+         &store::TDayEntry::ObWeekday,
+         nullptr,
+         Clock(18),
+         Clock(19)},
+        {"natt från 23:00",
+         &SplitLimits::nightFrom,
+         Clock(23),
+         {1, 2, 3, 4},
+         &store::TDayEntry::ObNight,
+         &store::TDayEntry::ObWeekday,
+         Clock(22),
+         Clock(23)},
+        {"måndag morgon till 06:00",
+         &SplitLimits::morningUntil,
+         Clock(6),
+         {1},
+         &store::TDayEntry::ObWeekend,
+         nullptr,
+         Clock(6),
+         Clock(7)},
+        {"afton från 19:00",
+         &SplitLimits::eveFrom,
+         Clock(19),
+         {5},
+         &store::TDayEntry::ObWeekend,
+         nullptr,
+         Clock(18),
+         Clock(19)},
+        {"storhelgsafton från 19:00",
+         &SplitLimits::majorEveFrom,
+         Clock(19),
+         {8},
+         &store::TDayEntry::ObMajorHoliday,
+         nullptr,
+         Clock(18),
+         Clock(19)},
+        {"dagen efter storhelg till 06:00",
+         &SplitLimits::dayAfterMajorUntil,
+         Clock(6),
+         {10},
+         &store::TDayEntry::ObMajorHoliday,
+         nullptr,
+         Clock(6),
+         Clock(7)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,15 +140,16 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
                         Split(shift, {kind, kind}, rules::kBuiltInLimits);
                     store::TDayEntry expected = before;
                     if (itsKind) {
-                        const auto hour = static_cast<std::uint32_t>(Overlap(shift, c.from, c.until));
+                        const auto hour =
+                            static_cast<std::uint32_t>(Overlap(shift, c.from, c.until));
                         expected.*c.loses -= hour;
                         if (c.gains != nullptr)
                             expected.*c.gains += hour;
                     }
                     const store::TDayEntry after = Split(shift, {kind, kind}, limits);
                     EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0)
-                        << after.ObWeekday << " " << after.ObNight << " " << after.ObWeekend
-                        << " " << after.ObMajorHoliday;
+                        << after.ObWeekday << " " << after.ObNight << " " << after.ObWeekend << " "
+                        << after.ObMajorHoliday;
                 }
             }
         }
@@ -125,9 +161,9 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
 TEST(PayRules, AWeekdayEveOfAMajorHolidayFollowsItsOwnBeginning) {
     SplitLimits limits;
     limits.majorEveFrom = Clock(19);
-    const store::TDayEntry day = Split(Shift(Clock(14), Clock(23), 0),
-                                       {rules::kMajorHolidayEve, rules::kWednesday}, limits);
-    EXPECT_EQ(day.ObWeekday, 3600u);      // 18:00-19:00
+    const store::TDayEntry day =
+        Split(Shift(Clock(14), Clock(23), 0), {rules::kMajorHolidayEve, rules::kWednesday}, limits);
+    EXPECT_EQ(day.ObWeekday, 3600u);       // 18:00-19:00
     EXPECT_EQ(day.ObMajorHoliday, 14400u); // 19:00-23:00
     EXPECT_EQ(day.ObNight, 0u);
 }

@@ -91,8 +91,7 @@ TEST(PlanResplit, TheRulesTheDaysWereTypedWithChangeNothing) {
 
 TEST(PlanResplit, AMonthTheRecordDoesNotHoldIsRefused) {
     const auto record = RecordWith({});
-    EXPECT_THROW(rules::PlanResplit(*record, 2031, 1, rules::kBuiltInLimits),
-                 platform::RangeError);
+    EXPECT_THROW(rules::PlanResplit(*record, 2031, 1, rules::kBuiltInLimits), platform::RangeError);
     EXPECT_THROW(rules::PlanResplit(*record, 2026, 13, rules::kBuiltInLimits),
                  platform::RangeError);
 }

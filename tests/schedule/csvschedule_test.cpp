@@ -130,7 +130,8 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
             ExportMonth(*source, 2026, 4, separator), QStringLiteral("april.csv"));
         ASSERT_TRUE(result.schedule) << result.error.toStdString();
         auto target = std::make_unique<store::TPersonData>();
-        const schedule::ImportPlan plan = schedule::PlanImport(*target, *result.schedule, rules::kBuiltInLimits);
+        const schedule::ImportPlan plan =
+            schedule::PlanImport(*target, *result.schedule, rules::kBuiltInLimits);
         EXPECT_EQ(plan.Count(schedule::DayStatus::New), 6);
         for (const schedule::DayWrite& write : schedule::WritesOf(plan, {}))
             schedule::EntryOf(*target, write.date) = write.entry;
@@ -141,7 +142,8 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
                       0);
         }
         // Imported into the file it came from, nothing changes and nothing is written.
-        const schedule::ImportPlan again = schedule::PlanImport(*source, *result.schedule, rules::kBuiltInLimits);
+        const schedule::ImportPlan again =
+            schedule::PlanImport(*source, *result.schedule, rules::kBuiltInLimits);
         EXPECT_EQ(again.Count(schedule::DayStatus::Unchanged), 6);
         EXPECT_TRUE(schedule::WritesOf(again, [](const QDate&) { return true; }).empty());
     }

@@ -112,7 +112,8 @@ TEST(ImportPlan, SupplementsAreComputedAsTyped) {
         Day(*record, c.date).BreakTime = static_cast<std::uint32_t>(c.keptBreak);
         schedule::Schedule file;
         file.shifts.push_back(CalendarShift(c.date, c.start, c.end));
-        const schedule::ImportPlan plan = schedule::PlanImport(*record, file, rules::kBuiltInLimits);
+        const schedule::ImportPlan plan =
+            schedule::PlanImport(*record, file, rules::kBuiltInLimits);
         ASSERT_EQ(plan.days.size(), 1u);
         const store::TDayEntry& day = plan.days.front().after;
         EXPECT_EQ(day.StartTime, static_cast<std::uint32_t>(c.start));

@@ -100,7 +100,8 @@ TEST(ParseRulesText, NamesTheLineOfEveryProblem) {
         {"six decimals", replaced("semesterlön = 13", "semesterlön = 12,123456"), 12,
          "högst fem decimaler"},
         {"above 100 %", replaced("semesterlön = 13", "semesterlön = 100,5"), 12, "procent"},
-        {"a line missing", replaced("semesterlön = 13\n", ""), 11, "slutar utan raden ”semesterlön”"},
+        {"a line missing", replaced("semesterlön = 13\n", ""), 11,
+         "slutar utan raden ”semesterlön”"},
         {"evening after night", replaced("natt från = 23:30", "natt från = 18:00"), 6,
          "kvällen måste börja senast när natten börjar"},
         {"not UTF-8", replaced("öt kval", "\xf6t kval"), 5, "UTF-8"},
@@ -110,7 +111,8 @@ TEST(ParseRulesText, NamesTheLineOfEveryProblem) {
         const settings::ParsedRules parsed = ParseRulesText(c.text);
         EXPECT_FALSE(parsed.rules.has_value());
         EXPECT_EQ(parsed.line, c.line);
-        EXPECT_TRUE(parsed.problem.contains(QString::fromUtf8(c.says))) << parsed.problem.toStdString();
+        EXPECT_TRUE(parsed.problem.contains(QString::fromUtf8(c.says)))
+            << parsed.problem.toStdString();
     }
 }
 
@@ -143,9 +145,8 @@ TEST_F(RulesFileTest, SavesPrivatelyAndLoadsTheSameRules) {
     settings::RulesFile file;
     file.Load(Folder(), 3);
     ASSERT_TRUE(file.Save(OwnRules()).Ok());
-    EXPECT_EQ(QFile::permissions(Path()),
-              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                  QFileDevice::WriteUser);
+    EXPECT_EQ(QFile::permissions(Path()), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser);
     EXPECT_EQ(Read(), RulesText(OwnRules()));
     settings::RulesFile again;
     const settings::RulesLoad load = again.Load(Folder(), 3);
