@@ -1,16 +1,13 @@
 #include "app/pdffile.h"
 
 #include "app/appinfo.h"
-#include "platform/systemreason.h"
+#include "platform/outputfile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace app {
 
@@ -50,12 +47,9 @@ bool WriteLandscapePdf(const QString& path, const QString& title,
             return fail(problem);
     }
 
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return fail(QStringLiteral("Kunde inte spara %1: %2.")
-                        .arg(QDir::toNativeSeparators(path),
-                             platform::SystemReason(errno != 0 ? errno : EIO)));
+    const QString problem = platform::WriteOutputFile(path, pdf);
+    if (!problem.isEmpty())
+        return fail(problem);
     return true;
 }
 
