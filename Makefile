@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ make pkg-config \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \
+            libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils zlib1g-dev \
             dpkg-dev file libical-dev tzdata qt6-translations-l10n desktop-file-utils \
             appstream man-db locales
 

@@ -1,6 +1,7 @@
 #include "store/safewrite.h"
 
 #include "platform/systemreason.h"
+#include "store/privatefiles.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,15 +14,6 @@
 
 namespace store {
 
-void FlushFolder(const QString& folder) {
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     const auto reason = [] { return platform::SystemReason(errno != 0 ? errno : EIO); };
     QSaveFile file(path);
@@ -33,7 +25,7 @@ QString WriteWholeFile(const QString& path, const QByteArray& bytes) {
     ::flock(file.handle(), LOCK_EX | LOCK_NB);
     // Before any byte goes in; a file system without modes may refuse, the content matters
     // more.
-    file.setPermissions(kPrivateFileMode);
+    file.setPermissions(kFileMode);
     errno = 0;
     const qint64 written = file.write(bytes);
     if (written != bytes.size() || !file.flush()) {

@@ -4,24 +4,14 @@
 // adds its checks around the same steps.
 
 #include <QByteArray>
-#include <QFileDevice>
 #include <QString>
 
 namespace store {
-
-// The files hold a personal identity number, pay rates and pay rules: nobody but the owner
-// reads them.
-inline constexpr QFileDevice::Permissions kPrivateFileMode =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // Writes `bytes` to `path` through a temporary file that replaces the old one only when every
 // byte was written, with mode 0600, then flushes the folder so a power cut cannot bring the
 // old file back. Empty when written; otherwise why not, as a Swedish clause ("disken är
 // full"), and the old file is as it was.
 QString WriteWholeFile(const QString& path, const QByteArray& bytes);
-
-// Makes a rename in `folder` survive a power cut. A file system that cannot flush folders has
-// nothing to flush.
-void FlushFolder(const QString& folder);
 
 } // namespace store
