@@ -265,6 +265,7 @@ void TPelvikDlg::LoadPersonAndAnnounce(int person) {
     const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
     undo_.clear();
     reportedMonths_.clear();
+    ratesReported_ = false;
     RememberSavedState();
     if (!result.message.isEmpty())
         Notify(result.message);
