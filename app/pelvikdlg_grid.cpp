@@ -260,8 +260,8 @@ void TPelvikDlg::WriteNextMorning() {
     CellInput input;
     input.state = CellInput::State::Value;
     input.seconds = static_cast<std::uint32_t>(offer.nextMorning);
-    const TDayEntry changed =
-        DayWithInput(day, kEndColumn, input, offer.year, offer.month, offer.day);
+    const TDayEntry changed = DayWithInput(day, kEndColumn, input, offer.year, offer.month,
+                                           offer.day, personRules_->Rules().limits);
     ForgetCellInput(); // the typing that wrote the end is a step of its own
     Push(QStringLiteral("sluttid nästa morgon den %1")
              .arg(DateInWords(offer.year, offer.month, offer.day)),
