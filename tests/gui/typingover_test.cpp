@@ -29,7 +29,7 @@ store::TPersonData NightShift() {
     night.StartTime = 22 * H;
     night.EndTime = 30 * H;
     night.BreakTime = 1800;
-    rules::SplitDayOf(2018, 9, 12, night);
+    rules::SplitDayOf(2018, 9, 12, night, rules::kBuiltInLimits);
     return record;
 }
 
@@ -41,7 +41,7 @@ protected:
     void ExpectNightShiftEndsAt(std::uint32_t end) {
         TDayEntry expected = store::DayEntry(NightShift(), 2018, 9, 12);
         expected.EndTime = end;
-        rules::SplitDayOf(2018, 9, 12, expected);
+        rules::SplitDayOf(2018, 9, 12, expected, rules::kBuiltInLimits);
         const TDayEntry& day = Day(2018, 9, 12);
         EXPECT_EQ(day.EndTime, end);
         EXPECT_EQ(std::memcmp(&day, &expected, sizeof day), 0) << "split as typed";
