@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "rules/supplements.h"
+#include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
