@@ -3,6 +3,7 @@
 #include "cli/csvexport.h"
 #include "cli/importcommand.h"
 #include "cli/options.h"
+#include "cli/resplitcommand.h"
 #include "cli/versionscommand.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
@@ -17,6 +18,7 @@
 #include "platform/outputfile.h"
 #include "rules/damage.h"
 #include "rules/supplements.h"
+#include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
@@ -70,15 +72,19 @@ int TaxPercent(const store::TPersonData& record, const Request& request) {
     return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
 }
 
-int PrintSummary(const store::TPersonData& record, const Request& request) {
+// The eleven lines in the order scripts have always read them, then the overtime's.
+int PrintSummary(const store::TPersonData& record, const Request& request,
+                 const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
-    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax).value();
-    const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);
-    const std::array<QString, 11> texts = SummaryTexts(summary);
+    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax, payRules).value();
     QString lines;
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    const auto add = [&](const auto& labels, const auto& texts) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    };
+    add(SummaryLabels(summary.taxPercent), SummaryTexts(summary));
+    add(OvertimeLabels(), OvertimeTexts(summary));
     return WriteToStandardOutput(lines);
 }
 
@@ -93,7 +99,8 @@ QString UncountableMonth(int year, int month, const QString& file) {
 
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
-int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file) {
+int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file,
+              const rules::PayRules& payRules) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
             rules::MonthDamage(record, request.year, month);
@@ -114,7 +121,7 @@ int RunOnYear(const store::TPersonData& record, const Request& request, const QS
             return WriteFile(request.output, csv);
         }
         const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
-                                                    TaxPercent(record, request))
+                                                    TaxPercent(record, request), payRules)
                                      .value(); // the parser admits only the record's years
         if (request.mode == Mode::Summary)
             return WriteToStandardOutput(YearSummaryTable(year));
@@ -155,8 +162,15 @@ int RunOnMonth(const Request& request) {
                     QStringLiteral("; öppna personen i fönstret och spara för att rätta filen"));
     }
 
+    // A settings file that cannot be used never stops the figures: the built-in rules hold,
+    // and the sentence says so.
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (!payRules.message.isEmpty())
+        std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
+
     if (request.month == 0)
-        return RunOnYear(*record, request, loaded.path);
+        return RunOnYear(*record, request, loaded.path, payRules.rules);
     // The month asked for, not the one the window showed last. Only this copy in memory
     // changes; the file is never written.
     record->Year = static_cast<std::uint32_t>(request.year);
@@ -168,7 +182,7 @@ int RunOnMonth(const Request& request) {
     try {
         switch (request.mode) {
         case Mode::Summary:
-            return PrintSummary(*record, request);
+            return PrintSummary(*record, request, payRules.rules);
         case Mode::Csv:
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {
@@ -178,6 +192,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Help:
         case Mode::Version:
         case Mode::Import:
+        case Mode::Resplit:
         case Mode::Versions:
             break;
         }
@@ -199,8 +214,10 @@ int Run(const Request& request) {
                                          .arg(QString::fromUtf8(kProgramTitle),
                                               QString::fromUtf8(kVersion),
                                               QString::fromUtf8(kVersionDate)));
-    case Mode::Import: {
-        const ImportOutcome outcome = RunImport(request.import);
+    case Mode::Import:
+    case Mode::Resplit: {
+        const ImportOutcome outcome =
+            request.mode == Mode::Import ? RunImport(request.import) : RunResplit(request.resplit);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
     }
     case Mode::Versions: {

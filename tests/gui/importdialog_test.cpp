@@ -143,7 +143,8 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     store::DayEntry(*record, 2026, 3, 2).BreakTime = Clock(0, 30);
     const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("march2026.ics"));
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
 
     app::ImportDialog dialog(QStringLiteral("schema.ics"), plan);
     QTableWidget& table = dialog.Table();
