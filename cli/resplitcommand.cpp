@@ -1,5 +1,6 @@
 #include "cli/resplitcommand.h"
 
+#include "platform/files.h"
 #include "rules/resplit.h"
 #include "settings/rulesfile.h"
 #include "store/datafile.h"
