@@ -5,6 +5,7 @@
 #include "app/appinfo.h"
 #include "app/csvexport.h"
 #include "app/importcommand.h"
+#include "app/pdffile.h"
 #include "app/qttranslation.h"
 #include "app/report.h"
 #include "app/summary.h"
@@ -105,11 +106,13 @@ struct Options {
         QStringLiteral("P")};
     const QCommandLineOption pdf{
         QStringLiteral("pdf"),
-        QStringLiteral("Skriver månadens tidrapport som PDF till FIL; för ett år årsöversikten."),
+        QStringLiteral("Skriver månadens tidrapport som PDF till FIL (- för standard ut); för "
+                       "ett år årsöversikten."),
         QStringLiteral("FIL")};
     const QCommandLineOption csv{
         QStringLiteral("csv"),
-        QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL."),
+        QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL (- för "
+                       "standard ut)."),
         QStringLiteral("FIL")};
     const QCommandLineOption dataDir{
         QStringLiteral("data-dir"),
@@ -315,8 +318,15 @@ int WriteToStandardOutput(const QString& text) {
     return 0;
 }
 
-// All or nothing: a failure leaves no partial file, and an existing file as it was.
+// All or nothing: a failure leaves no partial file, and an existing file as it was. "-" is
+// standard output.
 int WriteFile(const QString& path, const QByteArray& bytes) {
+    if (path == QLatin1String(kStandardOutputName)) {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+            return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
+        return 0;
+    }
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -554,7 +564,7 @@ bool AsksForCommandLine(int argc, char* argv[]) {
 }
 
 QString UnknownWindowArgument(const QString& argument) {
-    return QStringLiteral("Okänt argument: %1. Se skiftora --help.").arg(argument);
+    return QStringLiteral("Okänt argument: %1; se skiftora --help.").arg(argument);
 }
 
 int RunCommandLine(int argc, char* argv[]) {

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace app {
 
@@ -50,6 +51,12 @@ bool WriteLandscapePdf(const QString& path, const QString& title,
             return fail(problem);
     }
 
+    if (path == QLatin1String(kStandardOutputName)) {
+        const auto size = static_cast<std::size_t>(pdf.size());
+        if (std::fwrite(pdf.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+            return fail(QStringLiteral("Kunde inte skriva PDF-filen till standard ut."));
+        return true;
+    }
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())

@@ -25,10 +25,13 @@ public:
     virtual void ShowProblem(QWidget* parent, const QString& message) = 0;
     // A plain notice (where a file was written).
     virtual void Inform(QWidget* parent, const QString& message) = 0;
-    // The print dialog, owned by the window; true when the user confirmed it.
-    virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
-    // The save dialog for a PDF file, starting at `suggestedPath`; empty when cancelled.
-    virtual QString AskPdfFileName(QWidget* parent, const QString& suggestedPath) = 0;
+    // The print dialog, owned by the window; true when the user confirmed it. Printing to a
+    // PDF file there offers `pdfPath`, the file the "pdf" button offers.
+    virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) = 0;
+    // The save dialog for a PDF file, titled `title` (which names what is saved), starting at
+    // `suggestedPath`; empty when cancelled.
+    virtual QString AskPdfFileName(QWidget* parent, const QString& title,
+                                   const QString& suggestedPath) = 0;
 };
 
 // Message boxes with Swedish buttons.
@@ -39,8 +42,9 @@ public:
     bool ConfirmLeaveWithoutSaving(QWidget* parent, const QString& message) override;
     void ShowProblem(QWidget* parent, const QString& message) override;
     void Inform(QWidget* parent, const QString& message) override;
-    bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
-    QString AskPdfFileName(QWidget* parent, const QString& suggestedPath) override;
+    bool RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) override;
+    QString AskPdfFileName(QWidget* parent, const QString& title,
+                           const QString& suggestedPath) override;
 };
 
 } // namespace app

@@ -125,9 +125,9 @@ TEST(PrintReport, BorderBannerAndHeading) {
         T(TableX(11), 10, QStringLiteral("Åsa Berg")),
     };
     EXPECT_EQ(TextsAt(canvas, BandY(1)), band1);
-    // The start stamp pinned in main().
+    // The moment of printing, from the clock pinned in main().
     const std::vector<Text> band2 = {
-        T(TableX(2), 60, QStringLiteral("2026-04-15 08:09:10")),
+        T(TableX(2), 60, QStringLiteral("Utskriven 2026-04-15 08:09")),
         T(TableX(6), 60, QStringLiteral("Avdelning 3")),
     };
     EXPECT_EQ(TextsAt(canvas, BandY(2)), band2);
