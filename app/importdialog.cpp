@@ -48,6 +48,7 @@ enum Col {
 // The state's texts are the longest: the dialog opens wide enough to give them this much,
 // and they wrap rather than push the rest of the row out of sight.
 constexpr int kStateWidth = 300;
+constexpr int kSourceWidth = 200;
 
 QString Clock(std::uint32_t seconds) {
     return timetext::SecondsToExactClockText(static_cast<std::int32_t>(seconds));
@@ -111,7 +112,6 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
         if (state != nullptr) {
             state->setText(StateText(plan_.days[row], ticked));
             state->setToolTip(state->text());
-            table_->resizeRowToContents(item->row());
         }
         UpdateHeading();
     });
@@ -144,10 +144,10 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
     UpdateHeading();
     // Wide enough for every column with room for the state's text, as far as the screen
     // allows.
-    int wanted = 2 * kStateWidth + 2 * table_->frameWidth() +
-                 table_->verticalScrollBar()->sizeHint().width();
+    int wanted =
+        kStateWidth + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
     for (int col = 0; col < ColumnCount; ++col) {
-        if (col != State && col != Source)
+        if (col != State)
             wanted += table_->horizontalHeader()->sectionSize(col);
     }
     const QMargins margins = layout->contentsMargins();
@@ -221,6 +221,7 @@ void ImportDialog::FillTable() {
         table_->setItem(row, OvertimeQualified, Item(Hours(day.after.OvertimeQualified)));
         table_->setItem(row, Note, Item(platform::FromAnsi(day.after.Note.View())));
         table_->setItem(row, Source, Item(day.shift.source));
+        table_->item(row, Source)->setToolTip(day.shift.source);
         table_->setItem(row, State, Item(StateText(day, false)));
         table_->item(row, State)->setToolTip(table_->item(row, State)->text());
         for (int col = 0; col < ColumnCount; ++col) {
@@ -231,20 +232,18 @@ void ImportDialog::FillTable() {
                 item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
         }
     }
-    // Every column within the dialog: the short ones as wide as their texts, the state and
-    // the source sharing the rest and wrapping their texts.
+    // Every column within the dialog: the short ones as wide as their texts, the source at
+    // most kSourceWidth (its whole text in the tooltip), and the state taking the rest,
+    // wrapping its text; each row as high as its texts.
     table_->setWordWrap(true);
     table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->resizeColumnsToContents();
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(Source, QHeaderView::Interactive);
+    table_->setColumnWidth(Source, std::min(table_->columnWidth(Source), kSourceWidth));
     header->setSectionResizeMode(State, QHeaderView::Stretch);
-    header->setSectionResizeMode(Source, QHeaderView::Stretch);
-    connect(header, &QHeaderView::sectionResized, table_, [this](int column) {
-        if (column == State || column == Source)
-            table_->resizeRowsToContents();
-    });
-    table_->resizeRowsToContents();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void ImportDialog::SetAllReplaced(bool replaced) {

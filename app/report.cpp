@@ -43,10 +43,10 @@ constexpr int kSumsBand = 36;
 constexpr int kTableBottomBand = 36;
 constexpr int kLastFullRule = 38;
 // Text offsets inside a cell and the title's distance from the right border, in device
-// pixels. The horizontal inset is at least a sixth of a line's height, so at a printer's
-// resolution too a text keeps clear of the rules on either side of its cell.
+// pixels. The horizontal inset is at least a quarter of a line's height (about 0.8 mm), so at
+// a printer's resolution too a text keeps clear of the rules on either side of its cell.
 constexpr int kTextDx = 8;
-constexpr int kLineHeightsPerInset = 6;
+constexpr int kLineHeightsPerInset = 4;
 constexpr int kTextDy = 10;
 constexpr int kTitleRightGap = 10;
 // The blank border of the paper around the form on every side, beyond what the printer
@@ -170,15 +170,19 @@ QString PrintedStamp(const platform::DateTime& now) {
         .arg(now.Minute(), 2, 10, QLatin1Char('0'));
 }
 
-// At least kPageMarginMm inside what the device can print on every side, the same on opposite
-// sides so that the page is centred on the paper; landscape whatever was chosen before.
+// At least kPageMarginMm inside what the device can print on every side (or the margin chosen
+// in the print dialog, where that is wider), the same on opposite sides so that the page is
+// centred on the paper; landscape whatever was chosen before.
 void SetReportPageLayout(QPagedPaintDevice& device) {
     QPageLayout layout = device.pageLayout();
     layout.setOrientation(QPageLayout::Landscape);
     layout.setUnits(QPageLayout::Millimeter);
     const QMarginsF least = layout.minimumMargins();
-    const qreal across = std::max(least.left(), least.right()) + kPageMarginMm;
-    const qreal down = std::max(least.top(), least.bottom()) + kPageMarginMm;
+    const QMarginsF chosen = layout.margins();
+    const qreal across = std::max({least.left() + kPageMarginMm, least.right() + kPageMarginMm,
+                                   chosen.left(), chosen.right()});
+    const qreal down = std::max({least.top() + kPageMarginMm, least.bottom() + kPageMarginMm,
+                                 chosen.top(), chosen.bottom()});
     layout.setMargins(QMarginsF(across, down, across, down));
     device.setPageLayout(layout);
 }
