@@ -12,7 +12,7 @@
 #include <optional>
 
 int main(int argc, char* argv[]) {
-    // The report's date is the moment of start-up, taken before the toolkit starts.
+    // The start-up stamp of the time and calendar library, taken before the toolkit starts.
     timetext::InitStartStamp();
     // Only the program's own options run it without a window (and without a display); the
     // toolkit's options (-style, -platform, -reverse, ...) are the window's.

@@ -2,11 +2,11 @@
 
 #include "app/commandline.h"
 
-#include <QStringList>
-
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 namespace app {
@@ -35,13 +35,8 @@ constexpr std::array<std::string_view, 17> kWithValue = {"platform",
 constexpr std::array<std::string_view, 8> kFlag = {
     "reverse", "widgetcount", "nograb", "dograb", "sync", "cmap", "testability", "qmljsdebugger"};
 
-template <std::size_t N>
-bool Among(const std::array<std::string_view, N>& names, std::string_view name) {
-    for (std::string_view known : names) {
-        if (known == name)
-            return true;
-    }
-    return false;
+bool Among(std::span<const std::string_view> names, std::string_view name) {
+    return std::ranges::find(names, name) != names.end();
 }
 
 // The option's name without its dashes and without an "=value", empty for no option.
