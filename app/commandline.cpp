@@ -14,7 +14,7 @@
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
-#include "platform/systemreason.h"
+#include "platform/outputfile.h"
 #include "rules/damage.h"
 #include "rules/supplements.h"
 #include "store/datafile.h"
@@ -32,12 +32,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -327,12 +325,8 @@ int WriteFile(const QString& path, const QByteArray& bytes) {
             return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
         return 0;
     }
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Fail(QStringLiteral("Kunde inte spara %1: %2")
-                        .arg(Shown(path), platform::SystemReason(errno != 0 ? errno : EIO)));
-    return 0;
+    const QString problem = platform::WriteOutputFile(path, bytes);
+    return problem.isEmpty() ? 0 : Fail(problem);
 }
 
 // The tax asked for, else the person's stored one as the window's spin shows it.
@@ -352,33 +346,6 @@ int PrintSummary(const store::TPersonData& record, const Request& request) {
     return WriteToStandardOutput(lines);
 }
 
-// "den 2026-04-11", or for a position the month lacks "på plats 31 i 2026-04".
-QString DayPlace(int year, int month, int day) {
-    if (day <=
-        timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month)))
-        return QStringLiteral("den %1").arg(QDate(year, month, day).toString(Qt::ISODate));
-    return QStringLiteral("på plats %1 i %2-%3 (en dag som månaden saknar)")
-        .arg(day)
-        .arg(year)
-        .arg(month, 2, 10, QLatin1Char('0'));
-}
-
-// The first damaged value of the month, named by date and column, and how many more there are.
-QString DamageSentence(const QString& file, int year, int month,
-                       const std::vector<rules::DamagedValue>& damaged) {
-    const rules::DamagedValue& first = damaged.front();
-    const QString value =
-        first.gridColumn == 4
-            ? QStringLiteral("arbetstiden går inte att räkna ut")
-            : QStringLiteral("det sparade värdet %1 sekunder är orimligt").arg(first.stored);
-    QString sentence = QStringLiteral("Datafilen %1 är skadad %2 i kolumnen %3: %4")
-                           .arg(Shown(file), DayPlace(year, month, first.day),
-                                QString::fromUtf8(first.columnName), value);
-    if (damaged.size() > 1)
-        sentence += QStringLiteral(" (och %1 värden till i månaden)").arg(damaged.size() - 1);
-    return sentence + QStringLiteral("; öppna månaden i fönstret och skriv in dagens tider igen");
-}
-
 // Damage the scan of the stored values does not know of stops the month before any output.
 QString UncountableMonth(int year, int month, const QString& file) {
     return QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut, eftersom filen är "
@@ -393,9 +360,9 @@ QString UncountableMonth(int year, int month, const QString& file) {
 int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
-            rules::DamagedValuesOfMonth(rules::MonthDays(record, request.year, month));
+            rules::MonthDamage(record, request.year, month);
         if (!damaged.empty())
-            return Fail(DamageSentence(file, request.year, month, damaged));
+            return Fail(rules::DamageSentence(file, request.year, month, damaged));
     }
     try {
         if (request.mode == Mode::Csv) {
@@ -464,9 +431,9 @@ int RunOnMonth(const Request& request) {
     record->Year = static_cast<std::uint32_t>(request.year);
     record->Month = static_cast<std::uint32_t>(request.month);
     const std::vector<rules::DamagedValue> damaged =
-        rules::DamagedValuesOfMonth(rules::MonthDays(*record, request.year, request.month));
+        rules::MonthDamage(*record, request.year, request.month);
     if (!damaged.empty())
-        return Fail(DamageSentence(loaded.path, request.year, request.month, damaged));
+        return Fail(rules::DamageSentence(loaded.path, request.year, request.month, damaged));
     try {
         switch (request.mode) {
         case Mode::Summary:

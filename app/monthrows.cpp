@@ -1,6 +1,7 @@
 #include "app/monthrows.h"
 
 #include "platform/checked.h"
+#include "rules/damage.h"
 #include "timetext/calendar.h"
 
 namespace app {
@@ -39,27 +40,18 @@ const DayRow& MonthRows::Row(int day) {
         row.texts[0] = DayLabel(year_, month_, day);
     }
     for (int col = 1; col < kColumnCount; ++col) {
-        bool damaged = false;
-        row.texts[static_cast<std::size_t>(col)] = ShownCellText(entry, col, damaged);
-        row.damaged[static_cast<std::size_t>(col)] = damaged;
+        bool unshowable = false;
+        row.texts[static_cast<std::size_t>(col)] = ShownCellText(entry, col, unshowable);
+    }
+    // What is painted as damaged is what the gate names, the same that "summera", "år", the
+    // report and the command line refuse.
+    for (const rules::DamagedValue& damaged : rules::DamagedValuesOfDay(entry, day)) {
+        const auto col = static_cast<std::size_t>(damaged.gridColumn);
+        row.damaged[col] = true;
+        row.texts[col] = kDamagedText;
     }
     slot = std::move(row);
     return *slot;
-}
-
-std::vector<DamagedCell> MonthRows::Damage() {
-    std::vector<DamagedCell> cells;
-    if (record_ == nullptr)
-        return cells;
-    for (int day = 1; day <= kDayRows; ++day) {
-        const DayRow& row = Row(day);
-        if (!row.exists)
-            continue;
-        for (int col = 1; col < kColumnCount; ++col)
-            if (row.damaged[static_cast<std::size_t>(col)])
-                cells.push_back({year_, month_, day, col});
-    }
-    return cells;
 }
 
 } // namespace app

@@ -20,11 +20,6 @@ struct DayRow {
     std::array<bool, kColumnCount> damaged{};
 };
 
-struct DamagedCell {
-    int year, month, day, col;
-    bool operator==(const DamagedCell&) const = default;
-};
-
 class MonthRows {
 public:
     // Shows (year, month) of `record` from now on; every row is worked out again.
@@ -37,8 +32,6 @@ public:
 
     // Row of day 1..31; throws RangeError outside or when nothing is shown.
     const DayRow& Row(int day);
-    // The damaged cells of the month's days, in day and column order.
-    std::vector<DamagedCell> Damage();
 
 private:
     const store::TPersonData* record_ = nullptr;

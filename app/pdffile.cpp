@@ -1,16 +1,14 @@
 #include "app/pdffile.h"
 
 #include "app/appinfo.h"
-#include "platform/systemreason.h"
+#include "platform/outputfile.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
-#include <cerrno>
 #include <cstdio>
 
 namespace app {
@@ -57,12 +55,9 @@ bool WriteLandscapePdf(const QString& path, const QString& title,
             return fail(QStringLiteral("Kunde inte skriva PDF-filen till standard ut."));
         return true;
     }
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        return fail(QStringLiteral("Kunde inte spara %1: %2.")
-                        .arg(QDir::toNativeSeparators(path),
-                             platform::SystemReason(errno != 0 ? errno : EIO)));
+    const QString problem = platform::WriteOutputFile(path, pdf);
+    if (!problem.isEmpty())
+        return fail(problem);
     return true;
 }
 

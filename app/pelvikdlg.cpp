@@ -248,8 +248,11 @@ void TPelvikDlg::LoadPersonAndAnnounce(int person) {
             Record().Month = static_cast<std::uint32_t>(now.Month());
         }
     }
+    // A damaged Year or Month would leave the window blank and drop what is typed there.
+    if (result.status != store::LoadStatus::NoFile)
+        OpenOnAMonthTheFileHolds(result.path);
     undo_.clear();
-    reportedDamage_.clear();
+    reportedMonths_.clear();
     RememberSavedState();
     if (!result.message.isEmpty())
         Notify(result.message);
@@ -394,16 +397,8 @@ void TPelvikDlg::ComputeSummary() {
     ClearSummary();
     if (!store::HasMonthInRange(Record()))
         return;
-    const std::vector<app::DamagedCell> damage = rows_.Damage();
-    if (!damage.empty()) {
-        const app::DamagedCell& first = damage.front();
-        dialogs_->ShowProblem(
-            this, QStringLiteral("Månaden kan inte summeras: den %1 har ett skadat värde i "
-                                 "kolumnen %2 (visas som ”%3”). Skriv om dagens tider först.")
-                      .arg(app::DateInWords(first.year, first.month, first.day),
-                           QString::fromUtf8(app::ColumnAt(first.col).name), app::kDamagedText));
+    if (!MonthIsSound(static_cast<int>(Record().Year), static_cast<int>(Record().Month)))
         return;
-    }
     const std::optional<app::MonthSummary> summary =
         app::ComputeSummary(Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position());
     if (!summary)
@@ -425,7 +420,8 @@ const store::TPersonData* TPelvikDlg::RecordAsShown() {
 
 void TPelvikDlg::BitBtn4Click() {
     const store::TPersonData* record = RecordAsShown();
-    if (record == nullptr)
+    if (record == nullptr || !store::HasMonthInRange(*record) ||
+        !MonthIsSound(static_cast<int>(record->Year), static_cast<int>(record->Month)))
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
@@ -442,7 +438,8 @@ void TPelvikDlg::BitBtn4Click() {
 
 void TPelvikDlg::BitBtn5Click() {
     const store::TPersonData* shown = RecordAsShown();
-    if (shown == nullptr || !store::HasMonthInRange(*shown))
+    if (shown == nullptr || !store::HasMonthInRange(*shown) ||
+        !MonthIsSound(static_cast<int>(shown->Year), static_cast<int>(shown->Month)))
         return;
     const store::TPersonData& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
@@ -463,8 +460,11 @@ void TPelvikDlg::BitBtn5Click() {
 void TPelvikDlg::BitBtn6Click() {
     // The year as the record holds it: every edit is in it, and a refused text must be
     // mended first.
-    if (!StoreGridToRecord())
+    if (!StoreGridToRecord() || !store::HasMonthInRange(Record()))
         return;
+    for (int month = 1; month <= store::kMonthCount; ++month)
+        if (!MonthIsSound(static_cast<int>(Record().Year), month))
+            return;
     app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
                           *dialogs_);
 }
@@ -573,4 +573,6 @@ void TPelvikDlg::showEvent(QShowEvent* event) {
         const QString notice = std::exchange(pendingNotice_, QString());
         dialogs_->ShowProblem(this, notice);
     }
+    if (std::exchange(damageWaiting_, false))
+        ReportDamage();
 }

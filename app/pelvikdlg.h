@@ -21,6 +21,7 @@
 #include "app/userdialogs.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
+#include "rules/damage.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
 
@@ -31,6 +32,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Ui {
@@ -129,7 +131,18 @@ private:
     void ShowSettings();
     void ClearSummary();
     void UpdateTitle();
+    // Offers the repair of the month on view when the damage gate finds it damaged, once per
+    // month for each person loaded (pelvikdlg_damage.cpp).
     void ReportDamage();
+    // The damage gate before figures or pages: true for a sound month; otherwise the one
+    // sentence is shown with its repair offered, and false.
+    bool MonthIsSound(int year, int month);
+    void OfferRepair(int year, int month, const std::vector<rules::DamagedValue>& damage);
+    // "rensa dagen"/"rensa": every damaged value of the month put to 0, one undo step.
+    void RepairMonth(int year, int month, const QString& repair);
+    // A loaded Year or Month the file does not hold: the window opens on today's month
+    // instead, and says so.
+    void OpenOnAMonthTheFileHolds(const QString& file);
     void Notify(const QString& message);
     // Puts one change of the record on the undo stack (and so into the record).
     void Push(const QString& undoText, int mergeKey, std::vector<app::RecordPatch> patches);
@@ -148,7 +161,8 @@ private:
     QUndoStack undo_;
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;
-    std::vector<app::DamagedCell> reportedDamage_; // told once per person loaded
+    std::vector<std::pair<int, int>> reportedMonths_; // damage told once per person loaded
+    bool damageWaiting_ = false; // damage found before the window was on screen
 
     // The cell being typed into: its keystrokes merge into one undo step, and Escape puts
     // back `entrySnapshot_`, the day as it was when the typing began.

@@ -103,24 +103,6 @@ void TPelvikDlg::ShowSettings() {
     ui_->LabeledEdit13->SetLabelText(NetPayLabel(ui_->UpDown3->Position()));
 }
 
-void TPelvikDlg::ReportDamage() {
-    QStringList places;
-    for (const DamagedCell& cell : rows_.Damage()) {
-        if (std::find(reportedDamage_.begin(), reportedDamage_.end(), cell) !=
-            reportedDamage_.end())
-            continue;
-        reportedDamage_.push_back(cell);
-        places << QStringLiteral("den %1 i kolumnen %2")
-                      .arg(DateInWords(cell.year, cell.month, cell.day),
-                           QString::fromUtf8(ColumnAt(cell.col).name));
-    }
-    if (places.isEmpty())
-        return;
-    Notify(QStringLiteral("Filen %1 har skadade värden: %2. De visas som ”%3”, sparas som de är "
-                          "och räknas om först när dagens tider skrivs om.")
-               .arg(store::CurrentFileName(), places.join(QStringLiteral(", ")), kDamagedText));
-}
-
 void TPelvikDlg::ApplyDayEntries(const QString& undoText,
                                  const std::vector<DayEntryChange>& changes) {
     if (changes.empty())

@@ -1,7 +1,9 @@
 #include "app/settingfields.h"
 
+#include "app/gridcolumns.h"
 #include "platform/codepage.h"
 #include "platform/widgets/edits.h"
+#include "rules/damage.h"
 #include "timetext/realtext.h"
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
@@ -46,7 +48,11 @@ const std::array<TextEdit, 3> kTextEdits = {{
     {&Ui::TPelvikDlg::LabeledEdit16, &store::TPersonData::Area, "område"},
 }};
 
+// A damaged rate (NaN, infinite, negative, absurdly large) shows as a damaged cell does; a
+// new rate typed over it replaces it.
 QString RateText(const store::Extended80& rate) {
+    if (!rules::RateFits(rate))
+        return kDamagedText;
     return QString::fromLatin1(timetext::RealToSpacePadded(0, rate.Value()));
 }
 

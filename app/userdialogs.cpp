@@ -55,6 +55,18 @@ void MessageBoxDialogs::ShowProblem(QWidget* parent, const QString& message) {
     QMessageBox::warning(parent, QString::fromUtf8(kProgramTitle), message);
 }
 
+bool MessageBoxDialogs::OfferRepair(QWidget* parent, const QString& message,
+                                    const QString& action) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), message,
+                    QMessageBox::NoButton, parent);
+    QPushButton* repair = box.addButton(action, QMessageBox::AcceptRole);
+    QPushButton* close = box.addButton(QStringLiteral("Stäng"), QMessageBox::RejectRole);
+    box.setDefaultButton(close);
+    box.setEscapeButton(close);
+    box.exec();
+    return box.clickedButton() == repair;
+}
+
 void MessageBoxDialogs::Inform(QWidget* parent, const QString& message) {
     QMessageBox::information(parent, QString::fromUtf8(kProgramTitle), message);
 }

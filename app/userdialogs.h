@@ -25,6 +25,14 @@ public:
     virtual void ShowProblem(QWidget* parent, const QString& message) = 0;
     // A plain notice (where a file was written).
     virtual void Inform(QWidget* parent, const QString& message) = 0;
+    // A damaged month, with the way out the sentence names (`action`: "rensa dagen" or
+    // "rensa") on a button of its own; true only when the user chose it. Without a box of
+    // its own the problem is shown and nothing repaired.
+    virtual bool OfferRepair(QWidget* parent, const QString& message, const QString& action) {
+        ShowProblem(parent, message);
+        (void)action;
+        return false;
+    }
     // The print dialog, owned by the window; true when the user confirmed it. Printing to a
     // PDF file there offers `pdfPath`, the file the "pdf" button offers.
     virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) = 0;
@@ -42,6 +50,7 @@ public:
     bool ConfirmLeaveWithoutSaving(QWidget* parent, const QString& message) override;
     void ShowProblem(QWidget* parent, const QString& message) override;
     void Inform(QWidget* parent, const QString& message) override;
+    bool OfferRepair(QWidget* parent, const QString& message, const QString& action) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) override;
     QString AskPdfFileName(QWidget* parent, const QString& title,
                            const QString& suggestedPath) override;

@@ -1,10 +1,15 @@
-// The schedule readers on any bytes: the first byte chooses the reader (even: iCalendar, odd:
-// CSV), the rest is the file. A file gives a schedule or one refusal, never both and never an
-// exception; every shift is one the time sheet can hold, one per day, in date order; and the
-// plan of importing it into an empty record computes without error.
+// The schedule readers on any bytes, through the import plan into a record: the first byte
+// chooses the reader (even: iCalendar, odd: CSV), the rest is the file. A file gives a schedule
+// or one refusal, never both and never an exception; a refusal names the file and holds no
+// control character; every shift is one the time sheet can hold, one per day, in date order;
+// the plan of importing it into an empty record computes without error, and writing every
+// planned day leaves no value the damage gate names and no control byte in a note. The corpus
+// holds the hostile schedules that once hung or crashed the reader (deep nesting, rules that
+// never match, zones that change every second or lie beyond ±14:00, rows cut short).
 
 #include "fuzzcheck.h"
 
+#include "rules/damage.h"
 #include "schedule/csvschedule.h"
 #include "schedule/icalendar.h"
 #include "schedule/importplan.h"
@@ -12,6 +17,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.schedule) {
         FUZZ_CHECK(result.error.startsWith(QStringLiteral("Schemat f.")),
                    "the refusal names the file");
+        FUZZ_CHECK(std::none_of(result.error.begin(), result.error.end(),
+                                [](QChar c) { return c.category() == QChar::Other_Control; }),
+                   "the refusal shows no control character");
         return 0;
     }
     QDate previous;
@@ -50,5 +59,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        plan.Count(schedule::DayStatus::Conflict) ==
                    static_cast<int>(plan.days.size()),
                "every planned day has a status");
+    for (const schedule::DayWrite& write :
+         schedule::WritesOf(plan, [](const QDate&) { return true; }))
+        schedule::EntryOf(*record, write.date) = write.entry;
+    for (const schedule::PlannedDay& day : plan.days) {
+        const QDate date = day.shift.date;
+        FUZZ_CHECK(rules::MonthDamage(*record, date.year(), date.month()).empty(),
+                   "an imported month passes the damage gate");
+        const std::string_view note = schedule::EntryOf(*record, date).Note.View();
+        FUZZ_CHECK(std::none_of(note.begin(), note.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                   "no control byte in a stored note");
+    }
     return 0;
 }

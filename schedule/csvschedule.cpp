@@ -154,7 +154,8 @@ public:
         const QString text = Text(column);
         const std::optional<std::int32_t> seconds = timetext::ExactClockTextToSeconds(text);
         if (!seconds)
-            throw Fault{Where(column), QStringLiteral("\"%1\" är ingen tid (TT:MM)").arg(text)};
+            throw Fault{Where(column),
+                        QStringLiteral("\"%1\" är ingen tid (TT:MM)").arg(QuotedText(text))};
         return *seconds;
     }
 
@@ -168,9 +169,9 @@ public:
         const QString text = Text(column);
         const std::optional<std::int32_t> seconds = timetext::ExactHoursTextToSeconds(text);
         if (!seconds)
-            throw Fault{
-                Where(column),
-                QStringLiteral("\"%1\" är inget antal timmar (till exempel 1.50)").arg(text)};
+            throw Fault{Where(column),
+                        QStringLiteral("\"%1\" är inget antal timmar (till exempel 1.50)")
+                            .arg(QuotedText(text))};
         return seconds;
     }
 
@@ -225,7 +226,9 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     shift.overtimeSingle = reader.OptionalHours(Column::OvertimeSingle);
     shift.overtimeQualified = reader.OptionalHours(Column::OvertimeQualified);
     if (reader.Has(Column::Note)) {
-        shift.note = reader.Text(Column::Note);
+        // A note typed into the grid holds no control character; a NUL or escape from the
+        // file would be stored and written out raw by the next export.
+        shift.note = NoteText(reader.Text(Column::Note));
         if (shift.note->size() > kNoteCapacity) {
             shift.remark = QStringLiteral("anteckningen kortas till %1 tecken").arg(kNoteCapacity);
             shift.note->truncate(kNoteCapacity);
@@ -237,6 +240,8 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
                        shift.note.value_or(QString()).isEmpty();
     if (empty)
         return std::nullopt;
+    if (const std::optional<QString> why = WhyNoShift(shift))
+        throw Fault{shift.source, *why};
     return shift;
 }
 
@@ -257,12 +262,23 @@ Schedule ReadRows(const std::vector<Row>& rows) {
                                        "för mycket, kanske i en anteckning utan citattecken)")
                             .arg(row.fields.size())
                             .arg(width)};
+        // A row cut short (a file truncated, a field lost) would read its missing times as
+        // 00:00 and import a shift nobody planned.
+        if (row.fields.size() < width)
+            throw Fault{QStringLiteral("rad %1").arg(row.line),
+                        QStringLiteral("raden har %1 fält men rubrikraden %2: kolumnen \"%3\" "
+                                       "saknas")
+                            .arg(row.fields.size())
+                            .arg(width)
+                            .arg(QuotedText(FromSpreadsheetSafeText(
+                                rows.front().fields.at(row.fields.size()).trimmed())))};
         const RowReader reader(row, positions);
         const QString dateText = reader.Text(Column::Date).trimmed();
         const QDate date = QDate::fromString(dateText, Qt::ISODate);
         if (!date.isValid() || dateText.size() != 10)
-            throw Fault{reader.Where(Column::Date),
-                        QStringLiteral("\"%1\" är inget datum (ÅÅÅÅ-MM-DD)").arg(dateText)};
+            throw Fault{
+                reader.Where(Column::Date),
+                QStringLiteral("\"%1\" är inget datum (ÅÅÅÅ-MM-DD)").arg(QuotedText(dateText))};
         if (const auto it = lineOfDate.find(date); it != lineOfDate.end())
             throw Fault{
                 reader.Where(Column::Date),

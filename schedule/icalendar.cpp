@@ -1,5 +1,7 @@
 #include "schedule/icalendar.h"
 
+#include "schedule/calendarbounds.h"
+
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
 
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
 namespace schedule {
 
@@ -22,8 +25,6 @@ namespace {
 
 // What the time sheet can hold: a shift starts on one day and ends within a day of it.
 constexpr qint64 kLongestShift = 24 * 3600;
-// A rule such as FREQ=MINUTELY would otherwise be walked to 2030, minute by minute.
-constexpr int kMostOccurrences = 20'000;
 
 const QTimeZone& Swedish() {
     static const QTimeZone zone(QByteArrayLiteral("Europe/Stockholm"));
@@ -42,8 +43,8 @@ QString Utf8(const char* text) {
 
 // `händelsen "Nattpass" (UID 17@plan)`: enough to find the event in the file or the calendar.
 QString EventLabel(icalcomponent* event) {
-    const QString summary = Utf8(icalcomponent_get_summary(event)).simplified();
-    const QString uid = Utf8(icalcomponent_get_uid(event));
+    const QString summary = QuotedText(Utf8(icalcomponent_get_summary(event)).simplified());
+    const QString uid = QuotedText(Utf8(icalcomponent_get_uid(event)));
     QString label = summary.isEmpty() ? QStringLiteral("händelsen utan rubrik")
                                       : QStringLiteral("händelsen \"%1\"").arg(summary);
     if (!uid.isEmpty())
@@ -219,7 +220,7 @@ struct Until {
 };
 
 // The occurrences of an event up to the end of the record's last year, in order.
-std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calendar) {
+std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calendar, Budget& budget) {
     const Zone& zone = event.start.zone;
     const auto occurrence = [&](icaltimetype wall) {
         const std::optional<qint64> epoch = zone.ToEpoch(wall);
@@ -238,6 +239,12 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
         icalrecurrencetype rule = icalproperty_get_rrule(p);
         if (rule.freq == ICAL_NO_RECURRENCE)
             throw Fault{event.label, QStringLiteral("upprepningsregeln (RRULE) kunde inte tolkas")};
+        CheckFrequency(rule, event.label);
+        budget.CountRule(event.label);
+        // Only the first start counts for a rule no day of the record's years can meet.
+        if (!MayMatchBetween(rule, std::max(DateOf(first), QDate(store::kFirstYear, 1, 1)),
+                             QDate(store::kLastYear + 1, 1, 1)))
+            continue;
         Until until;
         if (!icaltime_is_null_time(rule.until)) {
             if (rule.until.is_date)
@@ -246,20 +253,35 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
                 until.instant =
                     TimeValue{rule.until, icaltime_is_utc(rule.until) ? Zone::Utc() : zone}.Epoch(
                         event.label);
-            rule.until = icaltime_null_time();
+        }
+        // The walk ends with the record's last year: libical looks at UNTIL at every step,
+        // so a rule that stops matching no longer walks on to the year 2582. The rule's own
+        // UNTIL is compared above as an instant, in its zone.
+        rule.until = icaltime_null_time();
+        if (rule.count == 0) {
+            rule.until.year = store::kLastYear + 1;
+            rule.until.month = 1;
+            rule.until.day = 2;
         }
         const std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> iterator(
             icalrecur_iterator_new(rule, first), &icalrecur_iterator_free);
         if (!iterator)
             throw Fault{event.label, QStringLiteral("upprepningsregeln (RRULE) kunde inte tolkas")};
-        for (int n = 0;; ++n) {
+        // The walk starts at the record's first year: a series begun long before would
+        // otherwise spend its steps, and the file's budget, on years nobody imports. A rule
+        // with COUNT must be counted from its own start, which libical insists on.
+        if (first.year < store::kFirstYear && rule.count == 0) {
+            icaltimetype windowStart = first;
+            windowStart.year = store::kFirstYear;
+            windowStart.month = 1;
+            windowStart.day = 1;
+            icalrecur_iterator_set_start(iterator.get(), windowStart);
+        }
+        for (;;) {
             const icaltimetype wall = icalrecur_iterator_next(iterator.get());
             if (icaltime_is_null_time(wall) || wall.year > store::kLastYear)
                 break;
-            if (n >= kMostOccurrences)
-                throw Fault{
-                    event.label,
-                    QStringLiteral("upprepningsregeln ger fler än %1 pass").arg(kMostOccurrences)};
+            budget.CountOccurrence(event.label);
             const Occurrence o = occurrence(wall);
             if (until.Passed(o))
                 break;
@@ -268,6 +290,7 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
     }
     for (icalproperty* p = icalcomponent_get_first_property(event.component, ICAL_RDATE_PROPERTY);
          p != nullptr; p = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
+        budget.CountOccurrence(event.label);
         const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
         const icaltimetype wall =
             icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
@@ -345,13 +368,14 @@ private:
     static bool InRecordYears(const QDate& date) {
         return date.year() >= store::kFirstYear && date.year() <= store::kLastYear;
     }
+    // By label through an index: a file of many events outside the years must not cost a
+    // search through all the others for each.
     void CountOutside(const QString& label) {
-        auto it = std::find_if(outside_.begin(), outside_.end(),
-                               [&](const auto& entry) { return entry.first == label; });
-        if (it == outside_.end())
+        const auto [it, added] = outsideIndex_.try_emplace(label, outside_.size());
+        if (added)
             outside_.emplace_back(label, 1);
         else
-            ++it->second;
+            ++outside_[it->second].second;
     }
 
     // A shift across a clock change lasts an hour more or less than its clock times say.
@@ -371,7 +395,8 @@ private:
     }
 
     Schedule& schedule_;
-    std::vector<std::pair<QString, int>> outside_;
+    std::vector<std::pair<QString, int>> outside_; // in the order first met
+    std::unordered_map<QString, std::size_t> outsideIndex_;
 };
 
 // Every property libical could not read, as a fault: a file with a broken line imports
@@ -380,7 +405,7 @@ void CheckParseErrors(icalcomponent* component, const QString& where) {
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY);
          p != nullptr; p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
         throw Fault{where, QStringLiteral("en rad kunde inte tolkas (%1)")
-                               .arg(Utf8(icalproperty_get_xlicerror(p)).trimmed())};
+                               .arg(QuotedText(Utf8(icalproperty_get_xlicerror(p)).trimmed()))};
     for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
          c != nullptr; c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
         CheckParseErrors(c, icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT ? EventLabel(c) : where);
@@ -395,8 +420,9 @@ bool IsWholeCalendar(const QByteArray& bytes) {
            lines.last().trimmed().toUpper() == QByteArrayLiteral("END:VCALENDAR");
 }
 
-void ReadCalendar(icalcomponent* calendar, Collector& collector) {
+void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget) {
     CheckParseErrors(calendar, QStringLiteral("kalendern"));
+    CheckZones(calendar);
     const bool calendarCancels = icalcomponent_get_method(calendar) == ICAL_METHOD_CANCEL;
 
     // The events of one UID: the series itself and the occurrences moved or cancelled one by one.
@@ -419,10 +445,12 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector) {
         const Event event = ReadEvent(component, calendar, calendarCancels);
         std::vector<Occurrence> occurrences;
         if (IsRecurring(component) && exclusions != nullptr)
-            occurrences = OccurrencesOf(event, calendar);
-        else
+            occurrences = OccurrencesOf(event, calendar, budget);
+        else {
+            budget.CountOccurrence(event.label);
             occurrences.push_back(
                 {event.start.wall, event.start.IsDate() ? 0 : event.start.Epoch(event.label)});
+        }
         for (const Occurrence& o : occurrences) {
             if (exclusions != nullptr && exclusions->Contain(o))
                 continue;
@@ -493,6 +521,10 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
         return Refused(fileName, {},
                        QStringLiteral("filen börjar inte med BEGIN:VCALENDAR och slutar med "
                                       "END:VCALENDAR (avklippt, eller ingen iCalendar-fil)"));
+    // Before the parser sees it: the parser's clean-up and the checks below walk the nesting
+    // recursively, and the component count bounds the memory the parse takes.
+    if (const std::optional<BoundFault> fault = CheckCalendarText(bytes))
+        return Refused(fileName, fault->where, fault->reason);
     // The library's default is to abort the process on an error; a bad file is no reason.
     icalerror_set_errors_are_fatal(0);
     const std::unique_ptr<icalcomponent, decltype(&icalcomponent_free)> root(
@@ -522,10 +554,13 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
     Schedule schedule;
     try {
         Collector collector(schedule);
+        Budget budget;
         for (icalcomponent* calendar : calendars)
-            ReadCalendar(calendar, collector);
+            ReadCalendar(calendar, collector, budget);
         collector.Finish();
     } catch (const Fault& fault) {
+        return Refused(fileName, fault.where, fault.reason);
+    } catch (const BoundFault& fault) {
         return Refused(fileName, fault.where, fault.reason);
     }
     KeepOneShiftPerDay(schedule);

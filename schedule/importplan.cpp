@@ -3,6 +3,7 @@
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "rules/damage.h"
 #include "rules/supplements.h"
 #include "timetext/exacttext.h"
 
@@ -77,9 +78,27 @@ ImportPlan PlanImport(const store::TPersonData& record, const Schedule& schedule
     ImportPlan plan;
     plan.skipped = schedule.skipped;
     for (const Shift& shift : schedule.shifts) {
+        // Whatever built the schedule, nothing that cannot be a day of the sheet is planned.
+        if (const std::optional<QString> why = WhyNoShift(shift)) {
+            plan.skipped.push_back(
+                {shift.date, shift.source, *why + QStringLiteral(": importeras inte")});
+            continue;
+        }
+        // A day the damage gate names is not computed over: its repair comes first.
+        const store::TDayEntry& stored = EntryOf(record, shift.date);
+        if (const std::vector<rules::DamagedValue> damage =
+                rules::DamagedValuesOfDay(stored, shift.date.day());
+            !damage.empty()) {
+            plan.skipped.push_back(
+                {shift.date, shift.source,
+                 QStringLiteral("dagen har ett skadat värde i kolumnen %1: välj ”rensa dagen” i "
+                                "fönstret först")
+                     .arg(QString::fromUtf8(damage.front().columnName))});
+            continue;
+        }
         PlannedDay day;
         day.shift = shift;
-        day.before = EntryOf(record, shift.date);
+        day.before = stored;
         day.breakGiven = shift.breakTime.has_value();
         try {
             day.after = Imported(day.before, shift);

@@ -54,8 +54,25 @@ struct ReadResult {
     QString error;
 };
 
+// What the time sheet can hold of one day: a shift starts before 24:00 of its day and lasts
+// at most kLongestShift; a break or an overtime is no longer either.
+inline constexpr std::int32_t kLongestShift = 24 * 3600;
+
+// Why `shift` cannot be a day of the time sheet, as a clause ("starttiden 25:00 ligger inte
+// före 24:00"), or nullopt when it can. An end before the start is no fault here.
+std::optional<QString> WhyNoShift(const Shift& shift);
+
 // The refusal of a file, one sentence: "Schemat F kunde inte läsas och inget importerades:
 // <where>: <reason>."
 ReadResult Refused(const QString& fileName, const QString& where, const QString& reason);
+
+// Text from the file, fit for a message: control characters shown as "?" and at most
+// kLongestQuote characters, then "…" (a field of a megabyte is no message).
+inline constexpr qsizetype kLongestQuote = 60;
+QString QuotedText(const QString& text);
+
+// Text from the file, fit for a stored note: every control character (NUL, line break, tab,
+// escape) becomes a space, as a note typed into the grid can hold none.
+QString NoteText(const QString& text);
 
 } // namespace schedule

@@ -3,9 +3,18 @@
 #include "schedule/csvschedule.h"
 #include "schedule/icalendar.h"
 
+#include "platform/systemreason.h"
+#include "timetext/exacttext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace schedule {
 
@@ -17,28 +26,87 @@ ReadResult Refused(const QString& fileName, const QString& where, const QString&
     return {std::nullopt, sentence + QStringLiteral(": %1.").arg(reason)};
 }
 
+namespace {
+
+QString WithoutControls(const QString& text, QChar replacement) {
+    QString clean = text;
+    for (QChar& c : clean) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = replacement;
+    }
+    return clean;
+}
+
+} // namespace
+
+QString QuotedText(const QString& text) {
+    const QString cut =
+        text.size() > kLongestQuote ? text.left(kLongestQuote) + QStringLiteral("…") : text;
+    return WithoutControls(cut, QLatin1Char('?'));
+}
+
+QString NoteText(const QString& text) {
+    return WithoutControls(text, QLatin1Char(' '));
+}
+
+std::optional<QString> WhyNoShift(const Shift& shift) {
+    const auto clock = [](std::int32_t seconds) {
+        return timetext::SecondsToExactClockText(seconds);
+    };
+    const QString limit = clock(kLongestShift);
+    if (shift.start < 0 || shift.start >= kLongestShift)
+        return QStringLiteral("starttiden %1 ligger inte mellan 00:00 och 23:59")
+            .arg(clock(shift.start));
+    if (shift.end < 0)
+        return QStringLiteral("sluttiden %1 är negativ").arg(clock(shift.end));
+    if (shift.end >= shift.start && shift.end - shift.start > kLongestShift)
+        return QStringLiteral("passet %1–%2 är längre än ett dygn (högst %3 timmar)")
+            .arg(clock(shift.start), clock(shift.end), limit);
+    const auto tooLong = [](const std::optional<std::int32_t>& value) {
+        return value && (*value < 0 || *value > kLongestShift);
+    };
+    if (tooLong(shift.breakTime))
+        return QStringLiteral("rasten %1 är längre än ett dygn (högst %2)")
+            .arg(clock(*shift.breakTime), limit);
+    if (tooLong(shift.overtimeSingle) || tooLong(shift.overtimeQualified))
+        return QStringLiteral("övertiden är längre än ett dygn (högst %1 timmar)").arg(limit);
+    return std::nullopt;
+}
+
+// Only a regular file is a schedule, as only regular files are data files: opening a named
+// pipe would wait for a writer, a device could give bytes without end. The type is tested on
+// the open descriptor, opened without waiting, so nothing swapped in between is read.
 ReadResult ReadScheduleFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Refused(path, {}, QStringLiteral("filen finns inte"));
-    if (info.isDir())
-        return Refused(path, {}, QStringLiteral("det är en mapp"));
-    if (info.size() > kLargestScheduleFile)
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Refused(path, {},
+                       errno == ENOENT ? QStringLiteral("filen finns inte")
+                                       : platform::SystemReason(errno));
+    QFile file;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = S_ISREG(info.st_mode) ? platform::SystemReason(errno)
+                                                     : platform::FileTypeReason(info.st_mode);
+        ::close(fd);
+        return Refused(path, {}, reason);
+    }
+    if (info.st_size > kLargestScheduleFile)
         return Refused(path, {}, QStringLiteral("filen är för stor för att vara ett schema"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Refused(path, {}, file.errorString());
     const QByteArray bytes = file.read(kLargestScheduleFile + 1);
     if (file.error() != QFileDevice::NoError)
         return Refused(path, {}, file.errorString());
     if (bytes.size() > kLargestScheduleFile)
         return Refused(path, {}, QStringLiteral("filen är för stor för att vara ett schema"));
+    const QFileInfo named(path);
 
     QByteArray start = bytes.left(64).trimmed();
     if (start.startsWith("\xEF\xBB\xBF"))
         start = start.mid(3).trimmed();
     const bool calendar = start.toUpper().startsWith("BEGIN:VCALENDAR") ||
-                          info.suffix().compare(QStringLiteral("ics"), Qt::CaseInsensitive) == 0;
+                          named.suffix().compare(QStringLiteral("ics"), Qt::CaseInsensitive) == 0;
     return calendar ? ReadICalendar(bytes, path) : ReadScheduleCsv(bytes, path);
 }
 

@@ -111,8 +111,15 @@ private:
 FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarget* into) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0)
-        return errno == ENOENT ? FileLook{} : Failed(platform::SystemReason(errno));
+    if (::stat(name.constData(), &info) != 0) {
+        const int error = errno;
+        // A link whose target is gone is no missing file: a save would create the target,
+        // wherever the link points, outside the data folder.
+        if (error == ENOENT && ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode))
+            return {FileLook::Kind::NotRegular,
+                    QStringLiteral("det är en länk till en fil som inte finns"), 0, 0, 0};
+        return error == ENOENT ? FileLook{} : Failed(platform::SystemReason(error));
+    }
     if (!S_ISREG(info.st_mode))
         return {FileLook::Kind::NotRegular, platform::FileTypeReason(info.st_mode), 0, 0, 0};
     const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));

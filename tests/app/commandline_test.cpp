@@ -166,6 +166,8 @@ protected:
         ASSERT_EQ(::mkfifo(QFile::encodeName(Data(QStringLiteral("pel_vik7.dat"))), 0600), 0);
         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Data(QStringLiteral("pel_vik8.dat"))));
         ASSERT_TRUE(QDir().mkpath(Data(QStringLiteral("pel_vik9.dat"))));
+        ASSERT_TRUE(QFile::link(out_.filePath(QStringLiteral("saknas/r.pdf")),
+                                Data(QStringLiteral("borta.pdf"))));
         {
             QFile longer(Data(QStringLiteral("pel_vik0.dat")));
             ASSERT_TRUE(longer.open(QIODevice::WriteOnly));
@@ -237,6 +239,9 @@ TEST_F(CommandLineTest, CsvHasAHeaderAndOneRowPerDayOfTheMonth) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QString());
 
+    // The days carry pay: the owner alone reads them, whatever the umask.
+    EXPECT_EQ(QFileInfo(path).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
     const QString csv = QString::fromUtf8(ReadFile(path));
     ASSERT_TRUE(csv.endsWith(QStringLiteral("\r\n")));
     const QStringList rows = csv.chopped(2).split(QStringLiteral("\r\n"));
@@ -268,6 +273,9 @@ TEST_F(CommandLineTest, PdfIsTheMonthsReportWrittenWithoutADisplay) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, QString());
     EXPECT_EQ(run.err, QString());
+    EXPECT_EQ(QFileInfo(path).permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser)
+        << "the page carries the personal identity number";
 
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"),
@@ -332,8 +340,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
     const QStringList p3 = person("3") + april;
     const char* const damaged =
         "Datafilen {data}/pel_vik6.dat är skadad den 2026-04-01 i kolumnen starttid: det sparade "
-        "värdet 2147483648 sekunder är orimligt; öppna månaden i fönstret och skriv in dagens "
-        "tider igen.";
+        "värdet 2147483648 sekunder är orimligt; visa april 2026 i fönstret och välj ”rensa "
+        "dagen”, så räknas månaden igen.";
     const Case cases[] = {
         {"person above 9", person("10") + april + toCsv,
          "Personen måste vara ett heltal från 0 till 9 (inte \"10\")."},
@@ -390,16 +398,20 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "öppna personen i fönstret och spara för att rätta filen."},
         {"computed column damaged", person("1") + april + QStringList{summary},
          "Datafilen {data}/pel_vik1.dat är skadad den 2026-04-11 i kolumnen obvard: det sparade "
-         "värdet 4294967295 sekunder är orimligt; öppna månaden i fönstret och skriv in dagens "
-         "tider igen."},
+         "värdet 4294967295 sekunder är orimligt; visa april 2026 i fönstret och välj ”rensa "
+         "dagen”, så räknas månaden igen."},
         {"several values damaged", person("2") + april + toCsv,
          "Datafilen {data}/pel_vik2.dat är skadad den 2026-04-02 i kolumnen timtid: arbetstiden "
-         "går inte att räkna ut (och 2 värden till i månaden); öppna månaden i fönstret och "
-         "skriv in dagens tider igen."},
+         "går inte att räkna ut (och 2 skadade värden till); visa april 2026 i fönstret och "
+         "välj ”rensa”, så räknas månaden igen."},
         {"damaged day, summary", person("6") + april + QStringList{summary}, damaged},
         {"damaged day, csv", person("6") + april + toCsv, damaged},
         {"damaged day, pdf", person("6") + april + QStringList{pdf, QStringLiteral("{out}/r.pdf")},
          damaged},
+        {"csv onto a device", p3 + QStringList{csv, QStringLiteral("/dev/null")},
+         "Kunde inte spara /dev/null: det är en enhetsfil, inte en vanlig fil."},
+        {"pdf onto a link to nowhere", p3 + QStringList{pdf, QStringLiteral("{data}/borta.pdf")},
+         "Kunde inte spara {data}/borta.pdf: det är en länk till en fil som inte finns."},
         {"csv into a missing folder", p3 + QStringList{csv, QStringLiteral("{out}/saknas/m.csv")},
          "Kunde inte spara {out}/saknas/m.csv: filen eller mappen finns inte."},
         {"pdf into a missing folder", p3 + QStringList{pdf, QStringLiteral("{out}/saknas/r.pdf")},

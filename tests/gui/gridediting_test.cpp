@@ -481,7 +481,7 @@ TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) 
     EXPECT_EQ(Grid().Cell(4, 11), QStringLiteral("08.00"));
     ASSERT_EQ(dialogs_->problems.size(), 1);
     const QString told = dialogs_->problems.front();
-    for (const char* part : {"11 april 2026", "obvard", "pel_vik0.dat"})
+    for (const char* part : {"2026-04-11", "obvard", "pel_vik0.dat", "rensa dagen"})
         EXPECT_TRUE(told.contains(QString::fromUtf8(part))) << told.toStdString();
     // Painting the row again and again tells nothing more.
     for (int i = 0; i < 3; ++i)
@@ -501,7 +501,7 @@ TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) 
     // "summera" names the damage instead of adding it up.
     QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
     ASSERT_EQ(dialogs_->problems.size(), 2);
-    EXPECT_TRUE(dialogs_->problems.back().contains(QStringLiteral("11 april 2026")));
+    EXPECT_EQ(dialogs_->problems.back(), told);
     EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
 
     // Editing another day changes only that day's bytes.

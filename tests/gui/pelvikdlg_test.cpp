@@ -332,15 +332,19 @@ TEST_F(MainWindowTest, TailOfALongerFileSurvivesASaveAnsweredWithDefaults) {
         ASSERT_EQ(out.write(file), file.size());
     }
     Open();
-    ASSERT_EQ(dialogs_->problems.size(), 1);
+    // The size first; then the damage gate names what 07 bytes make of April (values on the
+    // days April lacks).
+    ASSERT_EQ(dialogs_->problems.size(), 2);
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("resten finns kvar")))
         << dialogs_->problems.front().toStdString();
+    EXPECT_TRUE(dialogs_->problems.back().contains(QStringLiteral("som månaden saknar")))
+        << dialogs_->problems.back().toStdString();
     TypeInto(*Ui().LabeledEdit15, QStringLiteral("Ny"));
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // "Nej", the default
     ASSERT_EQ(dialogs_->confirmations.size(), 1);
     EXPECT_TRUE(dialogs_->confirmations.front().contains(QStringLiteral("försvinner")))
         << dialogs_->confirmations.front().toStdString();
-    EXPECT_EQ(dialogs_->problems.size(), 1) << "a refusal the user chose is no problem";
+    EXPECT_EQ(dialogs_->problems.size(), 2) << "a refusal the user chose is no problem";
     QFile kept(DataFile(0));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), file);

@@ -55,6 +55,14 @@ struct ScriptedDialogs : app::UserDialogs {
     }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
     void Inform(QWidget*, const QString& message) override { notices << message; }
+    // A damage offer is a problem shown; `repairAnswer` says whether its button is pressed.
+    bool OfferRepair(QWidget*, const QString& message, const QString& action) override {
+        problems << message;
+        repairs << action;
+        return repairAnswer;
+    }
+    bool repairAnswer = false;
+    QStringList repairs;
     bool RunPrintDialog(QWidget*, QPrinter& printer, const QString& pdfPath) override {
         printPdfPath = pdfPath;
         // "Print to file", as the dialog offers on a machine without printers.

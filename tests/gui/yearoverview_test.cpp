@@ -279,9 +279,12 @@ TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
     store::DayEntry(store::PersonRecord(), kYear, 7, 9).EndTime = 0x8000'0000U;
     EXPECT_EQ(PressYear(), nullptr);
     ASSERT_EQ(dialogs_->problems.size(), 1);
-    EXPECT_EQ(dialogs_->problems[0],
-              QStringLiteral("Årsöversikten för 2026 kan inte visas: månad 2026-07 går inte att "
-                             "räkna ut (Range check error)."));
+    // The damage gate's sentence, as "summera" and the command line give it.
+    EXPECT_TRUE(dialogs_->problems[0].endsWith(
+        QStringLiteral("pel_vik0.dat är skadad den 2026-07-09 i kolumnen sluttid: det sparade "
+                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret och "
+                       "välj ”rensa dagen”, så räknas månaden igen.")))
+        << dialogs_->problems[0].toStdString();
 
     // A year the file does not hold, as a damaged file can leave on view: nothing at all.
     store::PersonRecord().Year = 2017;

@@ -136,7 +136,9 @@ TEST(ImportPlan, TimesBeyondAnyShiftAreListedNotWritten) {
     const schedule::ImportPlan plan = schedule::PlanImport(*record, file);
     EXPECT_TRUE(plan.days.empty());
     ASSERT_EQ(plan.skipped.size(), 1u);
-    EXPECT_TRUE(plan.skipped.front().reason.startsWith(QStringLiteral("tiderna går inte")));
+    // The plan names what no day of the sheet can be before any arithmetic runs on it.
+    EXPECT_TRUE(plan.skipped.front().reason.startsWith(QStringLiteral("starttiden 596523:14")))
+        << plan.skipped.front().reason.toStdString();
 }
 
 } // namespace

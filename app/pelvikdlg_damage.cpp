@@ -1,0 +1,95 @@
+// The main window's side of the damage gate: a damaged month is named with the one sentence
+// the command line gives too, its repair is offered, and nothing turns it into figures or
+// pages until it is repaired.
+
+#include "app/pelvikdlg.h"
+
+#include "platform/datetime.h"
+#include "rules/damage.h"
+#include "store/datafile.h"
+#include "ui_pelvikdlg.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+#include <cstring>
+
+namespace {
+
+QString DataFilePath() {
+    return store::DataFolder() + store::CurrentFileName();
+}
+
+} // namespace
+
+bool TPelvikDlg::MonthIsSound(int year, int month) {
+    const std::vector<rules::DamagedValue> damage =
+        rules::MonthDamage(store::PersonRecord(), year, month);
+    if (damage.empty())
+        return true;
+    OfferRepair(year, month, damage);
+    return false;
+}
+
+void TPelvikDlg::OfferRepair(int year, int month, const std::vector<rules::DamagedValue>& damage) {
+    const QString sentence =
+        rules::DamageSentence(DataFilePath(), year, month, damage) + QLatin1Char('.');
+    const QString repair = rules::RepairName(damage);
+    if (repair.isEmpty()) {
+        dialogs_->ShowProblem(this, sentence);
+        return;
+    }
+    if (dialogs_->OfferRepair(this, sentence, repair))
+        RepairMonth(year, month, repair);
+}
+
+void TPelvikDlg::RepairMonth(int year, int month, const QString& repair) {
+    std::vector<app::DayEntryChange> changes;
+    for (int day = 1; day <= store::kDaysPerMonth; ++day) {
+        const store::TDayEntry& entry = store::DayEntry(store::PersonRecord(), year, month, day);
+        const store::TDayEntry repaired = rules::Repaired(entry, year, month, day);
+        if (std::memcmp(&entry, &repaired, sizeof entry) != 0)
+            changes.push_back({year, month, day, repaired});
+    }
+    ApplyDayEntries(
+        QStringLiteral("%1 %2-%3").arg(repair).arg(year).arg(month, 2, 10, QLatin1Char('0')),
+        changes);
+}
+
+void TPelvikDlg::ReportDamage() {
+    const int year = static_cast<int>(store::PersonRecord().Year);
+    const int month = static_cast<int>(store::PersonRecord().Month);
+    // Told once per month for each person loaded: showing the month again says nothing new.
+    const std::pair<int, int> shown{year, month};
+    if (std::find(reportedMonths_.begin(), reportedMonths_.end(), shown) != reportedMonths_.end())
+        return;
+    const std::vector<rules::DamagedValue> damage =
+        rules::MonthDamage(store::PersonRecord(), year, month);
+    if (damage.empty())
+        return;
+    // Before the window is on screen the offer waits for it (showEvent).
+    damageWaiting_ = !isVisible();
+    if (damageWaiting_)
+        return;
+    reportedMonths_.push_back(shown);
+    OfferRepair(year, month, damage);
+}
+
+void TPelvikDlg::OpenOnAMonthTheFileHolds(const QString& file) {
+    store::TPersonData& record = store::PersonRecord();
+    if (store::HasMonthInRange(record))
+        return;
+    const platform::DateTime now = platform::Now();
+    const bool nowHeld = now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear;
+    const QString before = QStringLiteral("%1-%2").arg(record.Year).arg(record.Month);
+    record.Year = static_cast<std::uint32_t>(nowHeld ? now.Year() : store::kLastYear);
+    record.Month = static_cast<std::uint32_t>(nowHeld ? now.Month() : 12);
+    Notify(QStringLiteral("Datafilen %1 anger månaden %2, som inte finns i filen (den rymmer "
+                          "åren %3–%4); i stället visas %5-%6. Inget annat i filen ändras.")
+               .arg(QDir::toNativeSeparators(file), before)
+               .arg(store::kFirstYear)
+               .arg(store::kLastYear)
+               .arg(record.Year)
+               .arg(record.Month, 2, 10, QLatin1Char('0')));
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Writing a file the user named (a PDF, a CSV): all or nothing, readable by the owner alone,
+// and only where a regular file is or none at all. The pages carry a personal identity number
+// and pay; and as root a device node or a pipe in the named place would otherwise be replaced
+// by a regular file (QSaveFile renames its temporary file over whatever is there).
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Why `path` cannot take an output file, as a clause ("det är en enhetsfil, inte en vanlig
+// fil", "det är en länk till en fil som inte finns"), or empty when it names a regular file
+// (also through a link) or nothing yet.
+QString OutputPlaceProblem(const QString& path);
+
+// Writes `bytes` to `path` through a temporary file that replaces the old one only when every
+// byte is written, with mode 0600. Empty on success, else the sentence why, naming the file.
+QString WriteOutputFile(const QString& path, const QByteArray& bytes);
+
+} // namespace platform

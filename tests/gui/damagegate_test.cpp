@@ -1,0 +1,155 @@
+// The damage gate in the real window: "summera", "år", "pdf" and "utskrift" refuse a damaged
+// month with the command line's sentence and offer its repair; the repair is one undo step
+// that changes only the damaged bytes; a damaged rate shows as #### and takes a new one; a
+// Year or Month the file does not hold opens today's month with a sentence.
+
+#include "tests/gui/windowfixture.h"
+
+#include "rules/damage.h"
+#include "store/defaults.h"
+
+#include <limits>
+
+namespace {
+
+using namespace testwindow;
+
+class DamageGateTest : public MainWindowTest {
+protected:
+    void WriteRecord(const std::function<void(store::TPersonData&)>& change) {
+        auto record = std::make_unique<store::TPersonData>();
+        store::ResetToBaseDefaults(*record);
+        store::ApplyPersonDefaults(*record, 0);
+        record->Year = 2026;
+        record->Month = 4;
+        change(*record);
+        ASSERT_TRUE(QDir().mkpath(dataHome_.path() + QStringLiteral("/skiftora64")));
+        QFile file(DataFile(0));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(reinterpret_cast<const char*>(record.get()), sizeof *record),
+                  static_cast<qint64>(sizeof *record));
+    }
+
+    QByteArray FileBytes() {
+        QFile file(DataFile(0));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    static std::size_t OffsetOf(const void* field) {
+        return static_cast<std::size_t>(static_cast<const char*>(field) -
+                                        reinterpret_cast<const char*>(&store::PersonRecord()));
+    }
+
+    void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+};
+
+// The damaged April: ObWeekday 0xFFFFFFFF on Saturday the 11th and on position 31.
+void DamageApril(store::TPersonData& record) {
+    store::DayEntry(record, 2026, 4, 11).ObWeekday = 0xFFFF'FFFF;
+    store::DayEntry(record, 2026, 4, 31).ObWeekday = 0xFFFF'FFFF;
+    store::DayEntry(record, 2026, 4, 14).StartTime = 7 * 3600; // a sound day beside them
+    store::DayEntry(record, 2026, 4, 14).EndTime = 15 * 3600;
+}
+
+TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedBytes) {
+    ASSERT_NO_FATAL_FAILURE(WriteRecord(DamageApril));
+    const QByteArray before = FileBytes();
+    Open();
+    const QString sentence =
+        QStringLiteral("Datafilen %1 är skadad den 2026-04-11 i kolumnen obvard: det sparade "
+                       "värdet 4294967295 sekunder är orimligt (och 1 skadat värde till); visa "
+                       "april 2026 i fönstret och välj ”rensa”, så räknas månaden igen.")
+            .arg(DataFile(0));
+    // Told when the month is shown, with the repair on offer.
+    ASSERT_EQ(dialogs_->problems, QStringList{sentence});
+    EXPECT_EQ(dialogs_->repairs, QStringList{QStringLiteral("rensa")});
+    EXPECT_EQ(Grid().Cell(7, 11), QStringLiteral("####"));
+
+    // "summera", "år", "pdf" and "utskrift" refuse with the same sentence and make nothing.
+    dialogs_->pdfTo = dataHome_.filePath(QStringLiteral("april.pdf"));
+    dialogs_->printTo = dataHome_.filePath(QStringLiteral("utskrift.pdf"));
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(Ui().BitBtn3), static_cast<QAbstractButton*>(Ui().BitBtn6),
+          static_cast<QAbstractButton*>(Ui().BitBtn5),
+          static_cast<QAbstractButton*>(Ui().BitBtn4)}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        dialogs_->problems.clear();
+        Press(button);
+        EXPECT_EQ(dialogs_->problems, QStringList{sentence});
+    }
+    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
+    EXPECT_FALSE(QFile::exists(dialogs_->pdfTo));
+    EXPECT_FALSE(QFile::exists(dialogs_->printTo));
+
+    // "rensa" from "summera": one undo step; the figures come and the file changes in the two
+    // damaged fields only.
+    dialogs_->repairAnswer = true;
+    Press(Ui().BitBtn3);
+    EXPECT_TRUE(rules::MonthDamage(store::PersonRecord(), 2026, 4).empty());
+    EXPECT_NE(Grid().Cell(7, 11), QStringLiteral("####"));
+    dialogs_->repairAnswer = false;
+    Press(Ui().BitBtn3);
+    EXPECT_EQ(Ui().LabeledEdit5->text(), QStringLiteral("8.00"));
+    Press(Ui().BitBtn1);
+    const QByteArray after = FileBytes();
+    ASSERT_EQ(after.size(), before.size());
+    const std::size_t day11 =
+        OffsetOf(&store::DayEntry(store::PersonRecord(), 2026, 4, 11).ObWeekday);
+    const std::size_t day31 =
+        OffsetOf(&store::DayEntry(store::PersonRecord(), 2026, 4, 31).ObWeekday);
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        const bool mended = (at >= day11 && at < day11 + 4) || (at >= day31 && at < day31 + 4);
+        ASSERT_EQ(after[i], mended ? '\0' : before[i]) << "byte " << i;
+    }
+    // And the repair is undone in one step.
+    QLineEdit* editor = ClickCell(1, 5);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2026, 4, 11).ObWeekday, 0xFFFF'FFFFu);
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2026, 4, 31).ObWeekday, 0xFFFF'FFFFu);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
+}
+
+TEST_F(DamageGateTest, ADamagedRateShowsAsDamagedAndTakesANewOne) {
+    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::TPersonData& record) {
+        record.HourlyWage = store::Extended80::From(std::numeric_limits<long double>::quiet_NaN());
+        store::DayEntry(record, 2026, 4, 14).StartTime = 7 * 3600;
+        store::DayEntry(record, 2026, 4, 14).EndTime = 15 * 3600;
+    }));
+    Open();
+    EXPECT_EQ(Ui().LabeledEdit1->text(), QStringLiteral("####"));
+    ASSERT_EQ(dialogs_->problems.size(), 1);
+    EXPECT_TRUE(dialogs_->problems[0].contains(QStringLiteral("i fältet timlön")))
+        << dialogs_->problems[0].toStdString();
+    EXPECT_TRUE(dialogs_->repairs.isEmpty()); // typed over, not cleared
+    Press(Ui().BitBtn3);
+    EXPECT_EQ(dialogs_->problems.size(), 2);
+    EXPECT_TRUE(Ui().LabeledEdit9->text().isEmpty());
+
+    TypeInto(*Ui().LabeledEdit1, QStringLiteral("150"));
+    Press(Ui().BitBtn3);
+    EXPECT_EQ(dialogs_->problems.size(), 2);
+    EXPECT_EQ(Ui().LabeledEdit9->text(), QStringLiteral("1200.00"));
+}
+
+TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
+    platform::SetClock([] { return QDateTime(QDate(2026, 4, 20), QTime(9, 0)); });
+    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::TPersonData& record) {
+        record.Year = 2031;
+        record.Month = 13;
+    }));
+    Open();
+    ASSERT_EQ(dialogs_->problems.size(), 1);
+    EXPECT_TRUE(dialogs_->problems[0].contains(
+        QStringLiteral("anger månaden 2031-13, som inte finns i filen")))
+        << dialogs_->problems[0].toStdString();
+    EXPECT_EQ(store::PersonRecord().Year, 2026u);
+    EXPECT_EQ(store::PersonRecord().Month, 4u);
+    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("April"));
+    TypeIntoCell(1, 20, QStringLiteral("0630"));
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
+}
+
+} // namespace
