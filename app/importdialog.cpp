@@ -92,9 +92,8 @@ QTableWidgetItem* Item(const QString& text) {
 
 ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& plan,
                            QWidget* parent)
-    : QDialog(parent), plan_(plan) {
+    : QDialog(parent), plan_(plan), fileName_(fileName) {
     setWindowTitle(QStringLiteral("Importera schema"));
-    fileName_ = fileName;
     heading_ = new QLabel(this);
     heading_->setWordWrap(true);
 
