@@ -6,6 +6,7 @@
 #include "app/csvexport.h"
 #include "app/importcommand.h"
 #include "app/pdffile.h"
+#include "app/versionscommand.h"
 #include "app/qttranslation.h"
 #include "app/report.h"
 #include "app/summary.h"
@@ -47,7 +48,7 @@ namespace app {
 
 namespace {
 
-enum class Mode { Help, Version, Summary, Pdf, Csv, Import };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Versions };
 
 struct Request {
     Mode mode = Mode::Help;
@@ -59,6 +60,7 @@ struct Request {
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
     ImportRequest import; // Mode::Import
+    VersionsRequest versions; // Mode::Versions
 };
 
 // A request, or the one sentence that says why there is none.
@@ -124,6 +126,16 @@ struct Options {
     const QCommandLineOption replace{
         QStringLiteral("replace"),
         QStringLiteral("Med --import: ersätter dagar som redan har ett annat pass.")};
+    const QCommandLineOption versions{
+        QStringLiteral("versions"),
+        QStringLiteral("Listar personens versioner: tiden då innehållet sparades, filen och "
+                       "månaderna som skiljer från filen nu, med timmar då och nu.")};
+    const QCommandLineOption restore{
+        QStringLiteral("restore"),
+        QStringLiteral("Återställer versionen från TID (som i --versions, minst till minuten); "
+                       "med --year och --month bara den månaden. Filen som ersätts sparas som "
+                       "version."),
+        QStringLiteral("TID")};
 
     Options() {
         parser.setApplicationDescription(QStringLiteral(
@@ -131,22 +143,23 @@ struct Options {
             "Utan argument startar fönstret. Med --person, --year och --month och ett av\n"
             "--summary, --pdf och --csv skriver programmet ut en sparad månad, utan\n"
             "--month hela året; datafilen läses men ändras inte. Med --person och\n"
-            "--import FIL läggs ett skiftschema in i personens datafil.\n"
+            "--import FIL läggs ett skiftschema in i personens datafil. Med --versions\n"
+            "listas personens sparade versioner och --restore TID lägger tillbaka en.\n"
             "Bara flaggorna nedan ger kommandoraden; Qt:s egna flaggor (-style, -platform,\n"
             "-reverse m.fl.) går till fönstret."));
         // "-person 3" means what "--person 3" does, not "-p -e -r ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
             {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
-        parser.addOptions({importFile, replace});
+        parser.addOptions({importFile, replace, versions, restore});
     }
 
     // Together every option of the parser: the window starts unless one of them is given.
-    std::array<const QCommandLineOption*, 8> ValueOptions() const {
-        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile};
+    std::array<const QCommandLineOption*, 9> ValueOptions() const {
+        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile, &restore};
     }
-    std::array<const QCommandLineOption*, 5> FlagOptions() const {
-        return {&help, &version, &summary, &holidayPay, &replace};
+    std::array<const QCommandLineOption*, 6> FlagOptions() const {
+        return {&help, &version, &summary, &holidayPay, &replace, &versions};
     }
 };
 
@@ -233,6 +246,51 @@ Parsed ParseImport(const Options& o) {
     return {r, {}};
 }
 
+// --versions lists the person's versions; --restore puts one back, whole or one month.
+Parsed ParseVersions(const Options& o) {
+    const QCommandLineParser& p = o.parser;
+    const QCommandLineOption& mode = p.isSet(o.restore) ? o.restore : o.versions;
+    if (p.isSet(o.versions) && p.isSet(o.restore))
+        return Refused(QStringLiteral("Ange bara ett av --versions och --restore TID."));
+    for (const QCommandLineOption* other :
+         {&o.summary, &o.pdf, &o.csv, &o.holidayPay, &o.tax, &o.importFile, &o.replace}) {
+        if (p.isSet(*other))
+            return Refused(QStringLiteral("%1 hör inte till %2.")
+                               .arg(Dashed(other->names().first()), Dashed(mode.names().first())));
+    }
+    if (!p.isSet(o.person))
+        return Refused(QStringLiteral("Ange --person N för %1.").arg(Dashed(mode.names().first())));
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    Request r;
+    r.mode = Mode::Versions;
+    r.versions.person = *person;
+    if (p.isSet(o.dataDir))
+        r.versions.dataFolder = p.value(o.dataDir);
+    if (!p.isSet(o.restore)) {
+        if (p.isSet(o.year) || p.isSet(o.month))
+            return Refused(QStringLiteral("--year och --month hör till --restore, inte till "
+                                          "--versions."));
+        return {r, {}};
+    }
+    r.versions.restoreTime = p.value(o.restore);
+    if (p.isSet(o.year) != p.isSet(o.month))
+        return Refused(QStringLiteral("Ange både --year ÅR och --month M för att återställa en "
+                                      "månad, eller ingen av dem för hela filen."));
+    if (p.isSet(o.year)) {
+        const std::optional<int> year = NumberIn(p.value(o.year), store::kFirstYear, store::kLastYear);
+        if (!year)
+            return Refused(OutOfRange("Året", store::kFirstYear, store::kLastYear, p.value(o.year)));
+        const std::optional<int> month = NumberIn(p.value(o.month), 1, 12);
+        if (!month)
+            return Refused(OutOfRange("Månaden", 1, 12, p.value(o.month)));
+        r.versions.year = *year;
+        r.versions.month = *month;
+    }
+    return {r, {}};
+}
+
 Parsed Parse(const QStringList& arguments) {
     Options o;
     QCommandLineParser& p = o.parser;
@@ -244,6 +302,8 @@ Parsed Parse(const QStringList& arguments) {
         return Accepted(Mode::Help);
     if (p.isSet(o.version))
         return Accepted(Mode::Version);
+    if (p.isSet(o.versions) || p.isSet(o.restore))
+        return ParseVersions(o);
     if (p.isSet(o.importFile))
         return ParseImport(o);
     if (p.isSet(o.replace))
@@ -447,6 +507,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Help:
         case Mode::Version:
         case Mode::Import:
+        case Mode::Versions:
             break;
         }
     } catch (const platform::FrameworkError&) {
@@ -470,6 +531,14 @@ int Run(const Request& request) {
     case Mode::Import: {
         const ImportOutcome outcome = RunImport(request.import);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
+    }
+    case Mode::Versions: {
+        const VersionsOutcome outcome = RunVersions(request.versions);
+        if (!outcome.failure)
+            return WriteToStandardOutput(outcome.lines);
+        if (!outcome.lines.isEmpty())
+            WriteToStandardOutput(outcome.lines);
+        return Fail(*outcome.failure);
     }
     case Mode::Summary:
     case Mode::Pdf:

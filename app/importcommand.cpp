@@ -155,6 +155,7 @@ ImportOutcome RunImport(const ImportRequest& request) {
                           .arg(path));
     case store::SaveStatus::UnreadableFile:
     case store::SaveStatus::WrongSizeFile:
+    case store::SaveStatus::NoRoomForVersion:
     case store::SaveStatus::Failed:
         // The store's first sentence says why; the rest of its text speaks to the window.
         return Failed(QStringLiteral("%1, så inget importerades och datafilen är oförändrad.")

@@ -9,6 +9,7 @@
 #include "app/importdialog.h"
 #include "app/report.h"
 #include "app/settingfields.h"
+#include "app/versionsdialog.h"
 #include "app/summary.h"
 #include "app/yearoverview.h"
 #include "platform/checked.h"
@@ -77,7 +78,8 @@ constexpr int kTaxMergeKey = 1200;
 
 TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::TPelvikDlg>()), dialogs_(std::move(dialogs)),
-      importQuestions_(std::make_unique<app::DialogImportQuestions>()) {
+      importQuestions_(std::make_unique<app::DialogImportQuestions>()),
+      versionQuestions_(std::make_unique<app::VersionQuestions>()) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
     // 8 points at 96 dots per inch on every control, as the window was laid out for. Set
@@ -198,6 +200,7 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
     guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
+    guardedClick(ui_->VersionsButton, &TPelvikDlg::VersionsButtonClick);
 
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.OnSelectCell = [this](int c, int r, bool& can) { StringGrid1SelectCell(c, r, can); };
@@ -287,11 +290,21 @@ void TPelvikDlg::UpdateTitle() {
 }
 
 TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
-    store::SaveResult result = store::SavePerson();
-    if (result.NeedsConfirmation()) {
+    // At most two questions: whether to replace a file that must not be replaced silently,
+    // and, on a full disk, whether to save without keeping the old file as a version.
+    store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
+    store::Versioning versioning = store::Versioning::Keep;
+    store::SaveResult result = store::SavePerson(overwrite, versioning);
+    while ((result.NeedsConfirmation() && overwrite == store::Overwrite::OnlyIfSafe) ||
+           (result.status == store::SaveStatus::NoRoomForVersion &&
+            versioning == store::Versioning::Keep)) {
         if (!dialogs_->Confirm(this, result.message))
             return {false, true, {}};
-        result = store::SavePerson(store::Overwrite::Confirmed);
+        if (result.NeedsConfirmation())
+            overwrite = store::Overwrite::Confirmed;
+        else
+            versioning = store::Versioning::Skip;
+        result = store::SavePerson(overwrite, versioning);
     }
     if (!result.Ok())
         return {false, false, result.message};

@@ -41,6 +41,7 @@ class TPelvikDlg;
 namespace app {
 class ImportQuestions;
 class SettingFields;
+class VersionQuestions;
 struct RecordPatch;
 } // namespace app
 
@@ -80,6 +81,10 @@ public:
     void ImportButtonClick();
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
+    // "versioner": the person's versions; one month or the whole file of one goes back into
+    // the record as one step (app/versionsdialog.h).
+    void VersionsButtonClick();
+    void SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions);
 
     void SetupGrid();
     void FillGridFrame();
@@ -148,6 +153,8 @@ private:
     void Push(const QString& undoText, int mergeKey, std::vector<app::RecordPatch> patches);
     void RecordChanged(const std::vector<app::RecordPatch>& patches);
     void UndoOrRedo(bool undo);
+    // Puts (year, month) on view, as the year spin and the month selector would.
+    void ShowMonth(int year, int month);
     // Forgets a typed text that could not be stored; the editor then shows the record.
     void ForgetCellInput();
     void ShowCellProblem(const QString& problem, bool refused);
@@ -155,6 +162,7 @@ private:
     std::unique_ptr<Ui::TPelvikDlg> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
     std::unique_ptr<app::ImportQuestions> importQuestions_;
+    std::unique_ptr<app::VersionQuestions> versionQuestions_;
     std::size_t savedHash_ = 0; // RecordHash() of the record as last loaded or saved
     QString pendingNotice_;     // shown once the window is on screen
     QString lastPdfFolder_;     // where the last PDF went, for the next one

@@ -167,17 +167,21 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
     if (elsewhere) {
         if (!StoreGridToRecord())
             return;
-        Record().Year = static_cast<std::uint32_t>(elsewhere->year);
-        Record().Month = static_cast<std::uint32_t>(elsewhere->month);
-        ui_->UpDown1->SetPosition(elsewhere->year);
-        SelectMonthItem();
-        ShowRecordInGrid();
+        ShowMonth(elsewhere->year, elsewhere->month);
     }
     ForgetCellInput();
     if (undo)
         undo_.undo();
     else
         undo_.redo();
+}
+
+void TPelvikDlg::ShowMonth(int year, int month) {
+    Record().Year = static_cast<std::uint32_t>(year);
+    Record().Month = static_cast<std::uint32_t>(month);
+    ui_->UpDown1->SetPosition(year);
+    SelectMonthItem();
+    ShowRecordInGrid();
 }
 
 void TPelvikDlg::ForgetCellInput() {

@@ -13,7 +13,9 @@
 // - nesting depth of BEGIN/END: kDeepestNesting, checked on the text before it is parsed;
 // - components (BEGIN lines): kMostComponents, checked on the text before it is parsed;
 // - repetition: FREQ=DAILY at the finest (HOURLY, MINUTELY and SECONDLY are no work schedule);
-//   at most kMostRules repeating events; at most kMostOccurrences occurrences in all;
+//   at most kMostRules repeating events; at most kMostOccurrences occurrences in all; each
+//   rule walked only to the end of the record's last year, and not at all when no day of the
+//   record's years can meet it (MayMatchBetween);
 // - time zones: offsets within ±14:00 (the widest the world's clocks use); their rules
 //   FREQ=YEARLY only, with at most kMostZoneDates explicit change dates per zone.
 
@@ -29,7 +31,7 @@ struct icalrecurrencetype;
 namespace schedule {
 
 inline constexpr int kDeepestNesting = 32;
-inline constexpr int kMostComponents = 40'000;
+inline constexpr int kMostComponents = 20'000;
 inline constexpr int kMostRules = 200;
 inline constexpr int kMostOccurrences = 50'000;
 inline constexpr int kMostZoneDates = 2'000;

@@ -1,6 +1,10 @@
 #include "store/datafile.h"
 
 #include "store/defaults.h"
+#include "store/privatefiles.h"
+#include "store/versions.h"
+
+#include "platform/datetime.h"
 
 #include "platform/checked.h"
 #include "timetext/calendar.h"
@@ -27,11 +31,6 @@
 
 namespace store {
 namespace {
-
-// The files hold a personal identity number and pay rates: nobody but the owner reads them.
-constexpr QFileDevice::Permissions kFolderMode =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 // One byte more than a record: enough to tell a longer file from an exact one.
 constexpr qint64 kMostRead = static_cast<qint64>(kPersonDataSize) + 1;
@@ -88,21 +87,6 @@ FileLook Failed(QString reason) {
     return {FileLook::Kind::Failed, std::move(reason), 0, 0, 0};
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // Looks at `path` without ever blocking: something that is no regular file (a folder, a named
 // pipe, a device, also behind a symbolic link) is named and never read; opening a pipe or a
 // device can hang or have effects of its own, so its type is tested before the open, and again
@@ -156,54 +140,11 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarge
     return look;
 }
 
-// Creates `path` and any missing parents, each with mode 0700. mkdir masks the mode with
-// the umask, which may strip even the owner's bits, so the mode is set again afterwards;
-// that second step may fail on a file system without modes, which is no reason to give up
-// the folder.
-bool CreatePrivateFolder(const QString& path) {
-    const QString parent = QFileInfo(path).absolutePath();
-    if (parent != path && !timetext::FolderExists(parent) && !CreatePrivateFolder(parent))
-        return false;
-    if (!QDir().mkdir(path, kFolderMode))
-        return timetext::FolderExists(path); // another copy of the program may have won
-    QFile::setPermissions(path, kFolderMode);
-    return true;
-}
-
-// QSaveFile names its temporary file after the target plus "." and six random characters.
-// Such a file outlives a save only when the program was killed during the save; the data
-// file next to it is still the previous, whole one. A save in progress holds a lock on its
-// temporary file, so a file is removed only when its lock can be had, and only the very file
-// that was locked.
-void RemoveLeftoverTemporaryFiles(const QString& folder) {
+// A data file's temporary file of QSaveFile: its name and "." and six random characters.
+const QRegularExpression& LeftoverDataFileWrite() {
     static const QRegularExpression leftover(
         QStringLiteral("^pel_vik[0-9]\\.dat\\.[A-Za-z0-9]{6}$"));
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        if (!leftover.match(name).hasMatch())
-            continue;
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
-        const Descriptor fd(
-            ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
-        struct stat opened {
-        }, named{};
-        if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
-            ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        if (::lstat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev &&
-            named.st_ino == opened.st_ino)
-            ::unlink(path.constData());
-    }
-}
-
-// A power cut after a rename may bring the old name back unless the folder itself reached
-// the disk. A file system that cannot flush folders has nothing to flush.
-void FlushFolder(const QString& folder) {
-    const Descriptor fd(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
+    return leftover;
 }
 
 // The user's application-data folder, or empty when the system names none. A relative
@@ -219,6 +160,13 @@ QString ApplicationDataLocation() {
     const QString home = qEnvironmentVariable("HOME");
     return QDir::isAbsolutePath(home) ? QDir::cleanPath(home + QStringLiteral("/.local/share"))
                                       : QString();
+}
+
+// "Now" from the program's one clock, which tests set.
+QDateTime NowAsDateTime() {
+    const platform::DateTime now = platform::Now();
+    return QDateTime(QDate(now.Year(), now.Month(), now.Day()),
+                     QTime(now.Hour(), now.Minute(), now.Second(), now.Millisecond()));
 }
 
 SaveResult Failure(const QString& path, const QString& reason) {
@@ -286,10 +234,12 @@ void DataStore::InitDataFolder() {
     const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
     UseFolders(appData, !appData.isEmpty() &&
                             (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
-    if (!dataFolder_.isEmpty())
-        RemoveLeftoverTemporaryFiles(dataFolder_);
+    if (!dataFolder_.isEmpty()) {
+        RemoveLeftoverTemporaryFiles(dataFolder_, LeftoverDataFileWrite());
+        RemoveLeftoverVersionWrites(dataFolder_);
+    }
     if (!legacyFolder_.isEmpty())
-        RemoveLeftoverTemporaryFiles(legacyFolder_);
+        RemoveLeftoverTemporaryFiles(legacyFolder_, LeftoverDataFileWrite());
 }
 
 void DataStore::LocateDataFolder() {
@@ -381,7 +331,7 @@ LoadResult DataStore::LoadPerson(int person) {
     return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
 
-SaveResult DataStore::SavePerson(Overwrite overwrite) {
+SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
     if (use_ == StoreUse::ReadOnly)
         return {SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara: programmet läser bara datafilerna här.")};
@@ -420,6 +370,11 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
                         .arg(Shown(path))};
     }
 
+    if (versioning == Versioning::Keep) {
+        if (SaveResult refused = KeepReplacedFile(path, overwrite); !refused.message.isEmpty())
+            return refused;
+    }
+
     // The new content goes to a temporary file that replaces the old one only at commit(),
     // so a crash or a kill leaves the previous file whole. The direct-write fallback stays
     // off: it would write in place.
@@ -454,6 +409,13 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
         return Failure(path, reason);
     }
     filtered.reset();
+    // The file's time is the save's, from the program's one clock: the version that keeps
+    // this content when it is replaced is named by it.
+    const qint64 savedMs = NowAsDateTime().toMSecsSinceEpoch();
+    const struct timespec times[2] = {{0, UTIME_OMIT},
+                                      {static_cast<time_t>(savedMs / 1000),
+                                       static_cast<long>(savedMs % 1000) * 1'000'000}};
+    ::futimens(file.handle(), times);
     // Size and time of the very file that replaces the old one; the rename keeps both.
     struct stat ours {};
     const bool known = ::fstat(file.handle(), &ours) == 0;
@@ -468,7 +430,36 @@ SaveResult DataStore::SavePerson(Overwrite overwrite) {
                  HashOf(Bytes(record_), static_cast<qint64>(kPersonDataSize), 0)};
     unreadable_ = false;
     wrongSize_ = -1;
+    ThinVersions(dataFolder_, currentFileName_, NowAsDateTime());
     return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(path))};
+}
+
+SaveResult DataStore::KeepReplacedFile(const QString& path, Overwrite overwrite) {
+    const KeepResult kept = KeepVersion(dataFolder_, currentFileName_, versionFilter_);
+    const QString folder = Shown(VersionFolder(dataFolder_));
+    switch (kept.status) {
+    case KeepResult::Status::Kept:
+    case KeepResult::Status::NothingToKeep:
+        return {SaveStatus::Saved, {}};
+    case KeepResult::Status::Unreadable:
+        // The user has confirmed that what the file held is lost: there is nothing to keep.
+        if (overwrite == Overwrite::Confirmed)
+            return {SaveStatus::Saved, {}};
+        break;
+    case KeepResult::Status::NoRoom:
+        return {SaveStatus::NoRoomForVersion,
+                QStringLiteral("Disken är full, så den tidigare datafilen %1 kunde inte sparas "
+                               "som version i %2. Sparar du ändå ersätts filen utan att den "
+                               "tidigare går att ta tillbaka. Vill du spara utan version?")
+                    .arg(Shown(path), folder)};
+    case KeepResult::Status::Failed:
+        break;
+    }
+    return {SaveStatus::Failed,
+            QStringLiteral("Sparade inte %1: den tidigare filen kunde inte sparas som version i "
+                           "%2 (%3). Den tidigare filen är oförändrad och uppgifterna finns kvar "
+                           "i programmet. Åtgärda felet och spara igen.")
+                .arg(Shown(path), folder, kept.reason)};
 }
 
 DataStore& PersonStore() {
@@ -482,8 +473,8 @@ void InitDataFolder() {
 LoadResult LoadPerson(int person) {
     return PersonStore().LoadPerson(person);
 }
-SaveResult SavePerson(Overwrite overwrite) {
-    return PersonStore().SavePerson(overwrite);
+SaveResult SavePerson(Overwrite overwrite, Versioning versioning) {
+    return PersonStore().SavePerson(overwrite, versioning);
 }
 const QString& DataFolder() {
     return PersonStore().DataFolder();

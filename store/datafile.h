@@ -59,6 +59,8 @@ enum class SaveStatus {
     WrongSizeFile,  // refused: the file had the wrong size at load; overwrite only if confirmed
     ChangedOnDisk,  // refused: the file changed since load or last save; overwrite only if
                     // confirmed
+    NoRoomForVersion, // refused: the disk is full, so the file to replace could not be kept
+                      // as a version; save only if the user chooses Versioning::Skip
 };
 
 struct SaveResult {
@@ -74,6 +76,10 @@ struct SaveResult {
 // Whether a save may replace a file that could not be read or that changed on disk. Only
 // the user's explicit answer gives Confirmed.
 enum class Overwrite { OnlyIfSafe, Confirmed };
+
+// Whether a save keeps the file it replaces as a version first (store/versions.h). Only the
+// user's explicit answer to NoRoomForVersion gives Skip.
+enum class Versioning { Keep, Skip };
 
 // How a transfer between the record and a device ended.
 struct TransferResult {
@@ -129,8 +135,11 @@ public:
     LoadResult LoadPerson(int person);
 
     // Writes the record to DataFolder + CurrentFileName, all or nothing, with mode 0600.
+    // The file it replaces is first kept as a version, written and synced; when that fails
+    // nothing is replaced. Afterwards the file's versions are thinned as of platform::Now().
     // Refused for a read-only store.
-    SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe);
+    SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe,
+                          Versioning versioning = Versioning::Keep);
 
     // Ends in "/"; empty only when there is no data folder.
     const QString& DataFolder() const { return dataFolder_; }
@@ -138,6 +147,7 @@ public:
 
     void SetLoadFilter(DeviceFilter filter) { loadFilter_ = std::move(filter); }
     void SetSaveFilter(DeviceFilter filter) { saveFilter_ = std::move(filter); }
+    void SetVersionFilter(DeviceFilter filter) { versionFilter_ = std::move(filter); }
 
     // What the save target looked like, so a save can tell whether someone else wrote it:
     // its size and time stamp, and a hash of its first record and one byte, the most a
@@ -155,6 +165,10 @@ private:
     // itself, beside it) or, when the subfolder is not usable, at appData alone.
     void UseFolders(const QString& appData, bool subfolderUsable);
 
+    // Keeps the file at `path` as a version before a save replaces it. A message means the
+    // save must not go on.
+    SaveResult KeepReplacedFile(const QString& path, Overwrite overwrite);
+
     TPersonData& record_;
     StoreUse use_;
     QString dataFolder_;
@@ -166,13 +180,15 @@ private:
     std::vector<char> lookBuffer_; // the save target's bytes, read before a save; kept
     DeviceFilter loadFilter_;
     DeviceFilter saveFilter_;
+    DeviceFilter versionFilter_;
 };
 
 // The program's store, on PersonRecord(), and the operations the window calls on it.
 DataStore& PersonStore();
 void InitDataFolder();
 LoadResult LoadPerson(int person);
-SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe);
+SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe,
+                      Versioning versioning = Versioning::Keep);
 const QString& DataFolder();
 const QString& CurrentFileName();
 

@@ -7,6 +7,7 @@
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
+#include "runprogram.h"
 #include "tests/support/specialfiles.h"
 
 #include <QCoreApplication>
@@ -27,25 +28,6 @@
 #include <set>
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome RunProgram(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SKIFTORA_BINARY), arguments);
-    // Only a guard against a hang; nothing here depends on how long a run takes.
-    if (!process.waitForFinished(120'000)) {
-        ADD_FAILURE() << "no exit: " << arguments.join(QLatin1Char(' ')).toStdString();
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);

@@ -69,7 +69,7 @@ TEST(ScheduleBounds, HostileCalendarsAreRefusedNamingTheEventOrPlace) {
         {"nesting one level too deep", Nested(schedule::kDeepestNesting), "djupare än 32 nivåer"},
         {"nesting hidden by folding", Calendar(QByteArray("BEG\r\n IN:VEVENT\r\n").repeated(40)),
          "djupare än 32 nivåer"},
-        {"100,000 events", ManyEvents(100'000, 2100), "fler än 40000 komponenter"},
+        {"100,000 events", ManyEvents(100'000, 2100), "fler än 20000 komponenter"},
         {"every second, never matching",
          Calendar(Event("s", "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")),
          "\"Pass s\" (UID s): upprepningsregeln (RRULE) upprepar varje sekund"},
@@ -135,10 +135,10 @@ TEST(ScheduleBounds, RealSchedulesStayWithinTheLimits) {
 // lists each event once (and takes time in proportion to its length).
 TEST(ScheduleBounds, ManyEventsOutsideTheYearsAreOneLineEach) {
     const schedule::ReadResult result =
-        schedule::ReadICalendar(ManyEvents(20'000, 2100), QStringLiteral("framtid.ics"));
+        schedule::ReadICalendar(ManyEvents(15'000, 2100), QStringLiteral("framtid.ics"));
     ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
     EXPECT_TRUE(result.schedule->shifts.empty());
-    ASSERT_EQ(result.schedule->skipped.size(), 20'000u);
+    ASSERT_EQ(result.schedule->skipped.size(), 15'000u);
     EXPECT_TRUE(
         result.schedule->skipped.front().reason.startsWith(QStringLiteral("1 dag utanför")));
 }

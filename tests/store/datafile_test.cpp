@@ -1,8 +1,10 @@
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
+#include "store/versions.h"
 
 #include "failingdevice.h"
+#include "scratchfilesystem.h"
 #include "platform/errors.h"
 
 #include <QByteArray>
@@ -84,62 +86,13 @@ unsigned Mode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
+// What lies in a folder beside the versions' folder, which versions_test.cpp looks into.
 QStringList Entries(const QString& folder) {
-    return QDir(folder).entryList(
+    QStringList entries = QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    entries.removeAll(QString::fromLatin1(kVersionSubfolder));
+    return entries;
 }
-
-// A tmpfs of its own at `at`, for tests that need a real file system to fill up or to make
-// unwritable. It lives in a mount namespace private to this test process, so nothing outside
-// sees it and a test that crashes leaves nothing mounted. Needs the right to mount (root in
-// CI, where permission bits would not stop a write); Why() says what was missing.
-class ScratchFileSystem {
-public:
-    ScratchFileSystem(const QString& at, const char* options) : at_(QFile::encodeName(at)) {
-        if (::unshare(CLONE_NEWNS) != 0)
-            why_ = std::string("no private mount namespace: ") + std::strerror(errno);
-        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            why_ = std::string("mounts cannot be made private: ") + std::strerror(errno);
-        else if (!QDir().mkpath(at))
-            why_ = "cannot create " + at.toStdString();
-        else if (::mount("tmpfs", at_.constData(), "tmpfs", 0, options) != 0)
-            why_ = std::string("cannot mount a tmpfs: ") + std::strerror(errno);
-        else
-            mounted_ = true;
-    }
-    ~ScratchFileSystem() {
-        if (mounted_)
-            ::umount2(at_.constData(), MNT_DETACH);
-    }
-    ScratchFileSystem(const ScratchFileSystem&) = delete;
-    ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    const std::string& Why() const { return why_; }
-
-    bool Remount(unsigned long flags) {
-        return ::mount(nullptr, at_.constData(), nullptr, MS_REMOUNT | flags, nullptr) == 0;
-    }
-
-    // Writes `filler` until no more than `room` bytes are free.
-    void FillLeaving(const QString& filler, qint64 room) {
-        struct statvfs info {};
-        ASSERT_EQ(::statvfs(at_.constData(), &info), 0);
-        qint64 left =
-            static_cast<qint64>(info.f_bavail) * static_cast<qint64>(info.f_frsize) - room;
-        QFile file(filler);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray chunk(64 * 1024, 'f');
-        for (; left > 0; left -= chunk.size())
-            ASSERT_EQ(file.write(chunk.first(std::min<qint64>(left, chunk.size()))),
-                      std::min<qint64>(left, chunk.size()));
-    }
-
-private:
-    QByteArray at_;
-    bool mounted_ = false;
-    std::string why_;
-};
 
 class DataFileTest : public ::testing::Test {
 protected:
@@ -453,9 +406,10 @@ TEST_F(DataFileTest, SaveToATargetThatCannotBeReplacedFailsAndLeavesTheOldFile) 
         std::function<bool(const QString&)> block, unblock;
         const char* reason;
     } rows[] = {
+        // The version of the file it would replace is the first thing that cannot be written.
         {"read-only file system", [&](const QString&) { return disk.Remount(MS_RDONLY); },
          [&](const QString&) { return disk.Remount(0); },
-         "kunde inte skapas (filsystemet är skrivskyddat)"},
+         "/versioner/ (filsystemet är skrivskyddat)"},
         {"read-only data file", [&](const QString& path) { return bindOver(path, true); }, unbind,
          "kunde inte skapas (filsystemet är skrivskyddat)"},
         // Everything is written; only the final rename fails.

@@ -6,6 +6,7 @@
 #include "versions.h"
 
 #include "store/datafile.h"
+#include "store/versions.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,6 +37,18 @@ int Kills() {
 QStringList Entries(const QString& folder) {
     return QDir(folder).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The data folder's entries beside the versions' folder, and in that folder whatever is no
+// version: each is a temporary file that a kill left behind.
+QStringList Leftovers(const QString& folder) {
+    QStringList entries = Entries(folder);
+    entries.removeAll(QString::fromLatin1(store::kVersionSubfolder));
+    const QString versions = store::VersionFolder(folder);
+    for (const QString& name : Entries(versions))
+        if (!store::VersionOfName(versions, name))
+            entries << QStringLiteral("versioner/") + name;
+    return entries;
 }
 
 // The version numbers of the "saved N" lines of the child's output.
@@ -144,13 +157,13 @@ TEST(SaveKill, EveryKillLeavesTheLastReportedVersionOrANewerOneAndNoTemporaryFil
             ++found[version == lastReported ? 1 : 2];
             lastReported = version; // the next child starts from the file it finds
         }
-        if (Entries(folder).size() > (file.exists() ? 1 : 0))
+        if (Leftovers(folder).size() > (file.exists() ? 1 : 0))
             ++leftovers;
 
         // The next start.
         const auto record = std::make_unique<store::TPersonData>();
         store::DataStore(*record).InitDataFolder();
-        ASSERT_EQ(Entries(folder),
+        ASSERT_EQ(Leftovers(folder),
                   file.exists() ? QStringList{store::DataFileName(0)} : QStringList{})
             << "kill " << kill << ": the next start left a temporary file";
     }

@@ -1,0 +1,101 @@
+// The main window's "versioner": a month or the whole file of an earlier version, put back
+// into the record as one step that undo takes back and only "spara" writes.
+
+#include "app/editcommands.h"
+#include "app/pelvikdlg.h"
+#include "app/versionsdialog.h"
+#include "store/datafile.h"
+#include "store/versions.h"
+#include "ui_pelvikdlg.h"
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace {
+
+template <typename T> const char* BytesOf(const T& part) {
+    return reinterpret_cast<const char*>(&part);
+}
+
+// The patches that turn `now` into `then`: one per day entry that differs, of the month
+// given or of every month, and for the whole file also the rates, texts and gaps. Year and
+// Month stay: they are the month on view, not data.
+std::vector<app::RecordPatch> RestorePatches(const store::TPersonData& now,
+                                             const store::TPersonData& then,
+                                             const std::optional<store::SheetMonth>& month,
+                                             int firstYear) {
+    std::vector<app::RecordPatch> patches;
+    const char* before = BytesOf(now);
+    const char* after = BytesOf(then);
+    const auto add = [&](std::size_t from, std::size_t to) {
+        if (std::memcmp(before + from, after + from, to - from) == 0)
+            return;
+        const auto size = static_cast<qsizetype>(to - from);
+        patches.push_back({from, QByteArray(before + from, size), QByteArray(after + from, size)});
+    };
+    const auto addMonth = [&](int y, int m) {
+        for (const store::TDayEntry& day : now.Days[y][m]) {
+            const auto at = static_cast<std::size_t>(BytesOf(day) - before);
+            add(at, at + sizeof day);
+        }
+    };
+    if (month) {
+        addMonth(month->year - firstYear, month->month - 1);
+        return patches;
+    }
+    add(offsetof(store::TPersonData, HourlyWage), offsetof(store::TPersonData, Days));
+    for (int y = 0; y < store::kYearCount; ++y)
+        for (int m = 0; m < store::kMonthCount; ++m)
+            addMonth(y, m);
+    add(offsetof(store::TPersonData, Gap503268), store::kPersonDataSize);
+    return patches;
+}
+
+} // namespace
+
+void TPelvikDlg::SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions) {
+    versionQuestions_ = std::move(questions);
+}
+
+void TPelvikDlg::VersionsButtonClick() {
+    // Compared with the record, which holds every edit; a refused text is mended first.
+    if (!StoreGridToRecord())
+        return;
+    const QString folder = store::DataFolder();
+    if (folder.isEmpty()) {
+        dialogs_->ShowProblem(this, store::PersonStore().NoFolderReason());
+        return;
+    }
+    const QString dataFile = store::CurrentFileName();
+    const std::vector<app::VersionRow> rows = app::VersionRowsOf(folder, dataFile, store::PersonRecord());
+    const std::optional<app::VersionChoice> choice =
+        versionQuestions_->Ask(this, rows, store::VersionFolder(folder));
+    if (!choice || choice->row >= rows.size() || !rows[choice->row].record)
+        return;
+    const app::VersionRow& row = rows[choice->row];
+    const int firstYear = store::FirstYearOfDataFile(dataFile);
+    std::vector<app::RecordPatch> patches =
+        RestorePatches(store::PersonRecord(), *row.record, choice->month, firstYear);
+    const QString from = app::SavedAtText(row.version);
+    if (patches.empty()) {
+        dialogs_->ShowProblem(this, QStringLiteral("Inget att återställa: det som visas är "
+                                                   "redan som i versionen från %1.")
+                                        .arg(from));
+        return;
+    }
+    if (choice->month) {
+        // The month is shown before it changes, so the restore is seen where it happens.
+        ShowMonth(choice->month->year, choice->month->month);
+        Push(QStringLiteral("återställ %1-%2 från versionen %3")
+                 .arg(choice->month->year)
+                 .arg(choice->month->month, 2, 10, QLatin1Char('0'))
+                 .arg(from),
+             0, std::move(patches));
+    } else {
+        Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0, std::move(patches));
+    }
+}

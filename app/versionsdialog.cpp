@@ -1,0 +1,164 @@
+#include "app/versionsdialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace app {
+
+std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& dataFile,
+                                      const store::TPersonData& current) {
+    std::vector<VersionRow> rows;
+    for (store::Version& version : store::ListVersions(dataFolder)) {
+        if (version.dataFile != dataFile)
+            continue;
+        VersionRow row{std::move(version), nullptr, {}, {}};
+        const store::Unpacked kept = store::ReadVersion(row.version);
+        std::shared_ptr<store::TPersonData> record =
+            kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
+        if (!kept.bytes)
+            row.problem = QStringLiteral("kan inte läsas: ") + kept.reason;
+        else if (!record)
+            row.problem = QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
+        else
+            row.changes = ChangesOf(*record, current, store::FirstYearOfDataFile(dataFile));
+        row.record = std::move(record);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString SavedAtText(const store::Version& version) {
+    return version.savedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+namespace {
+
+// "2018–2030 (pel_vik3.dat)": the years a data file holds, which is what a user knows it by.
+QString FileText(const QString& dataFile) {
+    const int first = store::FirstYearOfDataFile(dataFile);
+    return QStringLiteral("%1–%2 (%3)").arg(first).arg(first + store::kYearCount - 1).arg(dataFile);
+}
+
+} // namespace
+
+VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QString& versionFolder,
+                               QWidget* parent)
+    : QDialog(parent), rows_(rows) {
+    setWindowTitle(QStringLiteral("Versioner"));
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(
+        rows.empty()
+            ? QStringLiteral("Inga versioner ännu. Varje gång du sparar behålls filen som "
+                             "ersätts som en version i %1.")
+                  .arg(QDir::toNativeSeparators(versionFolder))
+            : QStringLiteral("Varje rad är datafilen som den sparades då (i %1). Månaderna är "
+                             "de vars dagar skiljer från det som visas nu, med timmar då och "
+                             "nu. En återställning blir en ändring som du kan ångra och som "
+                             "sparas först med \"spara\".")
+                  .arg(QDir::toNativeSeparators(versionFolder)),
+        this);
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    list_ = new QTreeWidget(this);
+    list_->setRootIsDecorated(false);
+    list_->setHeaderLabels({QStringLiteral("sparad"), QStringLiteral("år (fil)"),
+                            QStringLiteral("månader som skiljer från nu")});
+    for (const VersionRow& row : rows) {
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(0, SavedAtText(row.version));
+        item->setText(1, FileText(row.version.dataFile));
+        item->setText(2, row.record ? ChangesText(row.changes) : row.problem);
+        item->setToolTip(2, item->text(2));
+    }
+    list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    auto* listLabel = new QLabel(QStringLiteral("&versioner"), this);
+    listLabel->setBuddy(list_);
+    layout->addWidget(listLabel);
+    layout->addWidget(list_, 2);
+
+    months_ = new QListWidget(this);
+    auto* monthsLabel = new QLabel(QStringLiteral("m&ånader i versionen som skiljer från nu"), this);
+    monthsLabel->setBuddy(months_);
+    layout->addWidget(monthsLabel);
+    layout->addWidget(months_, 1);
+    problem_ = new QLabel(this);
+    problem_->setWordWrap(true);
+    layout->addWidget(problem_);
+
+    auto* buttons = new QDialogButtonBox(this);
+    restoreMonth_ = buttons->addButton(QStringLiteral("återställ &månaden"),
+                                       QDialogButtonBox::ActionRole);
+    restoreAll_ = buttons->addButton(QStringLiteral("återställ &allt"),
+                                     QDialogButtonBox::ActionRole);
+    buttons->addButton(QStringLiteral("&stäng"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] { ShowRow(); });
+    connect(months_, &QListWidget::currentRowChanged, this, [this] { ShowRow(); });
+    connect(restoreMonth_, &QPushButton::clicked, this, [this] { Choose(false); });
+    connect(restoreAll_, &QPushButton::clicked, this, [this] { Choose(true); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    resize(760, 460);
+    if (!rows.empty())
+        list_->setCurrentItem(list_->topLevelItem(0));
+    list_->setFocus();
+    ShowRow();
+}
+
+void VersionsDialog::ShowRow() {
+    const int index = list_->indexOfTopLevelItem(list_->currentItem());
+    const VersionRow* row =
+        index >= 0 && static_cast<std::size_t>(index) < rows_.size() ? &rows_[static_cast<std::size_t>(index)] : nullptr;
+    if (row != nullptr && monthsOfRow_ != index) {
+        const QSignalBlocker quiet(months_);
+        months_->clear();
+        for (const MonthChange& change : row->changes)
+            months_->addItem(MonthChangeText(change));
+        monthsOfRow_ = index;
+        if (months_->count() > 0)
+            months_->setCurrentRow(0);
+    }
+    problem_->setText(row == nullptr || row->record
+                          ? QString()
+                          : QStringLiteral("Versionen kan inte återställas här: %1. Packa upp "
+                                           "den med gunzip -N för att se den.")
+                                .arg(row->problem));
+    const bool restorable = row != nullptr && row->record != nullptr;
+    restoreAll_->setEnabled(restorable);
+    restoreMonth_->setEnabled(restorable && months_->currentRow() >= 0);
+}
+
+void VersionsDialog::Choose(bool wholeFile) {
+    const int index = list_->indexOfTopLevelItem(list_->currentItem());
+    if (index < 0)
+        return;
+    const VersionRow& row = rows_[static_cast<std::size_t>(index)];
+    VersionChoice choice{static_cast<std::size_t>(index), std::nullopt};
+    if (!wholeFile) {
+        const int month = months_->currentRow();
+        if (month < 0 || static_cast<std::size_t>(month) >= row.changes.size())
+            return;
+        choice.month = row.changes[static_cast<std::size_t>(month)].month;
+    }
+    choice_ = choice;
+    accept();
+}
+
+std::optional<VersionChoice> VersionQuestions::Ask(QWidget* parent,
+                                                   const std::vector<VersionRow>& rows,
+                                                   const QString& versionFolder) {
+    VersionsDialog dialog(rows, versionFolder, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Choice();
+}
+
+} // namespace app

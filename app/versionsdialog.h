@@ -1,0 +1,82 @@
+#pragma once
+// "versioner": the versions of the person on view, each with the time its content was saved,
+// its data file and the months whose days differ from the window now, with the hours then and
+// now. "återställ månaden" takes one month of the chosen version, "återställ allt" the whole
+// file; the window puts either in as one step the user can undo, unsaved.
+
+#include "app/versiondiff.h"
+#include "store/persondata.h"
+#include "store/versions.h"
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTreeWidget;
+
+namespace app {
+
+// One version as the dialog lists it.
+struct VersionRow {
+    store::Version version;
+    std::shared_ptr<const store::TPersonData> record; // null when it cannot be restored
+    QString problem;                                  // why not, when record is null
+    std::vector<MonthChange> changes;                 // against the window's record
+};
+
+// The person's versions (newest first), compared with `current`, the record of the data file
+// `dataFile` as the window holds it; versions of other data files are left out.
+std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& dataFile,
+                                      const store::TPersonData& current);
+
+// What the user chose: the row, and one month of it or (nullopt) the whole file.
+struct VersionChoice {
+    std::size_t row = 0;
+    std::optional<store::SheetMonth> month;
+};
+
+// "2026-12-17 14:05:09", the local time a version's content was saved.
+QString SavedAtText(const store::Version& version);
+
+class VersionsDialog : public QDialog {
+    Q_OBJECT
+public:
+    VersionsDialog(const std::vector<VersionRow>& rows, const QString& versionFolder,
+                   QWidget* parent);
+
+    // Set when the dialog ended with one of its two restore buttons.
+    const std::optional<VersionChoice>& Choice() const { return choice_; }
+
+    QTreeWidget& List() { return *list_; }
+    QListWidget& Months() { return *months_; }
+    QPushButton& RestoreMonthButton() { return *restoreMonth_; }
+    QPushButton& RestoreAllButton() { return *restoreAll_; }
+
+private:
+    void ShowRow();
+    void Choose(bool wholeFile);
+
+    const std::vector<VersionRow>& rows_;
+    QTreeWidget* list_ = nullptr;
+    QListWidget* months_ = nullptr;
+    QLabel* problem_ = nullptr;
+    QPushButton* restoreMonth_ = nullptr;
+    QPushButton* restoreAll_ = nullptr;
+    int monthsOfRow_ = -1; // the row whose months the month list shows
+    std::optional<VersionChoice> choice_;
+};
+
+// Asks which version to restore; the window tests answer without a dialog.
+class VersionQuestions {
+public:
+    virtual ~VersionQuestions() = default;
+    virtual std::optional<VersionChoice> Ask(QWidget* parent, const std::vector<VersionRow>& rows,
+                                             const QString& versionFolder);
+};
+
+} // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// The few file-system steps that keep a person's files private and durable, shared by the
+// data file and its versions: folders of mode 0700, files of mode 0600, a folder flushed
+// after a rename, and a descriptor that closes itself.
+
+#include <QFileDevice>
+#include <QString>
+
+class QRegularExpression;
+
+namespace store {
+
+// The files hold a personal identity number and pay rates: nobody but the owner reads them.
+inline constexpr QFileDevice::Permissions kFolderMode =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+inline constexpr QFileDevice::Permissions kFileMode =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor();
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Creates `path` and any missing parents, each with mode 0700. True when the folder exists
+// afterwards (another copy of the program may have made it in between); otherwise errno
+// tells why.
+bool CreatePrivateFolder(const QString& path);
+
+// A power cut after a rename may bring the old name back unless the folder itself reached
+// the disk. A file system that cannot flush folders has nothing to flush.
+void FlushFolder(const QString& folder);
+
+// QSaveFile names its temporary file after the target plus "." and six random characters.
+// Such a file outlives a save only when the program was killed during the save; the file
+// next to it is still the previous, whole one. A save in progress holds a lock on its
+// temporary file, so a file of `folder` whose name `leftover` matches is removed only when
+// its lock can be had, and only the very file that was locked.
+void RemoveLeftoverTemporaryFiles(const QString& folder, const QRegularExpression& leftover);
+
+} // namespace store

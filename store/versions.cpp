@@ -1,0 +1,408 @@
+#include "store/versions.h"
+
+#include "store/privatefiles.h"
+
+#include "platform/systemreason.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+#include <QTimeZone>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <bitset>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace store {
+namespace {
+
+// The local date and time in a version's name; "-" between the clock's parts, which some file
+// systems refuse as ":".
+constexpr char kDateFormat[] = "yyyy-MM-dd";
+constexpr char kTimeFormat[] = "HH-mm-ss.zzz";
+
+// data file . local time . offset from UTC [~copy] .gz
+constexpr char kVersionName[] =
+    "(pel_vik[0-9](?:-[0-9]{4})?\\.dat)\\.([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-"
+    "[0-9]{2}\\.[0-9]{3})([+-])([0-9]{2})([0-9]{2})(?:~([0-9]{1,3}))?\\.gz";
+
+const QRegularExpression& VersionPattern() {
+    static const QRegularExpression pattern(QLatin1Char('^') + QLatin1String(kVersionName) +
+                                            QLatin1Char('$'));
+    return pattern;
+}
+
+// A version's temporary file of QSaveFile, left by a write that was killed.
+const QRegularExpression& LeftoverVersionWrite() {
+    static const QRegularExpression pattern(QLatin1Char('^') + QLatin1String(kVersionName) +
+                                            QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    return pattern;
+}
+
+bool IsNoRoom(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+// The bytes of a regular file and when they were saved. Never blocks and never reads
+// anything but a regular file: a pipe or a device in a data file's place has no version.
+struct FileBytes {
+    enum class Kind { Absent, Read, Failed } kind = Kind::Absent;
+    QByteArray bytes;
+    QDateTime modified;
+    QString reason; // Failed
+};
+
+FileBytes ReadRegularFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT ? FileBytes{}
+                               : FileBytes{FileBytes::Kind::Failed, {}, {},
+                                           platform::SystemReason(errno)};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return {FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
+    if (!S_ISREG(info.st_mode))
+        return {FileBytes::Kind::Failed, {}, {}, platform::FileTypeReason(info.st_mode)};
+    if (info.st_size > kMostVersionBytes)
+        return {FileBytes::Kind::Failed,
+                {},
+                {},
+                QStringLiteral("filen är %1 byte, större än en version får vara").arg(info.st_size)};
+    QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > kMostVersionBytes)
+        return {FileBytes::Kind::Failed, {}, {},
+                QStringLiteral("filen växte medan den lästes")};
+    bytes.truncate(got);
+    const qint64 ms = static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+    return {FileBytes::Kind::Read, bytes, QDateTime::fromMSecsSinceEpoch(ms), {}};
+}
+
+// The offset from UTC as the name writes it: "+0100", "-0330".
+QString OffsetText(int seconds) {
+    const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    const int minutes = std::abs(seconds) / 60;
+    return sign + QStringLiteral("%1%2")
+                      .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                      .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+KeepResult Refusal(int error) {
+    return {IsNoRoom(error) ? KeepResult::Status::NoRoom : KeepResult::Status::Failed,
+            platform::SystemReason(error != 0 ? error : EIO), {}};
+}
+
+// Writes `packed` as the version file `path`: all of it, synced, or nothing.
+KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
+                            const DeviceFilter& filter) {
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return Refusal(errno);
+    // Held until the file is closed: a start of another copy removes only temporary files
+    // nobody holds.
+    ::flock(file.handle(), LOCK_EX | LOCK_NB);
+    file.setPermissions(kFileMode);
+    std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
+    QIODevice& device = filtered ? *filtered : file;
+    errno = 0;
+    const qint64 written = device.write(packed);
+    int error = errno;
+    const bool whole = written == packed.size();
+    filtered.reset();
+    if (whole) {
+        errno = 0;
+        if (!file.flush() || ::fsync(file.handle()) != 0)
+            error = errno != 0 ? errno : EIO;
+        else if (file.commit())
+            return {KeepResult::Status::Kept, {}, path};
+        else
+            error = errno != 0 ? errno : EIO;
+    } else if (written >= 0) {
+        error = ENOSPC; // a full disk takes part of a write without any error
+    }
+    file.cancelWriting();
+    return Refusal(error);
+}
+
+} // namespace
+
+void RemoveLeftoverVersionWrites(const QString& dataFolder) {
+    RemoveLeftoverTemporaryFiles(VersionFolder(dataFolder), LeftoverVersionWrite());
+}
+
+QString VersionFolder(const QString& dataFolder) {
+    return dataFolder + QLatin1String(kVersionSubfolder) + QLatin1Char('/');
+}
+
+QString VersionFileName(const QString& dataFile, const QDateTime& savedAt, int copy) {
+    return dataFile + QLatin1Char('.') + savedAt.date().toString(QLatin1String(kDateFormat)) +
+           QLatin1Char('T') + savedAt.time().toString(QLatin1String(kTimeFormat)) +
+           OffsetText(savedAt.offsetFromUtc()) +
+           (copy > 1 ? QStringLiteral("~%1").arg(copy) : QString()) + QStringLiteral(".gz");
+}
+
+std::optional<Version> VersionOfName(const QString& folder, const QString& name) {
+    const QRegularExpressionMatch match = VersionPattern().match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString stamp = match.captured(2);
+    const QDate date = QDate::fromString(stamp.left(10), QLatin1String(kDateFormat));
+    const QTime time = QTime::fromString(stamp.mid(11), QLatin1String(kTimeFormat));
+    const int offset = (match.captured(3) == QLatin1String("-") ? -60 : 60) *
+                       (match.captured(4).toInt() * 60 + match.captured(5).toInt());
+    if (!date.isValid() || !time.isValid() || std::abs(offset) > 18 * 3600)
+        return std::nullopt;
+    const QDateTime savedAt(date, time, QTimeZone(offset));
+    return Version{match.captured(1), savedAt, folder + name};
+}
+
+bool IsDataFileOfPerson(const QString& dataFile, int person) {
+    static const QRegularExpression pattern(QStringLiteral("^pel_vik([0-9])(?:-[0-9]{4})?\\.dat$"));
+    const QRegularExpressionMatch match = pattern.match(dataFile);
+    return match.hasMatch() && match.captured(1).toInt() == person;
+}
+
+int FirstYearOfDataFile(const QString& dataFile) {
+    static const QRegularExpression pattern(QStringLiteral("^pel_vik[0-9]-([0-9]{4})\\.dat$"));
+    const QRegularExpressionMatch match = pattern.match(dataFile);
+    return match.hasMatch() ? match.captured(1).toInt() : kFirstYear;
+}
+
+QByteArray Compressed(QByteArrayView bytes, const QString& name, const QDateTime& savedAt) {
+    z_stream stream{};
+    // 15 + 16: a window of 32 KB in a gzip wrapper, which every unpacking tool reads.
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
+        Z_OK)
+        throw std::bad_alloc();
+    QByteArray headerName = QFile::encodeName(name);
+    gz_header header{};
+    header.name = reinterpret_cast<Bytef*>(headerName.data()); // zero-terminated by QByteArray
+    header.time = static_cast<uLong>(std::max<qint64>(savedAt.toSecsSinceEpoch(), 0));
+    header.os = 3; // Unix
+    deflateSetHeader(&stream, &header);
+    QByteArray packed(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))) +
+                          headerName.size() + 64,
+                      Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    const int result = deflate(&stream, Z_FINISH);
+    const qsizetype size = static_cast<qsizetype>(stream.total_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END) // the bound is zlib's own promise
+        throw std::bad_alloc();
+    packed.truncate(size);
+    return packed;
+}
+
+Unpacked Decompressed(QByteArrayView packed) {
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK)
+        return {std::nullopt, QStringLiteral("minnet räckte inte")};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    stream.avail_in = static_cast<uInt>(packed.size());
+    QByteArray bytes;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        const qsizetype had = bytes.size();
+        if (had >= kMostVersionBytes) {
+            inflateEnd(&stream);
+            return {std::nullopt, QStringLiteral("versionen packas upp till mer än %1 byte")
+                                      .arg(kMostVersionBytes)};
+        }
+        const qsizetype chunk = std::min<qsizetype>(256 * 1024, kMostVersionBytes - had + 1);
+        bytes.resize(had + chunk);
+        stream.next_out = reinterpret_cast<Bytef*>(bytes.data() + had);
+        stream.avail_out = static_cast<uInt>(chunk);
+        result = inflate(&stream, Z_NO_FLUSH);
+        bytes.truncate(had + chunk - static_cast<qsizetype>(stream.avail_out));
+        if (result == Z_BUF_ERROR && stream.avail_out != 0)
+            break; // the input ended before the stream did
+        if (result == Z_BUF_ERROR)
+            result = Z_OK;
+    }
+    const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!whole || bytes.size() > kMostVersionBytes)
+        return {std::nullopt, QStringLiteral("versionsfilen är skadad eller avkortad")};
+    return {bytes, {}};
+}
+
+Unpacked ReadVersion(const Version& version) {
+    const FileBytes file = ReadRegularFile(version.path);
+    switch (file.kind) {
+    case FileBytes::Kind::Absent:
+        return {std::nullopt, QStringLiteral("versionen finns inte längre")};
+    case FileBytes::Kind::Failed:
+        return {std::nullopt, file.reason};
+    case FileBytes::Kind::Read:
+        break;
+    }
+    return Decompressed(file.bytes);
+}
+
+Unpacked ReadDataFileBytes(const QString& path) {
+    FileBytes file = ReadRegularFile(path);
+    if (file.kind == FileBytes::Kind::Read)
+        return {std::move(file.bytes), {}};
+    return {std::nullopt, file.reason};
+}
+
+KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
+                       const DeviceFilter& filter) {
+    const FileBytes current = ReadRegularFile(dataFolder + dataFile);
+    if (current.kind == FileBytes::Kind::Absent)
+        return {KeepResult::Status::NothingToKeep, {}, {}};
+    if (current.kind == FileBytes::Kind::Failed)
+        return {KeepResult::Status::Unreadable,
+                QStringLiteral("%1 kunde inte läsas (%2)").arg(dataFile, current.reason), {}};
+    const QString folder = VersionFolder(dataFolder);
+    errno = 0;
+    if (!CreatePrivateFolder(folder.chopped(1)))
+        return Refusal(errno);
+    const QByteArray packed = Compressed(current.bytes, dataFile, current.modified);
+    // Another content saved in the same millisecond gets a name of its own; the same content
+    // is kept already.
+    for (int copy = 1; copy < 1000; ++copy) {
+        const QString path = folder + VersionFileName(dataFile, current.modified, copy);
+        if (!QFile::exists(path))
+            return WriteVersionFile(path, packed, filter);
+        const Unpacked there = ReadVersion(*VersionOfName(folder, path.mid(folder.size())));
+        if (there.bytes && *there.bytes == current.bytes)
+            return {KeepResult::Status::Kept, {}, path};
+    }
+    return {KeepResult::Status::Failed,
+            QStringLiteral("för många versioner med samma tid i %1").arg(folder), {}};
+}
+
+std::vector<Version> ListVersions(const QString& dataFolder) {
+    const QString folder = VersionFolder(dataFolder);
+    std::vector<Version> versions;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (std::optional<Version> version = VersionOfName(folder, name))
+            versions.push_back(std::move(*version));
+    }
+    std::stable_sort(versions.begin(), versions.end(), [](const Version& a, const Version& b) {
+        return a.savedAt != b.savedAt ? a.savedAt > b.savedAt : a.path > b.path;
+    });
+    return versions;
+}
+
+std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person) {
+    std::vector<Version> versions = ListVersions(dataFolder);
+    std::erase_if(versions,
+                  [&](const Version& version) { return !IsDataFileOfPerson(version.dataFile, person); });
+    return versions;
+}
+
+QStringList ThinVersions(const QString& dataFolder, const QString& dataFile,
+                         const QDateTime& now) {
+    std::vector<Version> versions = ListVersions(dataFolder);
+    std::erase_if(versions, [&](const Version& version) { return version.dataFile != dataFile; });
+
+    // By age: each version of the last 7 days is a bucket of its own; then the newest of each
+    // day (3 months back), then the newest of each month. Newest first, so the first of a
+    // bucket is the one kept.
+    const QDateTime local = now.toLocalTime();
+    const QDateTime week = local.addDays(-7);
+    const QDate quarter = local.date().addMonths(-3);
+    QSet<QString> buckets;
+    std::vector<bool> keep(versions.size());
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const QDateTime at = versions[i].savedAt.toLocalTime();
+        if (at >= week) {
+            keep[i] = true;
+            continue;
+        }
+        const QString bucket = at.date() >= quarter ? at.date().toString(Qt::ISODate)
+                                                    : at.date().toString(QStringLiteral("yyyy-MM"));
+        keep[i] = !buckets.contains(bucket);
+        buckets.insert(bucket);
+    }
+    const auto oldestCandidate = std::find(keep.rbegin(), keep.rend(), false);
+    if (oldestCandidate == keep.rend())
+        return {};
+
+    // The newest version that holds data for a month of the time sheet stays, whatever its
+    // age: the months newer versions hold are covered already.
+    constexpr int kMonths = kYearCount * kMonthCount;
+    std::bitset<kMonths> covered;
+    const std::size_t last = static_cast<std::size_t>(keep.rend() - oldestCandidate) - 1;
+    QStringList removed;
+    for (std::size_t i = 0; i <= last; ++i) {
+        const Unpacked unpacked = ReadVersion(versions[i]);
+        const std::unique_ptr<TPersonData> record =
+            unpacked.bytes ? RecordOfBytes(*unpacked.bytes) : nullptr;
+        if (!record) {
+            keep[i] = true; // what cannot be read is never removed
+            continue;
+        }
+        std::bitset<kMonths> holds;
+        for (int y = 0; y < kYearCount; ++y)
+            for (int m = 0; m < kMonthCount; ++m)
+                holds[static_cast<std::size_t>(y * kMonthCount + m)] = MonthHoldsData(*record, y, m);
+        if ((holds & ~covered).any())
+            keep[i] = true;
+        covered |= holds;
+        if (!keep[i] && QFile::remove(versions[i].path))
+            removed << QFileInfo(versions[i].path).fileName();
+    }
+    if (!removed.isEmpty())
+        FlushFolder(VersionFolder(dataFolder));
+    return removed;
+}
+
+std::unique_ptr<TPersonData> RecordOfBytes(QByteArrayView bytes) {
+    if (bytes.size() != static_cast<qsizetype>(kPersonDataSize))
+        return nullptr;
+    auto record = std::make_unique<TPersonData>();
+    std::memcpy(static_cast<void*>(record.get()), bytes.data(), kPersonDataSize);
+    return record;
+}
+
+std::vector<SheetMonth> ChangedMonths(const TPersonData& a, const TPersonData& b, int firstYear) {
+    std::vector<SheetMonth> months;
+    for (int y = 0; y < kYearCount; ++y)
+        for (int m = 0; m < kMonthCount; ++m)
+            if (std::memcmp(a.Days[y][m], b.Days[y][m], sizeof a.Days[y][m]) != 0)
+                months.push_back({firstYear + y, m + 1});
+    return months;
+}
+
+bool MonthHoldsData(const TPersonData& record, int yearIndex, int monthIndex) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(record.Days[yearIndex][monthIndex]);
+    return std::any_of(bytes, bytes + sizeof record.Days[yearIndex][monthIndex],
+                       [](unsigned char byte) { return byte != 0; });
+}
+
+void CopyMonth(TPersonData& into, const TPersonData& from, int yearIndex, int monthIndex) {
+    std::memcpy(into.Days[yearIndex][monthIndex], from.Days[yearIndex][monthIndex],
+                sizeof into.Days[yearIndex][monthIndex]);
+}
+
+} // namespace store
