@@ -6,10 +6,10 @@
 #include "app/csvexport.h"
 #include "app/importcommand.h"
 #include "app/pdffile.h"
-#include "app/versionscommand.h"
 #include "app/qttranslation.h"
 #include "app/report.h"
 #include "app/summary.h"
+#include "app/versionscommand.h"
 #include "app/yearpage.h"
 #include "app/yearsummary.h"
 #include "platform/checked.h"
@@ -59,7 +59,7 @@ struct Request {
     std::optional<int> taxPercent; // the stored percentage when not given
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
-    ImportRequest import; // Mode::Import
+    ImportRequest import;     // Mode::Import
     VersionsRequest versions; // Mode::Versions
 };
 
@@ -279,9 +279,11 @@ Parsed ParseVersions(const Options& o) {
         return Refused(QStringLiteral("Ange både --year ÅR och --month M för att återställa en "
                                       "månad, eller ingen av dem för hela filen."));
     if (p.isSet(o.year)) {
-        const std::optional<int> year = NumberIn(p.value(o.year), store::kFirstYear, store::kLastYear);
+        const std::optional<int> year =
+            NumberIn(p.value(o.year), store::kFirstYear, store::kLastYear);
         if (!year)
-            return Refused(OutOfRange("Året", store::kFirstYear, store::kLastYear, p.value(o.year)));
+            return Refused(
+                OutOfRange("Året", store::kFirstYear, store::kLastYear, p.value(o.year)));
         const std::optional<int> month = NumberIn(p.value(o.month), 1, 12);
         if (!month)
             return Refused(OutOfRange("Månaden", 1, 12, p.value(o.month)));

@@ -412,9 +412,9 @@ SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
     // The file's time is the save's, from the program's one clock: the version that keeps
     // this content when it is replaced is named by it.
     const qint64 savedMs = NowAsDateTime().toMSecsSinceEpoch();
-    const struct timespec times[2] = {{0, UTIME_OMIT},
-                                      {static_cast<time_t>(savedMs / 1000),
-                                       static_cast<long>(savedMs % 1000) * 1'000'000}};
+    const struct timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(savedMs / 1000), static_cast<long>(savedMs % 1000) * 1'000'000}};
     ::futimens(file.handle(), times);
     // Size and time of the very file that replaces the old one; the rename keeps both.
     struct stat ours {};

@@ -8,10 +8,10 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <cerrno>
 #include <unistd.h>
 
 namespace store {

@@ -4,10 +4,10 @@
 
 #include "platform/codepage.h"
 #include "rules/supplements.h"
+#include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
-#include "runprogram.h"
 #include "tests/support/specialfiles.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "store/versions.h"
 
 #include "failingdevice.h"
-#include "scratchfilesystem.h"
 #include "platform/errors.h"
+#include "scratchfilesystem.h"
 
 #include <QByteArray>
 #include <QDateTime>
