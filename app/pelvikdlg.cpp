@@ -256,6 +256,7 @@ void TPelvikDlg::LoadPersonAndAnnounce(int person) {
         OpenOnAMonthTheFileHolds(result.path);
     undo_.clear();
     reportedMonths_.clear();
+    ratesReported_ = false;
     RememberSavedState();
     if (!result.message.isEmpty())
         Notify(result.message);

@@ -170,6 +170,7 @@ private:
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;
     std::vector<std::pair<int, int>> reportedMonths_; // damage told once per person loaded
+    bool ratesReported_ = false; // a damaged rate was told for the person loaded
     bool damageWaiting_ = false; // damage found before the window was on screen
 
     // The cell being typed into: its keystrokes merge into one undo step, and Escape puts

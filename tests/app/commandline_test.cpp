@@ -340,8 +340,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
     const QStringList p3 = person("3") + april;
     const char* const damaged =
         "Datafilen {data}/pel_vik6.dat är skadad den 2026-04-01 i kolumnen starttid: det sparade "
-        "värdet 2147483648 sekunder är orimligt; visa april 2026 i fönstret och välj ”rensa "
-        "dagen”, så räknas månaden igen.";
+        "värdet 2147483648 sekunder är orimligt; visa april 2026 i fönstret, välj ”rensa dagen” "
+        "och spara, så räknas månaden igen.";
     const Case cases[] = {
         {"person above 9", person("10") + april + toCsv,
          "Personen måste vara ett heltal från 0 till 9 (inte \"10\")."},
@@ -398,12 +398,12 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "öppna personen i fönstret och spara för att rätta filen."},
         {"computed column damaged", person("1") + april + QStringList{summary},
          "Datafilen {data}/pel_vik1.dat är skadad den 2026-04-11 i kolumnen obvard: det sparade "
-         "värdet 4294967295 sekunder är orimligt; visa april 2026 i fönstret och välj ”rensa "
-         "dagen”, så räknas månaden igen."},
+         "värdet 4294967295 sekunder är orimligt; visa april 2026 i fönstret, välj ”rensa dagen” "
+         "och spara, så räknas månaden igen."},
         {"several values damaged", person("2") + april + toCsv,
          "Datafilen {data}/pel_vik2.dat är skadad den 2026-04-02 i kolumnen timtid: arbetstiden "
-         "går inte att räkna ut (och 2 skadade värden till); visa april 2026 i fönstret och "
-         "välj ”rensa”, så räknas månaden igen."},
+         "går inte att räkna ut (och 2 skadade värden till); visa april 2026 i fönstret, välj "
+         "”rensa” och spara, så räknas månaden igen."},
         {"damaged day, summary", person("6") + april + QStringList{summary}, damaged},
         {"damaged day, csv", person("6") + april + toCsv, damaged},
         {"damaged day, pdf", person("6") + april + QStringList{pdf, QStringLiteral("{out}/r.pdf")},

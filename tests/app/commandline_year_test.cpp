@@ -238,8 +238,8 @@ TEST_F(CommandLineYearTest, ADamagedMonthIsNamedAndNothingIsWritten) {
     // The date and the column of the damage, as for a month.
     const QString message =
         QStringLiteral("Datafilen %1 är skadad den 2026-07-09 i kolumnen starttid: det sparade "
-                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret och "
-                       "välj ”rensa dagen”, så räknas månaden igen.\n")
+                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret, välj "
+                       "”rensa dagen” och spara, så räknas månaden igen.\n")
             .arg(data_.filePath(QStringLiteral("pel_vik6.dat")));
     const QStringList modes[] = {
         {QStringLiteral("--summary")},

@@ -282,8 +282,8 @@ TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
     // The damage gate's sentence, as "summera" and the command line give it.
     EXPECT_TRUE(dialogs_->problems[0].endsWith(
         QStringLiteral("pel_vik0.dat är skadad den 2026-07-09 i kolumnen sluttid: det sparade "
-                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret och "
-                       "välj ”rensa dagen”, så räknas månaden igen.")))
+                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret, välj "
+                       "”rensa dagen” och spara, så räknas månaden igen.")))
         << dialogs_->problems[0].toStdString();
 
     // A year the file does not hold, as a damaged file can leave on view: nothing at all.

@@ -558,6 +558,10 @@ TEST_F(DataFileTest, OnlyRegularFilesAreReadAndNothingElseIsReplaced) {
                     QFile::link(home_.path() + "/elsewhere", p);
          },
          "en mapp"},
+        // A save would otherwise create the link's target, wherever it points.
+        {"link to nowhere",
+         [this](const QString& p) { return QFile::link(home_.path() + "/utanfor.dat", p); },
+         "länk till en fil som inte finns"},
     };
     Run run;
     const QString path = Folder() + "pel_vik1.dat";
@@ -581,6 +585,7 @@ TEST_F(DataFileTest, OnlyRegularFilesAreReadAndNothingElseIsReplaced) {
         const QFileInfo after(path);
         EXPECT_TRUE(after.isSymLink() || !after.isFile()) << "still there as it was";
         EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik1.dat"}) << "no temporary file left";
+        EXPECT_FALSE(QFile::exists(home_.path() + "/utanfor.dat")) << "nothing outside the folder";
 
         if (after.isDir() && !after.isSymLink())
             ASSERT_TRUE(QDir(path).removeRecursively());
