@@ -8,6 +8,7 @@
 #include "app/pdffile.h"
 #include "app/qttranslation.h"
 #include "app/report.h"
+#include "app/resplitcommand.h"
 #include "app/summary.h"
 #include "app/versionscommand.h"
 #include "app/yearpage.h"
@@ -18,6 +19,7 @@
 #include "platform/outputfile.h"
 #include "rules/damage.h"
 #include "rules/supplements.h"
+#include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
@@ -48,7 +50,7 @@ namespace app {
 
 namespace {
 
-enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Versions };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Resplit, Versions };
 
 struct Request {
     Mode mode = Mode::Help;
@@ -60,6 +62,7 @@ struct Request {
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
     ImportRequest import;     // Mode::Import
+    ResplitRequest resplit;   // Mode::Resplit
     VersionsRequest versions; // Mode::Versions
 };
 
@@ -126,6 +129,12 @@ struct Options {
     const QCommandLineOption replace{
         QStringLiteral("replace"),
         QStringLiteral("Med --import: ersätter dagar som redan har ett annat pass.")};
+    const QCommandLineOption resplit{
+        QStringLiteral("resplit"),
+        QStringLiteral("Delar om OB-timmarna i personens sparade dagar från månaden ÅÅÅÅ-MM och "
+                       "framåt med reglerna i personens regelfil (pel_vikN.ini); tidigare "
+                       "månader behåller sina värden."),
+        QStringLiteral("ÅÅÅÅ-MM")};
     const QCommandLineOption versions{
         QStringLiteral("versions"),
         QStringLiteral("Listar personens versioner: tiden då innehållet sparades, filen och "
@@ -151,12 +160,13 @@ struct Options {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
             {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
-        parser.addOptions({importFile, replace, versions, restore});
+        parser.addOptions({importFile, replace, resplit, versions, restore});
     }
 
     // Together every option of the parser: the window starts unless one of them is given.
-    std::array<const QCommandLineOption*, 9> ValueOptions() const {
-        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile, &restore};
+    std::array<const QCommandLineOption*, 10> ValueOptions() const {
+        return {&person, &year,    &month,      &tax,     &pdf,
+                &csv,    &dataDir, &importFile, &resplit, &restore};
     }
     std::array<const QCommandLineOption*, 6> FlagOptions() const {
         return {&help, &version, &summary, &holidayPay, &replace, &versions};
@@ -246,6 +256,41 @@ Parsed ParseImport(const Options& o) {
     return {r, {}};
 }
 
+// --resplit works on the person's months from the one given to the last.
+Parsed ParseResplit(const Options& o) {
+    const QCommandLineParser& p = o.parser;
+    for (const QCommandLineOption* other :
+         {&o.year, &o.month, &o.summary, &o.pdf, &o.csv, &o.holidayPay, &o.tax, &o.importFile,
+          &o.replace, &o.versions, &o.restore}) {
+        if (p.isSet(*other))
+            return Refused(QStringLiteral("%1 hör inte till --resplit, som delar om månaderna "
+                                          "från den angivna och framåt.")
+                               .arg(Dashed(other->names().first())));
+    }
+    if (!p.isSet(o.person))
+        return Refused(QStringLiteral("Ange --person N för --resplit."));
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    static const QRegularExpression monthText(QStringLiteral("^([0-9]{4})-([0-9]{2})$"));
+    const QRegularExpressionMatch from = monthText.match(p.value(o.resplit));
+    const int year = from.hasMatch() ? from.captured(1).toInt() : 0;
+    const int month = from.hasMatch() ? from.captured(2).toInt() : 0;
+    if (year < store::kFirstYear || year > store::kLastYear || month < 1 ||
+        month > store::kMonthCount)
+        return Refused(QStringLiteral("--resplit vill ha en månad som ÅÅÅÅ-MM från %1-01 till "
+                                      "%2-12 (inte \"%3\").")
+                           .arg(store::kFirstYear)
+                           .arg(store::kLastYear)
+                           .arg(p.value(o.resplit)));
+    Request r;
+    r.mode = Mode::Resplit;
+    r.resplit = {*person, year, month, std::nullopt};
+    if (p.isSet(o.dataDir))
+        r.resplit.dataFolder = p.value(o.dataDir);
+    return {r, {}};
+}
+
 // --versions lists the person's versions; --restore puts one back, whole or one month.
 Parsed ParseVersions(const Options& o) {
     const QCommandLineParser& p = o.parser;
@@ -304,6 +349,8 @@ Parsed Parse(const QStringList& arguments) {
         return Accepted(Mode::Help);
     if (p.isSet(o.version))
         return Accepted(Mode::Version);
+    if (p.isSet(o.resplit))
+        return ParseResplit(o);
     if (p.isSet(o.versions) || p.isSet(o.restore))
         return ParseVersions(o);
     if (p.isSet(o.importFile))
@@ -396,15 +443,19 @@ int TaxPercent(const store::TPersonData& record, const Request& request) {
     return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
 }
 
-int PrintSummary(const store::TPersonData& record, const Request& request) {
+// The eleven lines in the order scripts have always read them, then the overtime's.
+int PrintSummary(const store::TPersonData& record, const Request& request,
+                 const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
-    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax).value();
-    const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);
-    const std::array<QString, 11> texts = SummaryTexts(summary);
+    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax, payRules).value();
     QString lines;
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    const auto add = [&](const auto& labels, const auto& texts) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    };
+    add(SummaryLabels(summary.taxPercent), SummaryTexts(summary));
+    add(OvertimeLabels(), OvertimeTexts(summary));
     return WriteToStandardOutput(lines);
 }
 
@@ -419,7 +470,8 @@ QString UncountableMonth(int year, int month, const QString& file) {
 
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
-int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file) {
+int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file,
+              const rules::PayRules& payRules) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
             rules::MonthDamage(record, request.year, month);
@@ -440,7 +492,7 @@ int RunOnYear(const store::TPersonData& record, const Request& request, const QS
             return WriteFile(request.output, csv);
         }
         const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
-                                                    TaxPercent(record, request))
+                                                    TaxPercent(record, request), payRules)
                                      .value(); // the parser admits only the record's years
         if (request.mode == Mode::Summary)
             return WriteToStandardOutput(YearSummaryTable(year));
@@ -486,8 +538,15 @@ int RunOnMonth(const Request& request) {
                         .arg(store::kPersonDataSize));
     }
 
+    // A settings file that cannot be used never stops the figures: the built-in rules hold,
+    // and the sentence says so.
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (!payRules.message.isEmpty())
+        std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
+
     if (request.month == 0)
-        return RunOnYear(*record, request, loaded.path);
+        return RunOnYear(*record, request, loaded.path, payRules.rules);
     // The month asked for, not the one the window showed last. Only this copy in memory
     // changes; the file is never written.
     record->Year = static_cast<std::uint32_t>(request.year);
@@ -499,7 +558,7 @@ int RunOnMonth(const Request& request) {
     try {
         switch (request.mode) {
         case Mode::Summary:
-            return PrintSummary(*record, request);
+            return PrintSummary(*record, request, payRules.rules);
         case Mode::Csv:
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {
@@ -509,6 +568,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Help:
         case Mode::Version:
         case Mode::Import:
+        case Mode::Resplit:
         case Mode::Versions:
             break;
         }
@@ -530,8 +590,10 @@ int Run(const Request& request) {
                                          .arg(QString::fromUtf8(kProgramTitle),
                                               QString::fromUtf8(kVersion),
                                               QString::fromUtf8(kVersionDate)));
-    case Mode::Import: {
-        const ImportOutcome outcome = RunImport(request.import);
+    case Mode::Import:
+    case Mode::Resplit: {
+        const ImportOutcome outcome =
+            request.mode == Mode::Import ? RunImport(request.import) : RunResplit(request.resplit);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
     }
     case Mode::Versions: {

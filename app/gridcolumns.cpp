@@ -193,7 +193,7 @@ QString CellProblem(int year, int month, int day, int col, const QString& text,
 }
 
 TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, int year, int month,
-                       int dayOfMonth) {
+                       int dayOfMonth, const rules::SplitLimits& limits) {
     TDayEntry changed = day;
     const GridColumn& column = ColumnAt(col);
     switch (column.kind) {
@@ -209,7 +209,7 @@ TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, in
     }
     if (column.kind == ColumnKind::Clock) {
         try {
-            rules::SplitDayOf(year, month, dayOfMonth, changed);
+            rules::SplitDayOf(year, month, dayOfMonth, changed, limits);
         } catch (const platform::RangeError&) {
             // another time of the day is damaged: its supplements stay as stored
         } catch (const platform::IntOverflowError&) {

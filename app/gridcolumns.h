@@ -74,8 +74,9 @@ QString CellProblem(int year, int month, int day, int col, const QString& text,
 // The day (year, month, dayOfMonth) after `input` was stored into column `col`: a time of
 // the shift re-splits the supplements as every stored shift is split; if a damaged time of
 // the day makes that impossible, the supplements stay as stored. The window's only road to
-// the split.
+// the split, on the person's clock `limits`.
 store::TDayEntry DayWithInput(const store::TDayEntry& day, int col, const CellInput& input,
-                              int year, int month, int dayOfMonth);
+                              int year, int month, int dayOfMonth,
+                              const rules::SplitLimits& limits);
 
 } // namespace app

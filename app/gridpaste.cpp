@@ -8,7 +8,7 @@
 namespace app {
 
 PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
-                           const QList<QStringList>& texts) {
+                           const QList<QStringList>& texts, const rules::SplitLimits& limits) {
     PasteResult result;
     if (!store::HasMonthInRange(record))
         return result;
@@ -52,7 +52,7 @@ PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
                 result.changes.clear();
                 return result;
             }
-            entry = DayWithInput(entry, column, input, year, month, day);
+            entry = DayWithInput(entry, column, input, year, month, day, limits);
         }
         if (std::memcmp(&entry, &stored, sizeof entry) != 0)
             result.changes.push_back({year, month, day, entry});

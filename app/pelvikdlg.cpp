@@ -7,6 +7,7 @@
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/importdialog.h"
+#include "app/personrules.h"
 #include "app/report.h"
 #include "app/settingfields.h"
 #include "app/summary.h"
@@ -124,6 +125,12 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
             const QScopedValueRollback<const QWidget*> typing(typingField_, typedInto);
             Push(text, key, {std::move(patch)});
         });
+    personRules_ = std::make_unique<app::PersonRules>(
+        *ui_, *this, *dialogs_,
+        [this](const QString& text, const std::vector<app::DayEntryChange>& changes) {
+            ApplyDayEntries(text, changes);
+        },
+        [this] { UpdateTitle(); });
     // Undo and redo are the window's, whichever edit has the focus.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->installEventFilter(this);
@@ -200,6 +207,7 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
     guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
+    guardedClick(ui_->RulesButton, &TPelvikDlg::RulesButtonClick);
     guardedClick(ui_->VersionsButton, &TPelvikDlg::VersionsButtonClick);
 
     platform::StringGrid& grid = *ui_->StringGrid1;
@@ -254,12 +262,15 @@ void TPelvikDlg::LoadPersonAndAnnounce(int person) {
     // A damaged Year or Month would leave the window blank and drop what is typed there.
     if (result.status != store::LoadStatus::NoFile)
         OpenOnAMonthTheFileHolds(result.path);
+    const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
     undo_.clear();
     reportedMonths_.clear();
     ratesReported_ = false;
     RememberSavedState();
     if (!result.message.isEmpty())
         Notify(result.message);
+    if (!rulesNotice.isEmpty())
+        Notify(rulesNotice);
 }
 
 void TPelvikDlg::Notify(const QString& message) {
@@ -287,7 +298,7 @@ void TPelvikDlg::UpdateTitle() {
                               .toLower())
                      .arg(record.Year);
     setWindowTitle(title + QStringLiteral("[*]"));
-    setWindowModified(RecordHash() != savedHash_);
+    setWindowModified(RecordHash() != savedHash_ || personRules_->HasUnsavedChanges());
 }
 
 TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
@@ -310,7 +321,9 @@ TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
     if (!result.Ok())
         return {false, false, result.message};
     RememberSavedState();
-    return {true, false, {}};
+    // The settings file after the data file: the days typed are what matters most.
+    const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
+    return {rules.saved, rules.declined, rules.problem};
 }
 
 bool TPelvikDlg::SaveWithConfirmation() {
@@ -321,7 +334,8 @@ bool TPelvikDlg::SaveWithConfirmation() {
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
-    return !StoreGridToRecord(false) || RecordHash() != savedHash_;
+    return !StoreGridToRecord(false) || RecordHash() != savedHash_ ||
+           personRules_->HasUnsavedChanges();
 }
 
 void TPelvikDlg::SelectMonthItem() {
@@ -347,7 +361,7 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
-    if (RecordHash() != savedHash_) {
+    if (RecordHash() != savedHash_ || personRules_->HasUnsavedChanges()) {
         const SaveAttempt attempt = SaveAsking();
         if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
                                   this, LeaveQuestion(attempt, spin.Position(), newValue)))
@@ -405,6 +419,7 @@ void TPelvikDlg::ClearSummary() {
           ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
           ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
         edit->clear();
+    personRules_->ClearSummary();
 }
 
 void TPelvikDlg::ComputeSummary() {
@@ -413,8 +428,8 @@ void TPelvikDlg::ComputeSummary() {
         return;
     if (!MonthIsSound(static_cast<int>(Record().Year), static_cast<int>(Record().Month)))
         return;
-    const std::optional<app::MonthSummary> summary =
-        app::ComputeSummary(Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position());
+    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+        Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(), personRules_->Rules());
     if (!summary)
         return;
     const std::array<QString, 11> texts = app::SummaryTexts(*summary);
@@ -424,6 +439,7 @@ void TPelvikDlg::ComputeSummary() {
         ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13};
     for (std::size_t i = 0; i < edits.size(); ++i)
         edits[i]->setText(texts[i]);
+    personRules_->ShowSummary(*summary);
     // The label names the tax actually deducted, not a fixed 30 %.
     ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
 }
@@ -479,8 +495,16 @@ void TPelvikDlg::BitBtn6Click() {
     for (int month = 1; month <= store::kMonthCount; ++month)
         if (!MonthIsSound(static_cast<int>(Record().Year), month))
             return;
-    app::OpenYearOverview(this, Record(), ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
-                          *dialogs_);
+    app::OpenYearOverview(this, Record(), personRules_->Rules(), ui_->CheckBox1->isChecked(),
+                          ui_->UpDown3->Position(), *dialogs_);
+}
+
+void TPelvikDlg::RulesButtonClick() {
+    // A new split rule is offered for the days as the record holds them.
+    if (!StoreGridToRecord() || !store::HasMonthInRange(Record()))
+        return;
+    personRules_->EditRules(Record(), static_cast<int>(Record().Year),
+                            static_cast<int>(Record().Month));
 }
 
 void TPelvikDlg::CheckBox1Click() {
@@ -525,7 +549,8 @@ void TPelvikDlg::ImportButtonClick() {
     // Compared with the record, which holds every edit; a refused text is mended first.
     if (!StoreGridToRecord())
         return;
-    const schedule::ImportPlan plan = schedule::PlanImport(Record(), *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(Record(), *read.schedule, personRules_->Rules().limits);
     const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
     if (!replaced)
         return;

@@ -40,6 +40,7 @@ class TPelvikDlg;
 }
 namespace app {
 class ImportQuestions;
+class PersonRules;
 class SettingFields;
 class VersionQuestions;
 struct RecordPatch;
@@ -79,6 +80,9 @@ public:
     void CheckBox1Click();
     // "importera": a schedule file, its preview, then its days as one step.
     void ImportButtonClick();
+    // "regler": the person's own rules, then the offer to split stored months again.
+    void RulesButtonClick();
+    app::PersonRules& Rules() { return *personRules_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
     // "versioner": the person's versions; one month or the whole file of one goes back into
@@ -170,8 +174,9 @@ private:
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;
     std::vector<std::pair<int, int>> reportedMonths_; // damage told once per person loaded
-    bool ratesReported_ = false; // a damaged rate was told for the person loaded
-    bool damageWaiting_ = false; // damage found before the window was on screen
+    bool ratesReported_ = false;                    // a damaged rate was told for the person loaded
+    bool damageWaiting_ = false;                    // damage found before the window was on screen
+    std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
 
     // The cell being typed into: its keystrokes merge into one undo step, and Escape puts
     // back `entrySnapshot_`, the day as it was when the typing began.

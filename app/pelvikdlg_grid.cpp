@@ -6,6 +6,7 @@
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/pelvikdlg.h"
+#include "app/personrules.h"
 #include "app/settingfields.h"
 #include "app/summary.h"
 #include "platform/checked.h"
@@ -111,7 +112,9 @@ void TPelvikDlg::ApplyDayEntries(const QString& undoText,
 }
 
 bool TPelvikDlg::StoreGridToRecord(bool tell) {
-    const QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
+    QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
+    if (problem.isEmpty())
+        problem = personRules_->Problem();
     if (problem.isEmpty())
         return true;
     if (tell)
@@ -238,7 +241,8 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     }
     ShowCellProblem(QString(), false);
-    const TDayEntry changed = DayWithInput(day, col, input, year, month, row);
+    const TDayEntry changed =
+        DayWithInput(day, col, input, year, month, row, personRules_->Rules().limits);
     if (std::memcmp(&changed, &day, sizeof day) == 0)
         return;
     const QScopedValueRollback<bool> typing(typing_, true);
@@ -274,7 +278,8 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
 void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
     if (!StoreGridToRecord())
         return;
-    const PasteResult result = PasteIntoMonth(Record(), col, row, texts);
+    const PasteResult result =
+        PasteIntoMonth(Record(), col, row, texts, personRules_->Rules().limits);
     if (!result.problem.isEmpty()) {
         dialogs_->ShowProblem(this, result.problem);
         return;

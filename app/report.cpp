@@ -388,10 +388,12 @@ private:
     void SumsRow(int band) {
         TableText(band, 0, 1, QStringLiteral("Summa"));
         // The exact seconds of the days, not their two-decimal texts, so the month's hours
-        // carry no per-day rounding; the same sums as the month summary.
+        // carry no per-day rounding; the same sums as the month summary, overtime included.
         const MonthSeconds month = SumMonthSeconds(record_);
-        const std::array<std::pair<int, long double>, 5> sums = {{
+        const std::array<std::pair<int, long double>, 7> sums = {{
             {3, month.worked},
+            {4, month.overtimeSingle},
+            {5, month.overtimeQualified},
             {6, month.obWeekday},
             {7, month.obNight},
             {8, month.obWeekend},

@@ -132,12 +132,13 @@ void YearOverview::SavePdf() {
         dialogs_.ShowProblem(this, error);
 }
 
-YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, bool holidayPay,
-                               int taxPercent, UserDialogs& dialogs) {
+YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record,
+                               const rules::PayRules& payRules, bool holidayPay, int taxPercent,
+                               UserDialogs& dialogs) {
     const int year = static_cast<int>(record.Year);
     std::optional<YearSummary> summary;
     try {
-        summary = ComputeYearSummary(record, year, holidayPay, taxPercent);
+        summary = ComputeYearSummary(record, year, holidayPay, taxPercent, payRules);
     } catch (const MonthSummaryError& e) {
         dialogs.ShowProblem(parent, QStringLiteral("Årsöversikten för %1 kan inte visas: månad "
                                                    "%1-%2 går inte att räkna ut (%3).")

@@ -48,7 +48,8 @@ private:
 // applied to every month, as a window-modal window of `parent` that deletes itself when
 // closed. Returns it, or nullptr when nothing opened: the record's Year lies outside
 // 2018..2030 (nothing happens), or a month cannot be summed (`dialogs` says which).
-YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, bool holidayPay,
-                               int taxPercent, UserDialogs& dialogs);
+YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record,
+                               const rules::PayRules& payRules, bool holidayPay, int taxPercent,
+                               UserDialogs& dialogs);
 
 } // namespace app

@@ -25,6 +25,11 @@ constexpr std::array kAddedFigures = {
     &MonthSummary::obMajorHolidayPay,
     &MonthSummary::grossPay,
     &MonthSummary::netPay,
+    &MonthSummary::overtimeSingleHours,
+    &MonthSummary::overtimeQualifiedHours,
+    &MonthSummary::overtimeSinglePay,
+    &MonthSummary::overtimeQualifiedPay,
+    &MonthSummary::overtimePay,
 };
 
 struct OverviewColumn {
@@ -38,6 +43,9 @@ constexpr std::array<OverviewColumn, kOverviewColumnCount> kOverviewColumns = {{
     {"ob natt", &MonthSummary::obNightHours},
     {"ob helg", &MonthSummary::obWeekendHours},
     {"ob storhelg", &MonthSummary::obMajorHolidayHours},
+    {"öt enkel", &MonthSummary::overtimeSingleHours},
+    {"öt kval", &MonthSummary::overtimeQualifiedHours},
+    {"övertid kr", &MonthSummary::overtimePay},
     {"brutto", &MonthSummary::grossPay},
     {"netto %1% skatt", &MonthSummary::netPay},
 }};
@@ -71,7 +79,8 @@ MonthSummaryError::MonthSummaryError(int month, const platform::FrameworkError& 
     : FrameworkError(cause.what()), month_(month) {}
 
 std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, int year,
-                                              bool holidayPay, int taxPercent) {
+                                              bool holidayPay, int taxPercent,
+                                              const rules::PayRules& payRules) {
     if (year < store::kFirstYear || year > store::kLastYear)
         return std::nullopt;
     // The month summary sums the month on view, so each month is put on view in turn, in a
@@ -89,7 +98,7 @@ std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, 
         MonthSummary& figures = summary.months.at(static_cast<std::size_t>(month - 1));
         try {
             // Year and month are in range, so there always is a summary.
-            figures = ComputeSummary(*scratch, holidayPay, taxPercent).value();
+            figures = ComputeSummary(*scratch, holidayPay, taxPercent, payRules).value();
         } catch (const platform::FrameworkError& e) {
             throw MonthSummaryError(month, e);
         }
@@ -104,10 +113,14 @@ QString YearSummaryTable(const YearSummary& summary) {
     QString table = QStringLiteral("månad");
     for (const QString& label : SummaryLabels(summary.taxPercent))
         table += tab + label;
+    for (const QString& label : OvertimeLabels())
+        table += tab + label;
     table += QLatin1Char('\n');
     const auto addRow = [&](const QString& first, const MonthSummary& figures) {
         table += first;
         for (const QString& text : SummaryTexts(figures))
+            table += tab + text;
+        for (const QString& text : OvertimeTexts(figures))
             table += tab + text;
         table += QLatin1Char('\n');
     };

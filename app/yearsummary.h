@@ -41,17 +41,18 @@ private:
 // percentage applied to each month as "summera" applies them. The record is not changed; its
 // Year and Month (the month on view) play no part. nullopt when `year` lies outside the
 // record's years. Throws MonthSummaryError for the first month that ComputeSummary cannot sum.
-std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, int year,
-                                              bool holidayPay, int taxPercent);
+std::optional<YearSummary>
+ComputeYearSummary(const store::TPersonData& record, int year, bool holidayPay, int taxPercent,
+                   const rules::PayRules& payRules = rules::kBuiltInRules);
 
-// The year as a tab-separated table, each line ending in "\n": a header ("månad" and the
-// month summary's eleven labels), one row per month (its number, then the month summary's
-// eleven figure texts), and the total row "summa".
+// The year as a tab-separated table, each line ending in "\n": a header ("månad", the month
+// summary's eleven labels, then its overtime labels), one row per month (its number, then the
+// month summary's eleven figure texts and its overtime texts), and the total row "summa".
 QString YearSummaryTable(const YearSummary& summary);
 
 // The columns of the year overview in the window and on its page: hours, the four supplement
-// hours, gross pay and net pay.
-inline constexpr int kOverviewColumnCount = 7;
+// hours, the two overtime hours, overtime pay, gross pay and net pay.
+inline constexpr int kOverviewColumnCount = 10;
 std::array<QString, kOverviewColumnCount> OverviewHeadings(int taxPercent);
 std::array<QString, kOverviewColumnCount> OverviewTexts(const MonthSummary& month);
 

@@ -140,10 +140,11 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarge
     return look;
 }
 
-// A data file's temporary file of QSaveFile: its name and "." and six random characters.
+// A temporary file of QSaveFile for a data file or the settings file beside it: its name and
+// "." and six random characters.
 const QRegularExpression& LeftoverDataFileWrite() {
     static const QRegularExpression leftover(
-        QStringLiteral("^pel_vik[0-9]\\.dat\\.[A-Za-z0-9]{6}$"));
+        QStringLiteral("^pel_vik[0-9]\\.(dat|ini)\\.[A-Za-z0-9]{6}$"));
     return leftover;
 }
 

@@ -202,6 +202,8 @@ protected:
     QMap<QString, QString> before_;
 };
 
+// The eleven lines in the order they always had, then the overtime's five: April 15 holds
+// 1.50 and 0.75 overtime hours, priced at the built-in rates of 0 (no rules file).
 TEST_F(CommandLineTest, SummaryPrintsTheElevenFiguresWithTheWindowsLabels) {
     const QString fixed = QStringLiteral("timmar\t26.00\n"
                                          "ob vardag\t3.83\n"
@@ -216,19 +218,26 @@ TEST_F(CommandLineTest, SummaryPrintsTheElevenFiguresWithTheWindowsLabels) {
     struct Case {
         QStringList options;
         const char* lastLine; // UTF-8
+        const char* gross;
     };
     const Case cases[] = {
-        {{}, "månadslön 25% skatt\t3707.25\n"}, // the stored tax: 4943.00 x 0.75
-        {{QStringLiteral("--holiday-pay")}, "månadslön 25% skatt\t4075.62\n"},
-        {{QStringLiteral("--tax"), QStringLiteral("30")}, "månadslön 30% skatt\t3460.10\n"},
+        {{}, "månadslön 25% skatt\t3707.25\n", "4943.00"}, // the stored tax: 4943.00 x 0.75
+        {{QStringLiteral("--holiday-pay")}, "månadslön 25% skatt\t4075.62\n", "5434.15"},
+        {{QStringLiteral("--tax"), QStringLiteral("30")},
+         "månadslön 30% skatt\t3460.10\n",
+         "4943.00"},
         {{QStringLiteral("--holiday-pay"), QStringLiteral("--tax"), QStringLiteral("0")},
-         "månadslön 0% skatt\t5434.15\n"},
+         "månadslön 0% skatt\t5434.15\n",
+         "5434.15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         const Outcome run = RunProgram(April(QStringList{QStringLiteral("--summary")} + c.options));
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out, fixed + QString::fromUtf8(c.lastLine));
+        EXPECT_EQ(run.out, fixed + QString::fromUtf8(c.lastLine) +
+                               QStringLiteral("öt enkel\t1.50\nöt kval\t0.75\nöt enkel\t0.00\n"
+                                              "öt kval\t0.00\nbrutto\t%1\n")
+                                   .arg(QString::fromLatin1(c.gross)));
         EXPECT_EQ(run.err, QString());
     }
 }

@@ -57,7 +57,7 @@ void Type(store::TPersonData& record, const QDate& date, std::uint32_t start, st
     day.StartTime = start;
     day.EndTime = end;
     day.BreakTime = breakTime;
-    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day, rules::kBuiltInLimits);
 }
 
 class ImportCommandTest : public testing::Test {

@@ -274,8 +274,9 @@ TEST(PrintReport, EmptyFebruaryShowsThirtyOneDayNumbersAndSummaOnly) {
     EXPECT_EQ(TextsAt(canvas, 1760), sums);
 }
 
-// Thirty days of 7 h 20 min each print 07.33, yet sum to exactly 220 hours.
-TEST(PrintReport, SumsRowAddsExactSecondsButNoOvertime) {
+// Thirty days of 7 h 20 min each print 07.33, yet sum to exactly 220 hours; the overtime
+// hours are summed beside them.
+TEST(PrintReport, SumsRowAddsExactSecondsAndOvertime) {
     auto record = April();
     for (int d = 1; d <= 30; ++d)
         SetShift(*record, d, Clock(7), Clock(14, 20), 0);
@@ -283,13 +284,14 @@ TEST(PrintReport, SumsRowAddsExactSecondsButNoOvertime) {
     Day(*record, 2).ObWeekday = Clock(0, 30);
     Day(*record, 6).ObWeekend = Clock(2);
     Day(*record, 3).OvertimeSingle = Clock(3);
+    Day(*record, 4).OvertimeSingle = Clock(0, 30);
+    Day(*record, 31).OvertimeQualified = Clock(2); // a position April lacks, as the form shows it
     const RecordingCanvas canvas = Print(*record);
     EXPECT_GE(IndexOf(canvas, T(TableX(3), BandY(5), QStringLiteral("07.33"))), 0);
     const std::vector<Text> sums = {
-        T(TableX(0), 1760, QStringLiteral("Summa")),
-        T(TableX(3), 1760, QStringLiteral("220.00")),
-        T(TableX(6), 1760, QStringLiteral("1.50")),
-        T(TableX(8), 1760, QStringLiteral("2.00")),
+        T(TableX(0), 1760, QStringLiteral("Summa")), T(TableX(3), 1760, QStringLiteral("220.00")),
+        T(TableX(4), 1760, QStringLiteral("3.50")),  T(TableX(5), 1760, QStringLiteral("2.00")),
+        T(TableX(6), 1760, QStringLiteral("1.50")),  T(TableX(8), 1760, QStringLiteral("2.00")),
     };
     EXPECT_EQ(TextsAt(canvas, 1760), sums);
 }

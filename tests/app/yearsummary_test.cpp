@@ -235,22 +235,26 @@ TEST(YearSummaryTable, HeaderTwelveMonthRowsAndTheTotal) {
     QStringList header = {QStringLiteral("månad")};
     for (const QString& label : app::SummaryLabels(31))
         header << label;
+    for (const QString& label : app::OvertimeLabels())
+        header << label;
     EXPECT_EQ(lines[0].split(QLatin1Char('\t')), header);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tmånadslön 31% skatt")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\tmånadslön 31% skatt\töt enkel\t")));
 
     for (int month = 1; month <= 13; ++month) {
         SCOPED_TRACE(month);
         const QStringList fields = lines[month].split(QLatin1Char('\t'));
-        ASSERT_EQ(fields.size(), 12);
+        ASSERT_EQ(fields.size(), 17);
         const app::MonthSummary& figures =
             month <= 12 ? year->months.at(static_cast<std::size_t>(month - 1)) : year->total;
         EXPECT_EQ(fields[0], month <= 12 ? QString::number(month) : QStringLiteral("summa"));
         const auto texts = app::SummaryTexts(figures);
-        EXPECT_EQ(fields.mid(1), QStringList(texts.begin(), texts.end()));
+        const auto overtime = app::OvertimeTexts(figures);
+        EXPECT_EQ(fields.mid(1), QStringList(texts.begin(), texts.end()) +
+                                     QStringList(overtime.begin(), overtime.end()));
     }
 }
 
-TEST(OverviewColumns, HoursSupplementsGrossAndNet) {
+TEST(OverviewColumns, HoursSupplementsOvertimeGrossAndNet) {
     app::MonthSummary month;
     month.hours = 160.5L;
     month.obWeekdayHours = 10.25L;
@@ -260,11 +264,16 @@ TEST(OverviewColumns, HoursSupplementsGrossAndNet) {
     month.basePay = 1; // not a column
     month.grossPay = 27345.678L;
     month.netPay = 18868.5178L;
-    const std::array<QString, 7> texts = {"160.50", "10.25",    "4.00",    "16.00",
-                                          "8.00",   "27345.68", "18868.52"};
+    month.overtimeSingleHours = 3.5L;
+    month.overtimeQualifiedHours = 2;
+    month.overtimeSinglePay = 701.75L; // only the two added is a column
+    month.overtimePay = 1201.745L;
+    const std::array<QString, 10> texts = {"160.50", "10.25", "4.00",    "16.00",    "8.00",
+                                           "3.50",   "2.00",  "1201.75", "27345.68", "18868.52"};
     EXPECT_EQ(app::OverviewTexts(month), texts);
-    const std::array<QString, 7> headings = {
-        "timmar", "ob vardag", "ob natt", "ob helg", "ob storhelg", "brutto", "netto 32% skatt"};
+    const std::array<QString, 10> headings = {
+        "timmar",   "ob vardag", "ob natt",    "ob helg", "ob storhelg",
+        "öt enkel", "öt kval",   "övertid kr", "brutto",  "netto 32% skatt"};
     EXPECT_EQ(app::OverviewHeadings(32), headings);
     EXPECT_EQ(app::MonthTitle(1), QStringLiteral("Januari"));
     EXPECT_EQ(app::MonthTitle(12), QStringLiteral("December"));

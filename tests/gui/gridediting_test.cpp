@@ -74,7 +74,7 @@ store::TPersonData NightShiftRecord() {
     night.StartTime = 22 * 3600;
     night.EndTime = 30 * 3600;
     night.BreakTime = 1800;
-    rules::SplitDayOf(2018, 9, 12, night);
+    rules::SplitDayOf(2018, 9, 12, night, rules::kBuiltInLimits);
     TDayEntry& odd = store::DayEntry(record, 2018, 9, 13);
     odd.StartTime = 27015;
     odd.EndTime = 26 * 3600 + 39 * 60;
@@ -164,7 +164,7 @@ TEST_F(GridEditingTest, CorrectingANightShiftsStartKeepsItsEnd) {
     Key(Qt::Key_Tab, Qt::ShiftModifier);
     TDayEntry expected = store::DayEntry(NightShiftRecord(), 2018, 9, 12);
     expected.StartTime = 21 * 3600;
-    rules::SplitDayOf(2018, 9, 12, expected);
+    rules::SplitDayOf(2018, 9, 12, expected, rules::kBuiltInLimits);
     const TDayEntry& day = Day(2018, 9, 12);
     EXPECT_EQ(day.EndTime, 30u * 3600);
     EXPECT_EQ(std::memcmp(&day, &expected, sizeof day), 0);

@@ -156,7 +156,8 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     store::DayEntry(*record, 2026, 3, 2).BreakTime = Clock(0, 30);
     const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("march2026.ics"));
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
 
     app::ImportDialog dialog(QStringLiteral("schema.ics"), plan);
     QTableWidget& table = dialog.Table();
@@ -199,7 +200,8 @@ TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
     // Another shift on three of the days the schedule fills.
     std::vector<QDate> conflicts;
-    for (const schedule::PlannedDay& day : schedule::PlanImport(*record, *read.schedule).days) {
+    for (const schedule::PlannedDay& day :
+         schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits).days) {
         if (conflicts.size() < 3 && day.after.EndTime != 0)
             conflicts.push_back(day.shift.date);
     }
@@ -209,7 +211,8 @@ TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
         day.StartTime = Clock(1);
         day.EndTime = Clock(2);
     }
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
     ASSERT_EQ(plan.Count(schedule::DayStatus::Conflict), 3);
     app::ImportDialog dialog(QStringLiteral("schema.ics"), plan);
     QTableWidget& table = dialog.Table();
@@ -240,7 +243,8 @@ TEST(ImportDialog, ShowsEveryColumnItWritesWithinTheDialog) {
     auto record = std::make_unique<store::TPersonData>();
     const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("export-semicolon.csv"));
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
     app::ImportDialog dialog(QStringLiteral("export.csv"), plan);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -185,10 +185,11 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
 
     QTableWidget& table = overview->Table();
     ASSERT_EQ(table.rowCount(), 13);
-    ASSERT_EQ(table.columnCount(), 8);
+    ASSERT_EQ(table.columnCount(), 11);
     EXPECT_EQ(table.horizontalHeaderItem(0)->text(), QStringLiteral("Månad"));
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), QStringLiteral("timmar"));
-    EXPECT_EQ(table.horizontalHeaderItem(7)->text(), QStringLiteral("netto 32% skatt"));
+    EXPECT_EQ(table.horizontalHeaderItem(6)->text(), QStringLiteral("öt enkel"));
+    EXPECT_EQ(table.horizontalHeaderItem(10)->text(), QStringLiteral("netto 32% skatt"));
 
     // Every month by name, each with the month summary's figures, none of them empty.
     for (int month = 1; month <= 12; ++month) {
@@ -212,7 +213,8 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     EXPECT_EQ(Row(*PressYear(), 3).mid(1, 1), QStringList{Ui().LabeledEdit5->text()});
     app::YearOverview* again = window_->findChild<app::YearOverview*>();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Row(*again, 3)[7], Ui().LabeledEdit13->text());
+    EXPECT_EQ(Row(*again, 3)[9], Ui().GrossPayEdit->text());
+    EXPECT_EQ(Row(*again, 3)[10], Ui().LabeledEdit13->text());
     EXPECT_EQ(store::DayEntry(store::PersonRecord(), kYear, 4, 1).EndTime, Clock(20));
 
     // Looking saves nothing and leaves the month on view.

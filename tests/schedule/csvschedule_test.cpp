@@ -111,7 +111,7 @@ void Type(store::TPersonData& record, const QDate& date, std::int32_t start, std
     day.OvertimeSingle = single;
     day.OvertimeQualified = qualified;
     day.Note.Assign(platform::ToAnsi(QString::fromUtf8(note), 64));
-    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day, rules::kBuiltInLimits);
 }
 
 TEST(CsvSchedule, RoundTripGivesTheSameDays) {
@@ -130,7 +130,8 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
             ExportMonth(*source, 2026, 4, separator), QStringLiteral("april.csv"));
         ASSERT_TRUE(result.schedule) << result.error.toStdString();
         auto target = std::make_unique<store::TPersonData>();
-        const schedule::ImportPlan plan = schedule::PlanImport(*target, *result.schedule);
+        const schedule::ImportPlan plan =
+            schedule::PlanImport(*target, *result.schedule, rules::kBuiltInLimits);
         EXPECT_EQ(plan.Count(schedule::DayStatus::New), 6);
         for (const schedule::DayWrite& write : schedule::WritesOf(plan, {}))
             schedule::EntryOf(*target, write.date) = write.entry;
@@ -141,7 +142,8 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
                       0);
         }
         // Imported into the file it came from, nothing changes and nothing is written.
-        const schedule::ImportPlan again = schedule::PlanImport(*source, *result.schedule);
+        const schedule::ImportPlan again =
+            schedule::PlanImport(*source, *result.schedule, rules::kBuiltInLimits);
         EXPECT_EQ(again.Count(schedule::DayStatus::Unchanged), 6);
         EXPECT_TRUE(schedule::WritesOf(again, [](const QDate&) { return true; }).empty());
     }
