@@ -454,7 +454,11 @@ void TPelvikDlg::BitBtn4Click() {
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!dialogs_->RunPrintDialog(this, printer))
+    // The print queue names the job as "pdf" names its file.
+    const QString pdfName = app::SuggestedPdfName(*record);
+    printer.setDocName(QFileInfo(pdfName).completeBaseName());
+    if (!dialogs_->RunPrintDialog(this, printer,
+                                  QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
         return;
     if (app::PrintReportOn(printer, *record) == app::PrintOutcome::DeviceFailed)
         dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
@@ -468,7 +472,8 @@ void TPelvikDlg::BitBtn5Click() {
         return;
     const store::TPersonData& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
-        this, QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record)));
+        this, QStringLiteral("Spara tidrapporten som PDF"),
+        QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record)));
     if (path.isEmpty())
         return;
     lastPdfFolder_ = QFileInfo(path).absolutePath();
@@ -549,8 +554,13 @@ void TPelvikDlg::ImportButtonClick() {
     if (!replaced)
         return;
     const std::vector<app::DayEntryChange> changes = app::ImportChanges(plan, *replaced);
-    if (!changes.empty())
-        ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
+    if (changes.empty()) {
+        ui_->ProblemLabel->setText(QStringLiteral(
+            "Importen lade inte in någon dag: schemat har inget pass som inte redan finns."));
+        return;
+    }
+    ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
+    ShowImported(changes);
 }
 
 void TPelvikDlg::closeEvent(QCloseEvent* event) {

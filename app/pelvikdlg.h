@@ -135,6 +135,9 @@ private:
     // when a typed text could not be stored: the check has said why, and nothing is printed.
     const store::TPersonData* RecordAsShown();
     void SelectMonthItem();
+    // After an import: the first day put in on view, the current cell its start time, and the
+    // problem line saying how many days were put in.
+    void ShowImported(const std::vector<app::DayEntryChange>& changes);
     void ShowSettings();
     void ClearSummary();
     void UpdateTitle();

@@ -15,6 +15,7 @@
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
+#include <QDate>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -314,4 +315,34 @@ void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
             canvas.TextRect(textRect, textRect.left(), textRect.top(), text);
         }
     }
+}
+
+void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
+    const auto date = [](const app::DayEntryChange& c) { return QDate(c.year, c.month, c.day); };
+    const app::DayEntryChange& first =
+        *std::min_element(changes.begin(), changes.end(),
+                          [&](const app::DayEntryChange& a, const app::DayEntryChange& b) {
+                              return date(a) < date(b);
+                          });
+    if (Record().Year != platform::ToUnsigned(first.year) ||
+        Record().Month != platform::ToUnsigned(first.month)) {
+        Record().Year = platform::ToUnsigned(first.year);
+        Record().Month = platform::ToUnsigned(first.month);
+        ui_->UpDown1->SetPosition(first.year);
+        ui_->MaskEdit1->setText(QString::number(first.year));
+        SelectMonthItem();
+        ShowRecordInGrid();
+    }
+    // Grid row d is the day d, grid column 1 its start time; the view counts from the first
+    // row and column after the fixed ones.
+    QTableView& grid = *ui_->StringGrid1;
+    grid.setCurrentIndex(grid.model()->index(first.day - 1, 0));
+    const QString told =
+        QStringLiteral("Importen lade in %1, den första %2; ångra med Ctrl+Z. Inget är sparat "
+                       "förrän du trycker på \"spara\".")
+            .arg(changes.size() == 1 ? QStringLiteral("1 dag")
+                                     : QStringLiteral("%1 dagar").arg(changes.size()),
+                 date(first).toString(Qt::ISODate));
+    ui_->ProblemLabel->setText(told);
+    ui_->ProblemLabel->setToolTip(told);
 }

@@ -119,7 +119,8 @@ void YearOverview::SavePdf() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString path = dialogs_.AskPdfFileName(this, QDir(folder).filePath(pdfName_));
+    const QString path = dialogs_.AskPdfFileName(
+        this, QStringLiteral("Spara årsöversikten som PDF"), QDir(folder).filePath(pdfName_));
     if (path.isEmpty())
         return;
     QString error;

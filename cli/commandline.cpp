@@ -3,6 +3,7 @@
 #include "cli/csvexport.h"
 #include "cli/importcommand.h"
 #include "cli/options.h"
+#include "report/pdffile.h"
 #include "cli/resplitcommand.h"
 #include "cli/versionscommand.h"
 #include "pay/summary.h"
@@ -61,8 +62,15 @@ int WriteToStandardOutput(const QString& text) {
     return 0;
 }
 
-// All or nothing: a failure leaves no partial file, and an existing file as it was.
+// All or nothing: a failure leaves no partial file, and an existing file as it was. "-" is
+// standard output.
 int WriteFile(const QString& path, const QByteArray& bytes) {
+    if (path == QLatin1String(kStandardOutputName)) {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+            return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
+        return 0;
+    }
     const QString problem = platform::WriteOutputFile(path, bytes);
     return problem.isEmpty() ? 0 : Fail(problem);
 }

@@ -56,11 +56,13 @@ struct Options {
         QStringLiteral("P")};
     const QCommandLineOption pdf{
         QStringLiteral("pdf"),
-        QStringLiteral("Skriver månadens tidrapport som PDF till FIL; för ett år årsöversikten."),
+        QStringLiteral("Skriver månadens tidrapport som PDF till FIL (- för standard ut); för "
+                       "ett år årsöversikten."),
         QStringLiteral("FIL")};
     const QCommandLineOption csv{
         QStringLiteral("csv"),
-        QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL."),
+        QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL (- för "
+                       "standard ut)."),
         QStringLiteral("FIL")};
     const QCommandLineOption dataDir{
         QStringLiteral("data-dir"),
@@ -374,7 +376,7 @@ bool AsksForCommandLine(int argc, char* argv[]) {
 }
 
 QString UnknownWindowArgument(const QString& argument) {
-    return QStringLiteral("Okänt argument: %1. Se skiftora --help.").arg(argument);
+    return QStringLiteral("Okänt argument: %1; se skiftora --help.").arg(argument);
 }
 
 } // namespace app

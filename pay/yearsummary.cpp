@@ -4,6 +4,7 @@
 #include "timetext/calendar.h"
 
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -49,6 +50,29 @@ constexpr std::array<OverviewColumn, kOverviewColumnCount> kOverviewColumns = {{
     {"netto %1% skatt", &MonthSummary::netPay},
 }};
 
+// A figure as its text shows it, in whole hundredths; nothing for a figure too large for
+// that, whose text could not be added up by hand anyway.
+std::optional<qint64> PrintedHundredths(long double figure) {
+    bool isNumber = false;
+    const qint64 hundredths = FigureText(figure).remove(QLatin1Char('.')).toLongLong(&isNumber);
+    return isNumber ? std::optional(hundredths) : std::nullopt;
+}
+
+// The total of a figure over the months, as the sum of the months' printed texts.
+long double PrintedTotal(const YearSummary& summary, long double MonthSummary::*figure) {
+    qint64 hundredths = 0;
+    long double exact = 0;
+    bool printable = true;
+    for (const MonthSummary& month : summary.months) {
+        exact += month.*figure;
+        const std::optional<qint64> printed = PrintedHundredths(month.*figure);
+        printable = printable && printed.has_value();
+        if (printable)
+            hundredths += *printed;
+    }
+    return printable ? static_cast<long double>(hundredths) / 100.0L : exact;
+}
+
 } // namespace
 
 MonthSummaryError::MonthSummaryError(int month, const platform::FrameworkError& cause)
@@ -78,9 +102,9 @@ std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, 
         } catch (const platform::FrameworkError& e) {
             throw MonthSummaryError(month, e);
         }
-        for (const auto figure : kAddedFigures)
-            summary.total.*figure += figures.*figure;
     }
+    for (const auto figure : kAddedFigures)
+        summary.total.*figure = PrintedTotal(summary, figure);
     return summary;
 }
 

@@ -3,9 +3,9 @@
 // year overview in the window, its PDF page and the command line's year table.
 //
 // Every month's figures are the month summary's own ("summera" would show the same), so the
-// year can never disagree with a month. The total adds the months' unrounded figures and is
-// rounded once, in its text: it may differ from the sum of the twelve two-decimal texts by
-// up to half an öre per month.
+// year can never disagree with a month. The total adds the months' figures as they are
+// printed, each rounded to hundredths as its text shows it, as a payslip adds the paid
+// months: every total foots, the sum of the twelve texts above it to the öre.
 
 #include "pay/summary.h"
 #include "platform/errors.h"
@@ -23,7 +23,7 @@ struct YearSummary {
     bool holidayPay = false;
     int taxPercent = 0;
     std::array<MonthSummary, store::kMonthCount> months{}; // January first
-    MonthSummary total;                                    // the months' exact figures added
+    MonthSummary total;                                    // the months' printed figures added
 };
 
 // A month that cannot be summed, a day of it damaged. what() is the framework's text of the

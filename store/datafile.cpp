@@ -147,14 +147,19 @@ const QRegularExpression& LeftoverDataFileWrite() {
     return leftover;
 }
 
-// The user's application-data folder, or empty when the system names none. Qt falls back to
-// the root folder when HOME is unset and takes a relative XDG_DATA_HOME as relative to the
-// current directory: neither is a place of the user's where the files would be found again.
+// The user's application-data folder, or empty when the system names none. A relative
+// XDG_DATA_HOME is invalid by the XDG rules and ignored, leaving the default under HOME (Qt
+// would take it as relative to the current directory); without an absolute HOME there is no
+// place of the user's where the files would be found again (Qt would take the root folder).
 QString ApplicationDataLocation() {
-    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && qEnvironmentVariableIsEmpty("HOME"))
-        return {};
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::isAbsolutePath(location) ? location : QString();
+    if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
+        const QString location =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        return QDir::isAbsolutePath(location) ? location : QString();
+    }
+    const QString home = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(home) ? QDir::cleanPath(home + QStringLiteral("/.local/share"))
+                                      : QString();
 }
 
 // "Now" from the program's one clock, which tests set.

@@ -298,6 +298,28 @@ TEST_F(CommandLineTest, PdfIsTheMonthsReportWrittenWithoutADisplay) {
     EXPECT_FALSE(text.contains(QStringLiteral("16:00"))) << "May's shift in April's report";
 }
 
+// "-" is standard output, for pipes: the same CSV as in a file, and a whole PDF; no file
+// named "-" appears.
+TEST_F(CommandLineTest, DashWritesToStandardOutput) {
+    QTemporaryDir current;
+    ASSERT_TRUE(current.isValid());
+    const QString path = Out(QStringLiteral("april.csv"));
+    ASSERT_EQ(RunProgram(April({QStringLiteral("--csv"), path})).exitCode, 0);
+    const Outcome csv = RunProgram(April({QStringLiteral("--csv"), QStringLiteral("-")}),
+                                   Environment(), current.path());
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    EXPECT_EQ(csv.out, QString::fromUtf8(ReadFile(path)));
+    EXPECT_EQ(csv.err, QString());
+
+    const Outcome pdf = RunProgram(April({QStringLiteral("--pdf"), QStringLiteral("-")}),
+                                   Environment(), current.path());
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(pdf.out.startsWith(QStringLiteral("%PDF-"))) << pdf.out.left(20).toStdString();
+    EXPECT_TRUE(pdf.out.trimmed().endsWith(QStringLiteral("%%EOF")));
+    EXPECT_EQ(pdf.err, QString());
+    EXPECT_TRUE(QDir(current.path()).isEmpty()) << "a file was written beside the program";
+}
+
 TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing) {
     // "{data}" and "{out}" stand for the two folders; a message ending in "*" is a prefix
     // before the system's own reason.
@@ -549,8 +571,12 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
         {"platform", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, 0, ""},
         {"reverse", {QStringLiteral("-reverse")}, 0, ""},
         {"window title", {QStringLiteral("-qwindowtitle"), QStringLiteral("Tid")}, 0, ""},
-        {"unknown", {QStringLiteral("--frobnicate")}, 2, "Okänt argument: --frobnicate."},
-        {"stray word", {QStringLiteral("april")}, 2, "Okänt argument: april."},
+        {"unknown", {QStringLiteral("--frobnicate")}, 2, "Okänt argument: --frobnicate;"},
+        {"stray word", {QStringLiteral("april")}, 2, "Okänt argument: april;"},
+        {"toolkit option without its value",
+         {QStringLiteral("-style")},
+         2,
+         "Okänt argument: -style;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -569,6 +595,45 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
     EXPECT_EQ(own.exitCode, 2);
     EXPECT_TRUE(own.err.startsWith(QStringLiteral("Okänd flagga: --style.")))
         << own.err.toStdString();
+}
+
+// Without any display every refusal is still one sentence and exit code 2: the arguments are
+// judged before the toolkit would open a display (and abort without one).
+TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* error; // the whole of standard error, UTF-8
+    } cases[] = {
+        {"a typo of --summary",
+         {QStringLiteral("--sumary")},
+         "Okänt argument: --sumary; se skiftora --help.\n"},
+        {"a stray word after a toolkit option",
+         {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("april")},
+         "Okänt argument: april; se skiftora --help.\n"},
+        {"a command line refusal",
+         {QStringLiteral("--year"), QStringLiteral("2026")},
+         "Ange ett av --summary, --pdf FIL och --csv FIL.\n"},
+        {"the window without a display",
+         {},
+         "Fönstret behöver en skärm, men varken DISPLAY eller WAYLAND_DISPLAY är satt; starta "
+         "skiftora från skrivbordet, eller använd kommandoraden (skiftora --help), som inte "
+         "behöver någon skärm.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunProgram(c.arguments, environment);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_EQ(run.err, QString::fromUtf8(c.error));
+    }
+    EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("skiftora64"))) << "a window ran";
 }
 
 } // namespace
