@@ -1,6 +1,6 @@
 #include "app/windowarguments.h"
 
-#include "app/commandline.h"
+#include "cli/commandline.h"
 
 #include <algorithm>
 #include <array>

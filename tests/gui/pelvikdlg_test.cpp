@@ -1,6 +1,6 @@
 // The main window driven through real input events on the offscreen platform.
 
-#include "app/appinfo.h"
+#include "report/appinfo.h"
 #include "app/pelvikdlg.h"
 #include "pay/summary.h"
 #include "platform/datetime.h"
