@@ -27,7 +27,6 @@ inline constexpr int kStartColumn = 1;
 inline constexpr int kEndColumn = 2;
 static_assert(rules::kDayColumns[kStartColumn].field == &store::TDayEntry::StartTime);
 static_assert(rules::kDayColumns[kEndColumn].field == &store::TDayEntry::EndTime);
-inline constexpr int kWorkingTimeColumn = 4;
 inline constexpr int kNoteColumn = 11;
 inline constexpr int kNoteCapacity = 64;
 // An overtime column holds at most one day.

@@ -1,17 +1,17 @@
 #include "app/pelvikdlg.h"
 
 #include "app/appicons.h"
-#include "app/appinfo.h"
+#include "report/appinfo.h"
 #include "app/cellvalidator.h"
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/importdialog.h"
 #include "app/personrules.h"
-#include "app/report.h"
+#include "report/report.h"
 #include "app/settingfields.h"
-#include "app/summary.h"
 #include "app/versionsdialog.h"
+#include "pay/summary.h"
 #include "app/yearoverview.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
@@ -239,7 +239,6 @@ void TPelvikDlg::ConnectHandlers() {
 
     platform::StringGrid& grid = *ui_->StringGrid1;
     grid.OnSelectCell = [this](int c, int r, bool& can) { StringGrid1SelectCell(c, r, can); };
-    grid.OnGetEditMask = [this](int c, int r, QString& m) { StringGrid1GetEditMask(c, r, m); };
     grid.OnGetEditText = [this](int c, int r, QString& t) { StringGrid1GetEditText(c, r, t); };
     grid.OnSetEditText = [this](int c, int r, const QString& t) {
         StringGrid1SetEditText(c, r, t);
@@ -362,7 +361,7 @@ bool TPelvikDlg::SaveWithConfirmation() {
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
-    return !StoreGridToRecord(false) || RecordHash() != savedHash_ ||
+    return !CheckNoTextWaits(false) || RecordHash() != savedHash_ ||
            personRules_->HasUnsavedChanges();
 }
 
@@ -374,7 +373,7 @@ void TPelvikDlg::SelectMonthItem() {
 void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
     const platform::UpDown& spin = *ui_->UpDown1;
     allowChange = false;
-    if (newValue < spin.Min() || newValue > spin.Max() || !StoreGridToRecord())
+    if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
     Record().Year = platform::ToUnsigned(newValue);
     ShowRecordInGrid();
@@ -385,7 +384,7 @@ void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::Up
 void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
     const platform::UpDown& spin = *ui_->UpDown2;
     allowChange = false;
-    if (newValue < spin.Min() || newValue > spin.Max() || !StoreGridToRecord())
+    if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
@@ -420,7 +419,7 @@ void TPelvikDlg::UpDown3ChangingEx(bool& allowChange, int newValue, platform::Up
 
 void TPelvikDlg::ComboBox1Change() {
     const int item = ui_->ComboBox1->ItemIndex();
-    if (item < 0 || item > 11 || !StoreGridToRecord()) {
+    if (item < 0 || item > 11 || !CheckNoTextWaits()) {
         SelectMonthItem(); // the month on view stays, and the box says so
         return;
     }
@@ -430,7 +429,7 @@ void TPelvikDlg::ComboBox1Change() {
 }
 
 void TPelvikDlg::BitBtn1Click() {
-    if (StoreGridToRecord())
+    if (CheckNoTextWaits())
         SaveWithConfirmation();
 }
 
@@ -439,7 +438,7 @@ void TPelvikDlg::BitBtn2Click() {
 }
 
 void TPelvikDlg::BitBtn3Click() {
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     ComputeSummary();
 }
@@ -476,7 +475,7 @@ void TPelvikDlg::ComputeSummary() {
 }
 
 const store::TPersonData* TPelvikDlg::RecordAsShown() {
-    return StoreGridToRecord() ? &Record() : nullptr;
+    return CheckNoTextWaits() ? &Record() : nullptr;
 }
 
 void TPelvikDlg::BitBtn4Click() {
@@ -486,7 +485,11 @@ void TPelvikDlg::BitBtn4Click() {
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!dialogs_->RunPrintDialog(this, printer))
+    // The print queue names the job as "pdf" names its file.
+    const QString pdfName = app::SuggestedPdfName(*record);
+    printer.setDocName(QFileInfo(pdfName).completeBaseName());
+    if (!dialogs_->RunPrintDialog(this, printer,
+                                  QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
         return;
     if (app::PrintReportOn(printer, *record) == app::PrintOutcome::DeviceFailed)
         dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
@@ -500,7 +503,8 @@ void TPelvikDlg::BitBtn5Click() {
         return;
     const store::TPersonData& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
-        this, QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record)));
+        this, QStringLiteral("Spara tidrapporten som PDF"),
+        QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record)));
     if (path.isEmpty())
         return;
     lastPdfFolder_ = QFileInfo(path).absolutePath();
@@ -516,7 +520,7 @@ void TPelvikDlg::BitBtn5Click() {
 void TPelvikDlg::BitBtn6Click() {
     // The year as the record holds it: every edit is in it, and a refused text must be
     // mended first.
-    if (!StoreGridToRecord() || !store::HasMonthInRange(Record()))
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
         return;
     for (int month = 1; month <= store::kMonthCount; ++month)
         if (!MonthIsSound(static_cast<int>(Record().Year), month))
@@ -527,7 +531,7 @@ void TPelvikDlg::BitBtn6Click() {
 
 void TPelvikDlg::RulesButtonClick() {
     // A new split rule is offered for the days as the record holds them.
-    if (!StoreGridToRecord() || !store::HasMonthInRange(Record()))
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
         return;
     personRules_->EditRules(Record(), static_cast<int>(Record().Year),
                             static_cast<int>(Record().Month));
@@ -573,7 +577,7 @@ void TPelvikDlg::ImportButtonClick() {
         return;
     }
     // Compared with the record, which holds every edit; a refused text is mended first.
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     const schedule::ImportPlan plan =
         schedule::PlanImport(Record(), *read.schedule, personRules_->Rules().limits);
@@ -581,12 +585,17 @@ void TPelvikDlg::ImportButtonClick() {
     if (!replaced)
         return;
     const std::vector<app::DayEntryChange> changes = app::ImportChanges(plan, *replaced);
-    if (!changes.empty())
-        ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
+    if (changes.empty()) {
+        ui_->ProblemLabel->setText(QStringLiteral(
+            "Importen lade inte in någon dag: schemat har inget pass som inte redan finns."));
+        return;
+    }
+    ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
+    ShowImported(changes);
 }
 
 void TPelvikDlg::closeEvent(QCloseEvent* event) {
-    if (!StoreGridToRecord(false)) {
+    if (!CheckNoTextWaits(false)) {
         // A refused text is not in the record: saving now would drop it without a word.
         dialogs_->ShowProblem(this, cellProblem_.isEmpty() ? settings_->Problem() : cellProblem_);
         event->ignore();

@@ -69,17 +69,19 @@ public:
     void ApplyDayEntries(const QString& undoText, const std::vector<app::DayEntryChange>& changes);
 
     void FormCreate();
-    void UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction);
-    void UpDown2ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction);
-    void UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction);
-    void ComboBox1Change();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn5Click();
-    void BitBtn6Click();
-    void CheckBox1Click();
+    // The handlers keep their controls' names; beside each, the control as the user sees it.
+    void UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction); // year
+    void UpDown2ChangingEx(bool& allowChange, int newValue,
+                           platform::UpDown::Direction); // person
+    void UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction); // tax
+    void ComboBox1Change(); // the month
+    void BitBtn1Click();    // "spara"
+    void BitBtn2Click();    // "avsluta"
+    void BitBtn3Click();    // "summera"
+    void BitBtn4Click();    // "utskrift"
+    void BitBtn5Click();    // "pdf": the month's time report as a PDF file
+    void BitBtn6Click();    // "år": the year overview
+    void CheckBox1Click();  // "inkl. semesterlön 12%"
     // "importera": a schedule file, its preview, then its days as one step.
     void ImportButtonClick();
     // "regler": the person's own rules, then the offer to split stored months again.
@@ -98,11 +100,10 @@ public:
     // Every edit is in the record already; this only makes sure no typed text waits that
     // could not be stored. When one does, it is named (in a box when `tell`) and the result
     // is false: the caller must not go on as if the screen and the record agreed.
-    bool StoreGridToRecord(bool tell = true);
+    bool CheckNoTextWaits(bool tell = true);
     void ComputeSummary();
 
     void StringGrid1SelectCell(int col, int row, bool& canSelect);
-    void StringGrid1GetEditMask(int col, int row, QString& mask);
     void StringGrid1GetEditText(int col, int row, QString& text);
     void StringGrid1SetEditText(int col, int row, const QString& text);
     void StringGrid1DrawCellfixed(int col, int row, QRect rect, platform::GridDrawState state,
@@ -136,6 +137,9 @@ private:
     // when a typed text could not be stored: the check has said why, and nothing is printed.
     const store::TPersonData* RecordAsShown();
     void SelectMonthItem();
+    // After an import: the first day put in on view, the current cell its start time, and the
+    // problem line saying how many days were put in.
+    void ShowImported(const std::vector<app::DayEntryChange>& changes);
     void ShowSettings();
     void ClearSummary();
     void UpdateTitle();

@@ -8,7 +8,7 @@
 #include "app/pelvikdlg.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/datetime.h"
@@ -19,6 +19,7 @@
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -117,7 +118,7 @@ void TPelvikDlg::ApplyDayEntries(const QString& undoText,
     Push(undoText, 0, DayEntryPatches(changes));
 }
 
-bool TPelvikDlg::StoreGridToRecord(bool tell) {
+bool TPelvikDlg::CheckNoTextWaits(bool tell) {
     QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
     if (problem.isEmpty())
         problem = personRules_->Problem();
@@ -175,7 +176,7 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
             elsewhere = day;
     }
     if (elsewhere) {
-        if (!StoreGridToRecord())
+        if (!CheckNoTextWaits())
             return;
         ShowMonth(elsewhere->year, elsewhere->month);
     }
@@ -249,7 +250,7 @@ void TPelvikDlg::UpdateNextMorning() {
 }
 
 void TPelvikDlg::WriteNextMorning() {
-    if (!nextMorning_ || !StoreGridToRecord())
+    if (!nextMorning_ || !CheckNoTextWaits())
         return;
     const NextMorningOffer offer = *nextMorning_;
     if (!rows_.Shows(offer.year, offer.month))
@@ -280,12 +281,6 @@ void TPelvikDlg::ShowMonthFromStart() {
 
 void TPelvikDlg::StringGrid1SelectCell(int col, int /*row*/, bool& canSelect) {
     canSelect = IsEditable(col);
-}
-
-void TPelvikDlg::StringGrid1GetEditMask(int /*col*/, int /*row*/, QString& mask) {
-    // No masks: a mask admits signs and cuts texts such as 123:45 or 07:30:15; the cell
-    // validators filter the keys, and ReadCellInput says what the text means.
-    mask = QString();
 }
 
 void TPelvikDlg::StringGrid1GetEditText(int col, int row, QString& text) {
@@ -354,7 +349,7 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
 }
 
 void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     const PasteResult result =
         PasteIntoMonth(Record(), col, row, texts, personRules_->Rules().limits);
@@ -403,4 +398,34 @@ void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
             canvas.TextRect(textRect, textRect.left(), textRect.top(), text);
         }
     }
+}
+
+void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
+    const auto date = [](const app::DayEntryChange& c) { return QDate(c.year, c.month, c.day); };
+    const app::DayEntryChange& first =
+        *std::min_element(changes.begin(), changes.end(),
+                          [&](const app::DayEntryChange& a, const app::DayEntryChange& b) {
+                              return date(a) < date(b);
+                          });
+    if (Record().Year != platform::ToUnsigned(first.year) ||
+        Record().Month != platform::ToUnsigned(first.month)) {
+        Record().Year = platform::ToUnsigned(first.year);
+        Record().Month = platform::ToUnsigned(first.month);
+        ui_->UpDown1->SetPosition(first.year);
+        ui_->MaskEdit1->setText(QString::number(first.year));
+        SelectMonthItem();
+        ShowRecordInGrid();
+    }
+    // Grid row d is the day d, grid column 1 its start time; the view counts from the first
+    // row and column after the fixed ones.
+    QTableView& grid = *ui_->StringGrid1;
+    grid.setCurrentIndex(grid.model()->index(first.day - 1, 0));
+    const QString told =
+        QStringLiteral("Importen lade in %1, den första %2; ångra med Ctrl+Z. Inget är sparat "
+                       "förrän du trycker på \"spara\".")
+            .arg(changes.size() == 1 ? QStringLiteral("1 dag")
+                                     : QStringLiteral("%1 dagar").arg(changes.size()),
+                 date(first).toString(Qt::ISODate));
+    ui_->ProblemLabel->setText(told);
+    ui_->ProblemLabel->setToolTip(told);
 }

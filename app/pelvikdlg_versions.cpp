@@ -63,7 +63,7 @@ void TPelvikDlg::SetVersionQuestions(std::unique_ptr<app::VersionQuestions> ques
 
 void TPelvikDlg::VersionsButtonClick() {
     // Compared with the record, which holds every edit; a refused text is mended first.
-    if (!StoreGridToRecord())
+    if (!CheckNoTextWaits())
         return;
     const QString folder = store::DataFolder();
     if (folder.isEmpty()) {

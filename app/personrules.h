@@ -10,7 +10,7 @@
 // months from a chosen one on, as one step on the window's undo stack.
 
 #include "app/dayentrychange.h"
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "app/userdialogs.h"
 #include "rules/payrules.h"
 #include "rules/resplit.h"

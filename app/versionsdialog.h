@@ -4,7 +4,7 @@
 // now. "återställ månaden" takes one month of the chosen version, "återställ allt" the whole
 // file; the window puts either in as one step the user can undo, unsaved.
 
-#include "app/versiondiff.h"
+#include "pay/versiondiff.h"
 #include "store/persondata.h"
 #include "store/versions.h"
 

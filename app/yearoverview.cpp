@@ -1,7 +1,7 @@
 #include "app/yearoverview.h"
 
-#include "app/yearchart.h"
-#include "app/yearpage.h"
+#include "report/yearchart.h"
+#include "report/yearpage.h"
 #include "platform/canvas/paintercanvas.h"
 
 #include <QDir>
@@ -119,7 +119,8 @@ void YearOverview::SavePdf() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString path = dialogs_.AskPdfFileName(this, QDir(folder).filePath(pdfName_));
+    const QString path = dialogs_.AskPdfFileName(
+        this, QStringLiteral("Spara årsöversikten som PDF"), QDir(folder).filePath(pdfName_));
     if (path.isEmpty())
         return;
     QString error;

@@ -6,7 +6,7 @@
 // when opened.
 
 #include "app/userdialogs.h"
-#include "app/yearsummary.h"
+#include "pay/yearsummary.h"
 #include "store/persondata.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 // The month's summary and printed report, and the data file's load and save.
 
-#include "app/report.h"
-#include "app/summary.h"
+#include "report/report.h"
+#include "pay/summary.h"
 #include "bench/benchenv.h"
 #include "bench/durablefloor.h"
 #include "bench/samplerecord.h"

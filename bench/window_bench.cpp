@@ -7,7 +7,7 @@
 #include "bench/samplerecord.h"
 #include "platform/widgets/stringgrid.h"
 #include "store/persondata.h"
-#include "tests/support/silentdialogs.h"
+#include "support/silentdialogs.h"
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
@@ -63,16 +63,16 @@ BENCHMARK(BM_ShowRecordInGrid)->Unit(benchmark::kMicrosecond);
 
 // The check before every save, month change and close: every edit is in the record already,
 // so only the texts that could not be stored are looked at.
-void BM_StoreGridToRecord_Check(benchmark::State& state) {
+void BM_CheckNoTextWaits(benchmark::State& state) {
     const auto window = OpenWindow();
     if (!window) {
         state.SkipWithError("window not exposed");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(window->StoreGridToRecord(false));
+        benchmark::DoNotOptimize(window->CheckNoTextWaits(false));
 }
-BENCHMARK(BM_StoreGridToRecord_Check)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckNoTextWaits)->Unit(benchmark::kMicrosecond);
 
 double Percentile(std::vector<double> samples, double p) {
     if (samples.empty())

@@ -14,7 +14,7 @@
 #include "windowharness.h"
 
 #include "app/pelvikdlg.h"
-#include "app/report.h"
+#include "report/report.h"
 #include "app/userdialogs.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/errors.h"
@@ -23,7 +23,7 @@
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
-#include "tests/support/silentdialogs.h"
+#include "support/silentdialogs.h"
 #include "timetext/calendar.h"
 #include "ui_pelvikdlg.h"
 
@@ -107,7 +107,7 @@ void ShowMonth() {
     platform::RecordingCanvas canvas(4000, 2800);
     std::optional<bool> printed;
     fuzzsupport::Attempt([&] { printed = app::PrintReport(canvas, Record()); });
-    const bool stored = fuzzsupport::Attempt([] { harness->window->StoreGridToRecord(); });
+    const bool stored = fuzzsupport::Attempt([] { harness->window->CheckNoTextWaits(); });
 
     for (const QString& message : harness->reported)
         FUZZ_CHECK(message == "Range check error" || message == "Integer overflow",

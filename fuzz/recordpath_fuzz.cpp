@@ -37,7 +37,7 @@
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
-#include "tests/support/silentdialogs.h"
+#include "support/silentdialogs.h"
 #include "timetext/calendar.h"
 #include "ui_pelvikdlg.h"
 
@@ -330,7 +330,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Whether or not a damaged value stops them, what follows must not carry the other
     // person's month into this one.
     fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); });
-    fuzzsupport::Attempt([] { harness->window->StoreGridToRecord(); });
+    fuzzsupport::Attempt([] { harness->window->CheckNoTextWaits(); });
 
     ComparingSink& sink = harness->sink;
     sink.Expect(file, read, Bytes(*harness->defaults));

@@ -145,8 +145,7 @@ QDate EasterSunday(std::int32_t year) {
     return QDate(year, n / 31, n % 31 + 1);
 }
 
-void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day,
-                      std::int32_t /*week*/, DayKind& kind) {
+void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day, DayKind& kind) {
     DayKinds kinds{kind, kind};
     RaiseByCalendar(QDate(year, month, day), kinds);
     kind = kinds.kind;

@@ -47,10 +47,9 @@ QDate EasterSunday(std::int32_t year);
 
 // Raises `kind` (the date's ISO weekday number on entry) to the code of every calendar entry
 // that matches the date, and never lowers it. Every entry is placed by date and weekday, so
-// `week` (the date's ISO week number, part of the callers' contract) does not change the
-// result. A date that does not exist matches nothing; the routine cannot fail.
-void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day, std::int32_t week,
-                      DayKind& kind);
+// the week number plays no part. A date that does not exist matches nothing; the routine
+// cannot fail.
+void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day, DayKind& kind);
 
 // Both kinds of a date from one pass over the calendar: the weekday of the date, raised by the
 // calendar as ApplyHolidayKind raises it, and the base kind beside it. Every path that splits

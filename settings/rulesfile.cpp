@@ -1,5 +1,6 @@
 #include "settings/rulesfile.h"
 
+#include "platform/files.h"
 #include "platform/checked.h"
 #include "platform/systemreason.h"
 #include "store/defaults.h"
@@ -32,9 +33,7 @@ const QString kOvertimeQualifiedName = QStringLiteral("öt kval");
 const QString kHolidayPayName = QStringLiteral("semesterlön");
 constexpr int kHolidayPayDecimals = 5; // kHolidayPayUnitsPerPercent = 10^5
 
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
+using platform::Shown;
 
 QString Quoted(const QString& text) {
     return QStringLiteral("”%1”").arg(text);

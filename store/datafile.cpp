@@ -7,6 +7,7 @@
 #include "platform/datetime.h"
 
 #include "platform/checked.h"
+#include "platform/files.h"
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
 
@@ -31,6 +32,8 @@
 
 namespace store {
 namespace {
+
+using platform::Shown;
 
 // One byte more than a record: enough to tell a longer file from an exact one.
 constexpr qint64 kMostRead = static_cast<qint64>(kPersonDataSize) + 1;
@@ -58,10 +61,6 @@ std::size_t HashOf(const char* record, qint64 read, char extra) {
     const std::size_t hash = qHash(QByteArrayView(record, inRecord), 0);
     return read > static_cast<qint64>(kPersonDataSize) ? qHash(QByteArrayView(&extra, 1), hash)
                                                        : hash;
-}
-
-QString Shown(const QString& path) {
-    return QDir::toNativeSeparators(path);
 }
 
 // "503 272": byte counts the way a Swedish reader groups digits.
@@ -148,14 +147,19 @@ const QRegularExpression& LeftoverDataFileWrite() {
     return leftover;
 }
 
-// The user's application-data folder, or empty when the system names none. Qt falls back to
-// the root folder when HOME is unset and takes a relative XDG_DATA_HOME as relative to the
-// current directory: neither is a place of the user's where the files would be found again.
+// The user's application-data folder, or empty when the system names none. A relative
+// XDG_DATA_HOME is invalid by the XDG rules and ignored, leaving the default under HOME (Qt
+// would take it as relative to the current directory); without an absolute HOME there is no
+// place of the user's where the files would be found again (Qt would take the root folder).
 QString ApplicationDataLocation() {
-    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && qEnvironmentVariableIsEmpty("HOME"))
-        return {};
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::isAbsolutePath(location) ? location : QString();
+    if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
+        const QString location =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        return QDir::isAbsolutePath(location) ? location : QString();
+    }
+    const QString home = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(home) ? QDir::cleanPath(home + QStringLiteral("/.local/share"))
+                                      : QString();
 }
 
 // "Now" from the program's one clock, which tests set.
@@ -173,9 +177,8 @@ SaveResult Failure(const QString& path, const QString& reason) {
 }
 
 QString WrongSizeNotice(const QString& path, qint64 size) {
-    const QString start = QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 "
-                                         "byte. ")
-                              .arg(Shown(path), Count(size), Count(kPersonDataSize));
+    const QString start =
+        LoadProblem({LoadStatus::WrongSize, path, {}, {}, size}) + QStringLiteral(". ");
     if (size < static_cast<qint64>(kPersonDataSize))
         return start + QStringLiteral("Det som fattas visas som standardvärden. Programmet "
                                       "frågar dig innan filen skrivs över.");
@@ -198,6 +201,22 @@ QString WrongSizeQuestion(const QString& path, qint64 size) {
 }
 
 } // namespace
+
+QString LoadProblem(const LoadResult& result) {
+    switch (result.status) {
+    case LoadStatus::Loaded:
+    case LoadStatus::NoFile:
+        break;
+    case LoadStatus::NoFolder:
+        return result.message;
+    case LoadStatus::Unreadable:
+        return QStringLiteral("Datafilen %1 kunde inte läsas: %2").arg(Shown(result.path), result.reason);
+    case LoadStatus::WrongSize:
+        return QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 byte")
+            .arg(Shown(result.path), Count(result.fileSize), Count(kPersonDataSize));
+    }
+    return {};
+}
 
 QString DataFileName(int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
@@ -229,7 +248,7 @@ void DataStore::InitDataFolder() {
     const QString appData = ApplicationDataLocation();
     const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
     UseFolders(appData, !appData.isEmpty() &&
-                            (timetext::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
+                            (platform::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
     if (!dataFolder_.isEmpty()) {
         RemoveLeftoverTemporaryFiles(dataFolder_, LeftoverDataFileWrite());
         RemoveLeftoverVersionWrites(dataFolder_);
@@ -310,10 +329,9 @@ LoadResult DataStore::LoadPerson(int person) {
         ApplyPersonDefaults(record_, person);
         unreadable_ = true;
         return {LoadStatus::Unreadable, source,
-                QStringLiteral("Datafilen %1 kunde inte läsas: %2. Standardvärdena visas, och "
-                               "filen skrivs inte över utan att du bekräftar det. Rätta till "
-                               "filen och välj personen igen.")
-                    .arg(Shown(source), look.reason),
+                LoadProblem({LoadStatus::Unreadable, source, {}, look.reason, 0}) +
+                    QStringLiteral(". Standardvärdena visas, och filen skrivs inte över utan att "
+                                   "du bekräftar det. Rätta till filen och välj personen igen."),
                 look.reason};
     case FileLook::Kind::Regular:
         break;

@@ -52,6 +52,12 @@ struct LoadResult {
     qint64 fileSize = 0; // the file's size in bytes, for Loaded and WrongSize
 };
 
+// What the load found wrong, as one sentence without its full stop that names the file and
+// the fault ("Datafilen …/pel_vik3.dat kunde inte läsas: det är en mapp, inte en fil"), for
+// the window, the command line and the import to go on with what it means to each. The
+// no-folder sentence for NoFolder; empty for Loaded and NoFile.
+QString LoadProblem(const LoadResult& result);
+
 enum class SaveStatus {
     Saved,
     Failed,           // nothing replaced: the old file is as it was, the record still in memory

@@ -1,5 +1,6 @@
 #include "store/privatefiles.h"
 
+#include "platform/files.h"
 #include "timetext/calendar.h"
 
 #include <QDir>
@@ -26,11 +27,11 @@ Descriptor::~Descriptor() {
 // no reason to give up the folder.
 bool CreatePrivateFolder(const QString& path) {
     const QString parent = QFileInfo(path).absolutePath();
-    if (parent != path && !timetext::FolderExists(parent) && !CreatePrivateFolder(parent))
+    if (parent != path && !platform::FolderExists(parent) && !CreatePrivateFolder(parent))
         return false;
     if (!QDir().mkdir(path, kFolderMode)) {
         const int error = errno; // the caller's reason, which the test below would overwrite
-        const bool exists = timetext::FolderExists(path); // another copy may have won
+        const bool exists = platform::FolderExists(path); // another copy may have won
         errno = error;
         return exists;
     }

@@ -3,12 +3,9 @@
 #include "platform/codepage.h"
 #include "timetext/timetext.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -46,11 +43,6 @@ constexpr std::size_t kOemRepairCapacity = 1024;
 std::string& Stamp() {
     static std::string stamp;
     return stamp;
-}
-
-std::function<void()>& BeepHandler() {
-    static std::function<void()> handler;
-    return handler;
 }
 
 std::string CutTo(std::string text, std::size_t capacity) {
@@ -207,30 +199,6 @@ QString FixOemLetters(const QString& text) {
     // Back to the bytes that were misread, then read them as the code page they came from.
     const std::string bytes = platform::ToAnsi(text, kOemRepairCapacity);
     return platform::FromAnsi(platform::OemToAnsi(bytes));
-}
-
-void ErrorBeep() {
-    const std::function<void()>& handler = BeepHandler();
-    if (handler) {
-        handler();
-        return;
-    }
-    std::fputs("\a", stderr);
-    std::fflush(stderr);
-}
-
-void SetErrorBeepHandler(std::function<void()> handler) {
-    BeepHandler() = std::move(handler);
-}
-
-bool FolderExists(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && info.isDir();
-}
-
-bool FileExistsAt(const QString& path) {
-    const QFileInfo info(path);
-    return info.exists() && !info.isDir();
 }
 
 } // namespace timetext

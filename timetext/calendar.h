@@ -1,14 +1,13 @@
 #pragma once
 // Swedish weekday and month names, month lengths, date-time values with ISO weekday and
-// week numbers, the start-up stamp and its date texts, and a few small services (repair of
-// text read in the wrong code page, the error beep, file and folder tests).
+// week numbers, the start-up stamp and its date texts, and the repair of text read in the
+// wrong code page. (The error beep and the file and folder tests live in platform/.)
 
 #include "platform/datetime.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace timetext {
@@ -51,15 +50,5 @@ void DateText(std::uint8_t code, std::string& destination);
 // Repairs text whose code page 850 letters were read as Windows-1252 ("M†ndag" becomes
 // "Måndag"); text without such characters comes back unchanged.
 QString FixOemLetters(const QString& text);
-
-// A short warning tone. Without a window a terminal bell; the application installs a
-// sound through the window toolkit with SetErrorBeepHandler.
-void ErrorBeep();
-void SetErrorBeepHandler(std::function<void()> handler);
-
-// True for an existing directory / an existing file that is not a directory; both follow
-// symbolic links.
-bool FolderExists(const QString& path);
-bool FileExistsAt(const QString& path);
 
 } // namespace timetext

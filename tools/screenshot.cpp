@@ -3,7 +3,7 @@
 // Usage: skiftora_screenshot WINDOW.png REPORT.pdf  (run with QT_QPA_PLATFORM=offscreen)
 
 #include "app/pelvikdlg.h"
-#include "app/report.h"
+#include "report/report.h"
 #include "platform/widgets/stringgrid.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"

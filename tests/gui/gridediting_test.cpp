@@ -5,7 +5,8 @@
 #include "tests/gui/windowfixture.h"
 
 #include "app/gridcolumns.h"
-#include "app/summary.h"
+#include "pay/summary.h"
+#include "report/appinfo.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/defaults.h"
@@ -425,7 +426,8 @@ TEST_F(GridEditingTest, FiguresAndTaxLabelNeverStale) {
     EXPECT_EQ(Ui().UpDown3->Position(), app::kMaxTaxPercent);
     EXPECT_EQ(Ui().LabeledEdit13->LabelText(), QStringLiteral("månadslön 99% skatt"));
     EXPECT_TRUE(window_->windowTitle().startsWith(
-        QStringLiteral("Skiftora (2024-01-30) – person 1 – september 2018")))
+        QStringLiteral("Skiftora (%1) – person 1 – september 2018")
+            .arg(QString::fromUtf8(app::kVersionDate))))
         << window_->windowTitle().toStdString();
 }
 

@@ -1,7 +1,8 @@
 // The main window driven through real input events on the offscreen platform.
 
+#include "report/appinfo.h"
 #include "app/pelvikdlg.h"
-#include "app/summary.h"
+#include "pay/summary.h"
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
@@ -49,8 +50,8 @@ QString PdfText(const QString& path) {
 
 TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     Open();
-    EXPECT_EQ(window_->windowTitle(),
-              QStringLiteral("Skiftora (2024-01-30) – person 0 – september 2018[*]"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Skiftora (%1) – person 0 – september 2018[*]")
+                                          .arg(QString::fromUtf8(app::kVersionDate)));
     EXPECT_FALSE(window_->isWindowModified());
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
@@ -416,6 +417,10 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     QTemporaryDir out;
     dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
     QTest::mouseClick(Ui().BitBtn4, Qt::LeftButton);
+    // Printing to a file offers the file "pdf" offers.
+    EXPECT_TRUE(
+        dialogs_->printPdfPath.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
+        << dialogs_->printPdfPath.toStdString();
     // The page itself, not only a PDF header: the form's title, the month and the stored name.
     const QString page = PdfText(dialogs_->printTo);
     EXPECT_TRUE(page.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")))
@@ -430,6 +435,8 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     EXPECT_TRUE(
         dialogs_->suggestedPdf.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
         << dialogs_->suggestedPdf.toStdString();
+    EXPECT_EQ(dialogs_->pdfTitle, QStringLiteral("Spara tidrapporten som PDF"));
+    EXPECT_EQ(dialogs_->printPdfPath, dialogs_->suggestedPdf);
     const QString exported = PdfText(dialogs_->pdfTo);
     EXPECT_TRUE(exported.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")))
         << exported.toStdString();

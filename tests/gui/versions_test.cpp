@@ -2,7 +2,7 @@
 // of one goes back into the record as one step that undo takes back, and nothing is written
 // until "spara".
 
-#include "../store/failingdevice.h"
+#include "support/failingdevice.h"
 #include "app/versionsdialog.h"
 #include "store/versions.h"
 #include "windowfixture.h"

@@ -63,18 +63,22 @@ struct ScriptedDialogs : app::UserDialogs {
     }
     bool repairAnswer = false;
     QStringList repairs;
-    bool RunPrintDialog(QWidget*, QPrinter& printer) override {
+    bool RunPrintDialog(QWidget*, QPrinter& printer, const QString& pdfPath) override {
+        printPdfPath = pdfPath;
         // "Print to file", as the dialog offers on a machine without printers.
         printer.setOutputFileName(printTo);
         return !printTo.isEmpty();
     }
-    QString AskPdfFileName(QWidget*, const QString& suggested) override {
+    QString AskPdfFileName(QWidget*, const QString& title, const QString& suggested) override {
+        pdfTitle = title;
         suggestedPdf = suggested;
         return pdfTo;
     }
 
     QStringList notices;
     QString printTo;
+    QString printPdfPath; // the PDF file the print dialog was to offer
+    QString pdfTitle;
     QString pdfTo;
     QString suggestedPdf;
 };

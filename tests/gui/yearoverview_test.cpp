@@ -2,12 +2,12 @@
 // offscreen platform: its table against what "summera" shows, typed but unsaved hours, the
 // chart, its PDF, and the cases where nothing opens.
 
-#include "../app/testrecord.h"
+#include "support/testrecord.h"
 #include "app/pelvikdlg.h"
-#include "app/summary.h"
-#include "app/yearchart.h"
+#include "pay/summary.h"
+#include "report/yearchart.h"
 #include "app/yearoverview.h"
-#include "app/yearsummary.h"
+#include "pay/yearsummary.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
 #include "rules/daykind.h"
@@ -44,14 +44,16 @@ struct ScriptedDialogs : app::UserDialogs {
     bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
     void Inform(QWidget*, const QString& message) override { notices << message; }
-    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
-    QString AskPdfFileName(QWidget*, const QString& suggested) override {
+    bool RunPrintDialog(QWidget*, QPrinter&, const QString&) override { return false; }
+    QString AskPdfFileName(QWidget*, const QString& title, const QString& suggested) override {
+        pdfTitle = title;
         suggestedPdf = suggested;
         return pdfTo;
     }
 
     QStringList problems;
     QStringList notices;
+    QString pdfTitle;
     QString pdfTo;
     QString suggestedPdf;
 };
@@ -250,6 +252,7 @@ TEST_F(YearOverviewTest, PdfSavesOneLandscapePageWithEveryMonth) {
 
     EXPECT_TRUE(dialogs_->suggestedPdf.endsWith(QStringLiteral("/arsoversikt-2026-anna-berg.pdf")))
         << dialogs_->suggestedPdf.toStdString();
+    EXPECT_EQ(dialogs_->pdfTitle, QStringLiteral("Spara årsöversikten som PDF"));
     EXPECT_EQ(dialogs_->notices,
               QStringList{QStringLiteral("Årsöversikten sparades i %1.").arg(dialogs_->pdfTo)});
     const QString info = RunTool(QStringLiteral("pdfinfo"), {dialogs_->pdfTo});

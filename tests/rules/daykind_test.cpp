@@ -200,18 +200,18 @@ TEST(DayKindOf, ImpossibleDatesRaiseTheDateError) {
 
 TEST(ApplyHolidayKind, KeepsALargerKindAndIgnoresImpossibleDates) {
     struct Case {
-        std::int32_t year, month, day, week;
+        std::int32_t year, month, day;
         DayKind entry, result;
     };
     const std::vector<Case> cases = {
-        {2018, 12, 24, 52, 10, 10}, // Christmas Eve (9) does not lower a 10
-        {2024, 3, 12, 11, 0, 0},    // no entry: whatever came in goes out
-        {2023, 2, 30, 9, 3, 3},     // no such date
+        {2018, 12, 24, 10, 10}, // Christmas Eve (9) does not lower a 10
+        {2024, 3, 12, 0, 0},    // no entry: whatever came in goes out
+        {2023, 2, 30, 3, 3},    // no such date
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(DateName(c.year, c.month, c.day));
         DayKind kind = c.entry;
-        rules::ApplyHolidayKind(c.year, c.month, c.day, c.week, kind);
+        rules::ApplyHolidayKind(c.year, c.month, c.day, kind);
         EXPECT_EQ(kind, c.result);
     }
 }

@@ -3,9 +3,9 @@
 #include "store/persondata.h"
 #include "store/versions.h"
 
-#include "failingdevice.h"
+#include "support/failingdevice.h"
+#include "support/scratchfilesystem.h"
 #include "platform/errors.h"
-#include "scratchfilesystem.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -674,6 +674,38 @@ TEST_F(DataFileTest, NoDataFolderMeansNoLoadAndNoSaveNotTheCurrentDirectory) {
     EXPECT_TRUE(SameBytes(ReadFile(current.filePath("pel_vik0.dat")), Pattern(kSize)));
     EXPECT_EQ(Entries(current.path()), QStringList{"pel_vik0.dat"});
     QDir::setCurrent(previous);
+}
+
+// The XDG rules: a relative XDG_DATA_HOME is invalid and ignored, so the folder is the default
+// under HOME, wherever the program was started; without HOME there is none.
+TEST_F(DataFileTest, RelativeDataHomeIsIgnoredForTheDefaultUnderHome) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = home_.path();
+    const struct {
+        const char* name;
+        const char* dataHome;
+        bool hasHome;
+        QString folder;
+    } cases[] = {
+        {"relative", "share", true, home + "/.local/share/skiftora64/"},
+        {"dotted", "./data/share", true, home + "/.local/share/skiftora64/"},
+        {"absolute", nullptr, true, Folder()},
+        {"relative without HOME", "share", false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("XDG_DATA_HOME",
+                c.dataHome != nullptr ? QByteArray(c.dataHome) : QFile::encodeName(AppData()));
+        if (c.hasHome)
+            qputenv("HOME", QFile::encodeName(home));
+        else
+            qunsetenv("HOME");
+        auto record = std::make_unique<TPersonData>();
+        DataStore reader(*record, StoreUse::ReadOnly);
+        reader.LocateDataFolder();
+        EXPECT_EQ(reader.DataFolder(), c.folder);
+    }
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(DataFileTest, ReadOnlyStoreLoadsButNeverSaves) {

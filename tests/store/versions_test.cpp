@@ -4,9 +4,9 @@
 #include "store/defaults.h"
 #include "store/persondata.h"
 
-#include "failingdevice.h"
+#include "support/failingdevice.h"
 #include "platform/datetime.h"
-#include "scratchfilesystem.h"
+#include "support/scratchfilesystem.h"
 
 #include <QByteArray>
 #include <QDateTime>

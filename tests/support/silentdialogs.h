@@ -9,13 +9,13 @@
 namespace testsupport {
 
 struct SilentDialogs : app::UserDialogs {
-    SaveAnswer AskSaveChanges(QWidget*) override { return SaveAnswer::Cancel; }
-    bool Confirm(QWidget*, const QString&) override { return false; }
-    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
-    void ShowProblem(QWidget*, const QString&) override {}
-    void Inform(QWidget*, const QString&) override {}
-    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
-    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
+    SaveAnswer AskSaveChanges(QWidget*) override;
+    bool Confirm(QWidget*, const QString&) override;
+    bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override;
+    void ShowProblem(QWidget*, const QString&) override;
+    void Inform(QWidget*, const QString&) override;
+    bool RunPrintDialog(QWidget*, QPrinter&, const QString&) override;
+    QString AskPdfFileName(QWidget*, const QString&, const QString&) override;
 };
 
 } // namespace testsupport

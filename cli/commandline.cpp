@@ -1,0 +1,295 @@
+#include "cli/commandline.h"
+
+#include "cli/csvexport.h"
+#include "cli/importcommand.h"
+#include "cli/options.h"
+#include "report/pdffile.h"
+#include "cli/resplitcommand.h"
+#include "cli/versionscommand.h"
+#include "pay/summary.h"
+#include "pay/yearsummary.h"
+#include "platform/qttranslation.h"
+#include "report/appinfo.h"
+#include "report/report.h"
+#include "report/yearpage.h"
+#include "platform/checked.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/outputfile.h"
+#include "rules/damage.h"
+#include "rules/supplements.h"
+#include "settings/rulesfile.h"
+#include "store/datafile.h"
+#include "store/defaults.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+#include "timetext/timetext.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace app {
+
+namespace {
+
+using platform::Shown;
+
+int Fail(QString sentence) {
+    if (!sentence.endsWith(QLatin1Char('.')))
+        sentence += QLatin1Char('.');
+    std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    return kCommandLineFailure;
+}
+
+int WriteToStandardOutput(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    const auto size = static_cast<std::size_t>(bytes.size());
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+        return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
+    return 0;
+}
+
+// All or nothing: a failure leaves no partial file, and an existing file as it was. "-" is
+// standard output.
+int WriteFile(const QString& path, const QByteArray& bytes) {
+    if (path == QLatin1String(kStandardOutputName)) {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+            return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
+        return 0;
+    }
+    const QString problem = platform::WriteOutputFile(path, bytes);
+    return problem.isEmpty() ? 0 : Fail(problem);
+}
+
+// The tax asked for, else the person's stored one as the window's spin shows it.
+int TaxPercent(const store::TPersonData& record, const Request& request) {
+    return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
+}
+
+// The eleven lines in the order scripts have always read them, then the overtime's.
+int PrintSummary(const store::TPersonData& record, const Request& request,
+                 const rules::PayRules& payRules) {
+    const int tax = TaxPercent(record, request);
+    // The parser admits only months the record holds, so there always is a summary.
+    const MonthSummary summary = ComputeSummary(record, request.holidayPay, tax, payRules).value();
+    QString lines;
+    const auto add = [&](const auto& labels, const auto& texts) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    };
+    add(SummaryLabels(summary.taxPercent), SummaryTexts(summary));
+    add(OvertimeLabels(), OvertimeTexts(summary));
+    return WriteToStandardOutput(lines);
+}
+
+// Damage the scan of the stored values does not know of stops the month before any output.
+QString UncountableMonth(int year, int month, const QString& file) {
+    return QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut, eftersom filen är "
+                          "skadad; öppna månaden i fönstret och kontrollera dagarna")
+        .arg(year)
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(Shown(file));
+}
+
+// The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
+// header), or its overview page. A damaged day in any month stops it before any output.
+int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file,
+              const rules::PayRules& payRules) {
+    for (int month = 1; month <= store::kMonthCount; ++month) {
+        const std::vector<rules::DamagedValue> damaged =
+            rules::MonthDamage(record, request.year, month);
+        if (!damaged.empty())
+            return Fail(rules::DamageSentence(file, request.year, month, damaged));
+    }
+    try {
+        if (request.mode == Mode::Csv) {
+            QByteArray csv;
+            for (int month = 1; month <= store::kMonthCount; ++month) {
+                try {
+                    const QByteArray days = MonthCsv(record, request.year, month);
+                    csv += month == 1 ? days : days.mid(days.indexOf('\n') + 1);
+                } catch (const platform::FrameworkError& e) {
+                    throw MonthSummaryError(month, e);
+                }
+            }
+            return WriteFile(request.output, csv);
+        }
+        const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
+                                                    TaxPercent(record, request), payRules)
+                                     .value(); // the parser admits only the record's years
+        if (request.mode == Mode::Summary)
+            return WriteToStandardOutput(YearSummaryTable(year));
+        QString error;
+        return WriteYearPdf(request.output, year, PersonHeading(record), &error) ? 0 : Fail(error);
+    } catch (const MonthSummaryError& e) {
+        return Fail(UncountableMonth(request.year, e.Month(), file));
+    }
+}
+
+int RunOnMonth(const Request& request) {
+    auto record = std::make_unique<store::TPersonData>();
+    // Only reads: no fingerprint for a later save, and no save.
+    store::DataStore store(*record, store::StoreUse::ReadOnly);
+    if (request.dataFolder) {
+        if (!platform::FolderExists(*request.dataFolder))
+            return Fail(
+                QStringLiteral("Datamappen %1 finns inte.").arg(Shown(*request.dataFolder)));
+        store.SetDataFolder(*request.dataFolder);
+    } else {
+        store.LocateDataFolder();
+    }
+
+    const store::LoadResult loaded = store.LoadPerson(request.person);
+    switch (loaded.status) {
+    case store::LoadStatus::Loaded:
+        break;
+    case store::LoadStatus::NoFile:
+        return Fail(QStringLiteral("Person %1 har ingen datafil: %2 finns inte.")
+                        .arg(request.person)
+                        .arg(Shown(store.DataFolder() + store.CurrentFileName())));
+    case store::LoadStatus::NoFolder:
+    case store::LoadStatus::Unreadable:
+        return Fail(store::LoadProblem(loaded));
+    case store::LoadStatus::WrongSize:
+        // Figures from a cut or padded record could look right and be wrong.
+        return Fail(store::LoadProblem(loaded) +
+                    QStringLiteral("; öppna personen i fönstret och spara för att rätta filen"));
+    }
+
+    // A settings file that cannot be used never stops the figures: the built-in rules hold,
+    // and the sentence says so.
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (!payRules.message.isEmpty())
+        std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
+
+    if (request.month == 0)
+        return RunOnYear(*record, request, loaded.path, payRules.rules);
+    // The month asked for, not the one the window showed last. Only this copy in memory
+    // changes; the file is never written.
+    record->Year = static_cast<std::uint32_t>(request.year);
+    record->Month = static_cast<std::uint32_t>(request.month);
+    const std::vector<rules::DamagedValue> damaged =
+        rules::MonthDamage(*record, request.year, request.month);
+    if (!damaged.empty())
+        return Fail(rules::DamageSentence(loaded.path, request.year, request.month, damaged));
+    try {
+        switch (request.mode) {
+        case Mode::Summary:
+            return PrintSummary(*record, request, payRules.rules);
+        case Mode::Csv:
+            return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
+        case Mode::Pdf: {
+            QString error;
+            return WriteReportPdf(request.output, *record, &error) ? 0 : Fail(error);
+        }
+        case Mode::Help:
+        case Mode::Version:
+        case Mode::Import:
+        case Mode::Resplit:
+        case Mode::Versions:
+            break;
+        }
+    } catch (const platform::FrameworkError&) {
+        return Fail(UncountableMonth(request.year, request.month, loaded.path));
+    }
+    return 0;
+}
+
+int Run(const Request& request) {
+    switch (request.mode) {
+    case Mode::Help: {
+        QtSwedish swedish; // the help's headings ("Användning:", "Flaggor:") from Qt
+        swedish.Install();
+        return WriteToStandardOutput(HelpText());
+    }
+    case Mode::Version:
+        return WriteToStandardOutput(QStringLiteral("%1 %2 (%3)\n")
+                                         .arg(QString::fromUtf8(kProgramTitle),
+                                              QString::fromUtf8(kVersion),
+                                              QString::fromUtf8(kVersionDate)));
+    case Mode::Import:
+    case Mode::Resplit: {
+        const ImportOutcome outcome =
+            request.mode == Mode::Import ? RunImport(request.import) : RunResplit(request.resplit);
+        return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
+    }
+    case Mode::Versions: {
+        const VersionsOutcome outcome = RunVersions(request.versions);
+        if (!outcome.failure)
+            return WriteToStandardOutput(outcome.lines);
+        if (!outcome.lines.isEmpty())
+            WriteToStandardOutput(outcome.lines);
+        return Fail(*outcome.failure);
+    }
+    case Mode::Summary:
+    case Mode::Pdf:
+    case Mode::Csv:
+        break;
+    }
+    return RunOnMonth(request);
+}
+
+QtMessageHandler toolkitHandler = nullptr;
+
+// The toolkit's own notes (a missing XDG_RUNTIME_DIR, say) would break the rule of nothing
+// on standard error but the one sentence; its critical and fatal messages still come through.
+void QuietToolkitHandler(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && toolkitHandler != nullptr)
+        toolkitHandler(type, context, message);
+}
+
+int RunCommandLineUnguarded(int argc, char* argv[]) {
+    toolkitHandler = qInstallMessageHandler(QuietToolkitHandler);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const Parsed parsed = Parse(arguments);
+    if (!parsed.request)
+        return Fail(parsed.error);
+
+    // The application object gets the program's name only: every argument was ours, and a
+    // file name such as "-reverse" must not reach the toolkit's own options.
+    int applicationArgc = 1;
+    if (parsed.request->mode == Mode::Pdf) {
+        // A PDF needs fonts, hence a GUI application, but never a screen: offscreen whatever
+        // the desktop's setting, so the same command works from cron and over ssh.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        const QGuiApplication application(applicationArgc, argv);
+        return Run(*parsed.request);
+    }
+    const QCoreApplication application(applicationArgc, argv);
+    return Run(*parsed.request);
+}
+
+} // namespace
+
+int RunCommandLine(int argc, char* argv[]) {
+    // Whatever goes wrong ends in one sentence and exit code 2, never in an abort: the
+    // outputs are written all or nothing, so nothing half-written is left behind.
+    try {
+        return RunCommandLineUnguarded(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return Fail(QStringLiteral("Minnet räckte inte till; ingenting skrevs"));
+    } catch (...) {
+        return Fail(QStringLiteral("Ett oväntat fel stoppade programmet; ingenting skrevs. "
+                                   "Försök igen, och rapportera felet om det kommer tillbaka"));
+    }
+}
+
+} // namespace app

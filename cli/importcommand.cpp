@@ -1,0 +1,180 @@
+#include "cli/importcommand.h"
+
+#include "platform/errors.h"
+#include "rules/daycolumns.h"
+#include "schedule/importplan.h"
+#include "schedule/schedulefile.h"
+#include "settings/rulesfile.h"
+#include "store/datafile.h"
+#include "store/persondata.h"
+#include "platform/files.h"
+#include "timetext/exacttext.h"
+
+#include <QDir>
+#include <QStringList>
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+using platform::Shown;
+
+QString Hours(std::uint32_t seconds) {
+    return timetext::SecondsToExactHoursText(static_cast<std::int32_t>(seconds));
+}
+
+// The computed part of an imported day, named as the grid's columns: the working time, then
+// the four supplements.
+QString ComputedText(const store::TDayEntry& day) {
+    const std::int64_t working = std::int64_t{day.EndTime} - day.StartTime - day.BreakTime;
+    QStringList parts;
+    for (int col = 0; col < rules::kDayColumnCount; ++col) {
+        const rules::DayColumn& column = rules::kDayColumns[static_cast<std::size_t>(col)];
+        const QString name = QString::fromUtf8(column.name);
+        if (column.kind == rules::DayColumnKind::WorkingTime)
+            parts << name + QLatin1Char(' ') +
+                         timetext::SecondsToExactHoursText(
+                             static_cast<std::int32_t>(std::max<std::int64_t>(working, 0)));
+        else if (column.kind == rules::DayColumnKind::Supplement)
+            parts << name + QLatin1Char(' ') + Hours(day.*column.field);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString DayLine(const schedule::PlannedDay& day, bool replace) {
+    const QString date = day.shift.date.toString(Qt::ISODate);
+    QString line;
+    switch (day.status) {
+    case schedule::DayStatus::New:
+        line = QStringLiteral("%1 importerad: %2; %3")
+                   .arg(date, schedule::DayText(day.after), ComputedText(day.after));
+        break;
+    case schedule::DayStatus::Conflict:
+        line = replace
+                   ? QStringLiteral("%1 ersatt: %2 (var %3); %4")
+                         .arg(date, schedule::DayText(day.after), schedule::DayText(day.before),
+                              ComputedText(day.after))
+                   : QStringLiteral("%1 hoppas över: dagen har redan %2; --replace ersätter "
+                                    "den med %3")
+                         .arg(date, schedule::DayText(day.before), schedule::DayText(day.after));
+        break;
+    case schedule::DayStatus::Unchanged:
+        line = QStringLiteral("%1 oförändrad: %2 finns redan")
+                   .arg(date, schedule::DayText(day.before));
+        break;
+    }
+    if (!day.breakGiven && day.status != schedule::DayStatus::Unchanged &&
+        day.before.BreakTime != 0)
+        line += QStringLiteral(" (dagens rast behålls)");
+    if (!day.shift.remark.isEmpty())
+        line += QStringLiteral("; ") + day.shift.remark;
+    return line + QStringLiteral(" – ") + day.shift.source;
+}
+
+// Days and skipped events in date order; events without a single day last (the plan lists
+// them so).
+QString Listing(const schedule::ImportPlan& plan, bool replace) {
+    QStringList lines;
+    std::size_t s = 0;
+    const auto skippedBefore = [&](const QDate& date) {
+        while (s < plan.skipped.size() && plan.skipped[s].date.isValid() &&
+               (!date.isValid() || plan.skipped[s].date <= date))
+            lines << schedule::SkippedText(plan.skipped[s++]);
+    };
+    for (const schedule::PlannedDay& day : plan.days) {
+        skippedBefore(day.shift.date);
+        lines << DayLine(day, replace);
+    }
+    skippedBefore(QDate());
+    for (; s < plan.skipped.size(); ++s)
+        lines << schedule::SkippedText(plan.skipped[s]);
+    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+ImportOutcome Failed(const QString& sentence) {
+    return {QString(), sentence};
+}
+
+} // namespace
+
+ImportOutcome RunImport(const ImportRequest& request) {
+    // The schedule first: a file that does not read leaves the data folder untouched.
+    const schedule::ReadResult read = schedule::ReadScheduleFile(request.file);
+    if (!read.schedule)
+        return Failed(read.error);
+
+    auto record = std::make_unique<store::TPersonData>();
+    store::DataStore store(*record);
+    if (request.dataFolder) {
+        if (!platform::FolderExists(*request.dataFolder))
+            return Failed(QStringLiteral("Datamappen %1 finns inte, så inget importerades.")
+                              .arg(Shown(*request.dataFolder)));
+        store.SetDataFolder(*request.dataFolder);
+    } else {
+        store.InitDataFolder(); // the import saves, as the window does
+    }
+    const store::LoadResult loaded = store.LoadPerson(request.person);
+    switch (loaded.status) {
+    case store::LoadStatus::Loaded:
+    case store::LoadStatus::NoFile:
+        break;
+    case store::LoadStatus::Unreadable:
+        return Failed(store::LoadProblem(loaded) + QStringLiteral("; inget importerades."));
+    case store::LoadStatus::WrongSize:
+        // A file that is not one whole record would be cut or padded by the save.
+        return Failed(store::LoadProblem(loaded) +
+                      QStringLiteral("; inget importerades. Öppna personen i fönstret först."));
+    case store::LoadStatus::NoFolder:
+        return Failed(loaded.message);
+    }
+
+    // The days are split on the person's own clock limits. Imported days would keep the
+    // built-in rule's split for good, so a rules file that cannot be read stops the import.
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (payRules.status == settings::RulesStatus::Damaged)
+        return Failed(payRules.problem +
+                      QStringLiteral(", så inget importerades. Rätta filen eller ta bort den "
+                                     "(då gäller de inbyggda reglerna)."));
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, payRules.rules.limits);
+    const std::vector<schedule::DayWrite> writes =
+        schedule::WritesOf(plan, [&](const QDate&) { return request.replace; });
+    QString lines = Listing(plan, request.replace);
+    const QString path = Shown(store.DataFolder() + store.CurrentFileName());
+    if (writes.empty())
+        return {lines + QStringLiteral("Inget att spara: %1 är oförändrad.\n").arg(path), {}};
+
+    for (const schedule::DayWrite& write : writes)
+        schedule::EntryOf(*record, write.date) = write.entry;
+    const store::SaveResult saved = store.SavePerson();
+    switch (saved.status) {
+    case store::SaveStatus::Saved:
+        break;
+    case store::SaveStatus::ChangedOnDisk:
+        return Failed(QStringLiteral("Inget importerades: %1 ändrades medan schemat lades in, "
+                                     "kanske av programmets fönster, och skrivs inte över; spara "
+                                     "i fönstret och kör importen igen.")
+                          .arg(path));
+    case store::SaveStatus::UnreadableFile:
+    case store::SaveStatus::WrongSizeFile:
+    case store::SaveStatus::NoRoomForVersion:
+    case store::SaveStatus::Failed:
+        // The store's first sentence says why; the rest of its text speaks to the window.
+        return Failed(QStringLiteral("%1, så inget importerades och datafilen är oförändrad.")
+                          .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
+    }
+    const int replaced = request.replace ? plan.Count(schedule::DayStatus::Conflict) : 0;
+    lines += QStringLiteral("Sparade %1: %2 dagar importerade")
+                 .arg(path)
+                 .arg(static_cast<int>(writes.size()) - replaced);
+    if (replaced > 0)
+        lines += QStringLiteral(", %1 ersatta").arg(replaced);
+    if (loaded.status == store::LoadStatus::NoFile)
+        lines += QStringLiteral(" (ny datafil)");
+    return {lines + QStringLiteral(".\n"), {}};
+}
+
+} // namespace app

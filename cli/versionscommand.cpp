@@ -1,0 +1,227 @@
+#include "cli/versionscommand.h"
+
+#include "pay/versiondiff.h"
+#include "store/datafile.h"
+#include "store/persondata.h"
+#include "store/versions.h"
+#include "platform/files.h"
+#include "timetext/calendar.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace app {
+namespace {
+
+using platform::Shown;
+
+VersionsOutcome Failed(const QString& sentence) {
+    return {QString(), sentence};
+}
+
+// The local time of a version to the millisecond, "2026-12-17T14:05:09.123": what a TIME
+// given to --restore is the start of.
+QString FullTime(const store::Version& version) {
+    const QDateTime local = version.savedAt.toLocalTime();
+    return local.date().toString(Qt::ISODate) + QLatin1Char('T') +
+           local.time().toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+// The data folder the request names, or where the window keeps its files; empty with
+// `problem` set when there is none.
+QString FolderOf(const VersionsRequest& request, QString& problem) {
+    if (request.dataFolder) {
+        if (!platform::FolderExists(*request.dataFolder)) {
+            problem = QStringLiteral("Datamappen %1 finns inte.").arg(Shown(*request.dataFolder));
+            return {};
+        }
+        return request.dataFolder->endsWith(QLatin1Char('/'))
+                   ? *request.dataFolder
+                   : *request.dataFolder + QLatin1Char('/');
+    }
+    const auto unused = std::make_unique<store::TPersonData>();
+    store::DataStore locator(*unused, store::StoreUse::ReadOnly);
+    locator.LocateDataFolder();
+    problem = locator.NoFolderReason();
+    return locator.DataFolder();
+}
+
+// The file as it is now, as a record; a missing file counts as one without any day.
+std::unique_ptr<store::TPersonData> CurrentRecord(const QString& path) {
+    const store::Unpacked now = store::ReadDataFileBytes(path);
+    if (!now.bytes)
+        return now.reason.isEmpty() ? std::make_unique<store::TPersonData>() : nullptr;
+    return store::RecordOfBytes(*now.bytes);
+}
+
+QString ListVersions(const QString& folder, int person) {
+    const std::vector<store::Version> versions = store::VersionsOfPerson(folder, person);
+    if (versions.empty())
+        return QStringLiteral("Person %1 har inga versioner i %2.\n")
+            .arg(person)
+            .arg(Shown(store::VersionFolder(folder)));
+    // Seconds suffice unless two versions of one file share them.
+    std::map<QString, int> sameSecond;
+    for (const store::Version& version : versions)
+        ++sameSecond[version.dataFile + FullTime(version).left(19)];
+    std::map<QString, std::unique_ptr<store::TPersonData>> current;
+    QString lines;
+    for (const store::Version& version : versions) {
+        const QString full = FullTime(version);
+        const QString time =
+            sameSecond[version.dataFile + full.left(19)] > 1 ? full : full.left(19);
+        auto& now = current[version.dataFile];
+        if (!now)
+            now = CurrentRecord(folder + version.dataFile);
+        const store::Unpacked kept = store::ReadVersion(version);
+        const std::unique_ptr<store::TPersonData> then =
+            kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
+        QString changes;
+        if (!kept.bytes)
+            changes = QStringLiteral("kan inte läsas: ") + kept.reason;
+        else if (!then)
+            changes = QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
+        else if (!now)
+            changes = QStringLiteral("datafilen kan inte jämföras nu");
+        else
+            changes =
+                ChangesText(ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
+        lines += time + QLatin1Char('\t') + version.dataFile + QLatin1Char('\t') + changes +
+                 QLatin1Char('\n');
+    }
+    return lines;
+}
+
+// Puts `version` (of the person's base file) back, whole or one month, with the safe save.
+VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request,
+                           const store::Version& version, const QString& time) {
+    const QString name = version.dataFile;
+    const store::Unpacked kept = store::ReadVersion(version);
+    if (!kept.bytes)
+        return Failed(QStringLiteral("Versionen från %1 av %2 kunde inte läsas (%3), så inget "
+                                     "återställdes.")
+                          .arg(time, name, kept.reason));
+    const std::unique_ptr<store::TPersonData> then = store::RecordOfBytes(*kept.bytes);
+    if (!then)
+        return Failed(QStringLiteral("Versionen från %1 av %2 är %3 byte och inte en hel datafil, "
+                                     "så den återställs inte; packa upp den med gunzip -N för "
+                                     "att se den.")
+                          .arg(time, name)
+                          .arg(kept.bytes->size()));
+    if (name != store::DataFileName(request.person))
+        return Failed(QStringLiteral("Versioner av %1 kan inte återställas av den här versionen "
+                                     "av programmet.")
+                          .arg(name));
+
+    auto record = std::make_unique<store::TPersonData>();
+    store::DataStore store(*record);
+    store.SetDataFolder(folder);
+    const store::LoadResult loaded = store.LoadPerson(request.person);
+    store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
+    switch (loaded.status) {
+    case store::LoadStatus::Loaded:
+    case store::LoadStatus::NoFile:
+        break;
+    case store::LoadStatus::WrongSize:
+        // The whole file is kept as a version before it is replaced: nothing of it is lost.
+        overwrite = store::Overwrite::Confirmed;
+        break;
+    case store::LoadStatus::Unreadable:
+    case store::LoadStatus::NoFolder:
+        return Failed(loaded.message.section(QStringLiteral(". "), 0, 0) +
+                      QStringLiteral(", så inget återställdes."));
+    }
+    const auto before = std::make_unique<store::TPersonData>(*record);
+    if (request.month == 0) {
+        std::memcpy(static_cast<void*>(record.get()), then.get(), store::kPersonDataSize);
+    } else {
+        const int first = store::FirstYearOfDataFile(name);
+        store::CopyMonth(*record, *then, request.year - first, request.month - 1);
+    }
+    const QString what = request.month == 0 ? Shown(folder + name)
+                                            : QStringLiteral("%1-%2 i %3")
+                                                  .arg(request.year)
+                                                  .arg(request.month, 2, 10, QLatin1Char('0'))
+                                                  .arg(Shown(folder + name));
+    if (loaded.status == store::LoadStatus::Loaded &&
+        std::memcmp(before.get(), record.get(), store::kPersonDataSize) == 0)
+        return {QStringLiteral("Inget att återställa: %1 är redan som versionen från %2.\n")
+                    .arg(what, time),
+                {}};
+    const store::SaveResult saved = store.SavePerson(overwrite);
+    if (!saved.Ok())
+        return Failed(saved.message.section(QStringLiteral(". "), 0, 0) +
+                      QStringLiteral(", så inget återställdes."));
+    return {QStringLiteral("Återställde %1 till versionen från %2. Filen som ersattes finns kvar "
+                           "som version.\n")
+                .arg(what, time),
+            {}};
+}
+
+VersionsOutcome Restore(const QString& folder, const VersionsRequest& request) {
+    static const QRegularExpression timePattern(QStringLiteral(
+        "^[0-9]{4}-[0-9]{2}-[0-9]{2}[T ][0-9]{2}:[0-9]{2}(:[0-9]{2}(\\.[0-9]{1,3})?)?$"));
+    QString wanted = request.restoreTime->trimmed();
+    if (!timePattern.match(wanted).hasMatch())
+        return Failed(QStringLiteral("Tiden \"%1\" ska skrivas som i --versions, till exempel "
+                                     "2026-12-17T14:05 eller 2026-12-17T14:05:09.")
+                          .arg(*request.restoreTime));
+    wanted[10] = QLatin1Char('T');
+
+    std::map<QString, std::vector<store::Version>> matches; // by data file
+    for (const store::Version& version : store::VersionsOfPerson(folder, request.person)) {
+        const int first = store::FirstYearOfDataFile(version.dataFile);
+        if (request.month != 0 &&
+            (request.year < first || request.year >= first + store::kYearCount))
+            continue;
+        if (FullTime(version).startsWith(wanted))
+            matches[version.dataFile].push_back(version);
+    }
+    if (matches.empty())
+        return Failed(QStringLiteral("Person %1 har ingen version från %2%3; skiftora --person %1 "
+                                     "--versions listar dem.")
+                          .arg(request.person)
+                          .arg(wanted)
+                          .arg(request.month != 0
+                                   ? QStringLiteral(" som rymmer år %1").arg(request.year)
+                                   : QString()));
+    for (const auto& [file, versions] : matches) {
+        if (versions.size() > 1) {
+            QStringList times;
+            for (const store::Version& version : versions)
+                times << FullTime(version);
+            return Failed(QStringLiteral("%1 passar flera versioner av %2 (%3); ange tiden "
+                                         "noggrannare.")
+                              .arg(wanted, file, times.join(QStringLiteral(", "))));
+        }
+    }
+    QString lines;
+    for (const auto& [file, versions] : matches) {
+        VersionsOutcome one =
+            RestoreOne(folder, request, versions.front(), FullTime(versions.front()));
+        if (one.failure) {
+            one.lines = lines;
+            return one;
+        }
+        lines += one.lines;
+    }
+    return {lines, {}};
+}
+
+} // namespace
+
+VersionsOutcome RunVersions(const VersionsRequest& request) {
+    QString problem;
+    const QString folder = FolderOf(request, problem);
+    if (folder.isEmpty())
+        return Failed(problem);
+    return request.restoreTime ? Restore(folder, request)
+                               : VersionsOutcome{ListVersions(folder, request.person), {}};
+}
+
+} // namespace app

@@ -1,0 +1,352 @@
+// `skiftora --import`, run as the real program on data files the store wrote: a month's
+// schedule stored with exactly its clock times and supplements while every other byte of the
+// file stays, conflicts kept or replaced, the CSV round trip, and files that change nothing.
+
+#include "platform/codepage.h"
+#include "rules/supplements.h"
+#include "runprogram.h"
+#include "store/datafile.h"
+#include "store/extended80.h"
+#include "store/persondata.h"
+#include "runprogram.h"
+#include "support/specialfiles.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString Fixture(const char* name) {
+    return QStringLiteral(SCHEDULE_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+using testsupport::MakeSocketFile;
+
+constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
+    return hours * 3600 + minutes * 60;
+}
+
+std::size_t OffsetOf(const QDate& date) {
+    return 324 + static_cast<std::size_t>(date.year() - 2018) * 38'688 +
+           static_cast<std::size_t>(date.month() - 1) * 3'224 +
+           static_cast<std::size_t>(date.day() - 1) * 104;
+}
+
+// A day as typing stores it: the times, then the split of its day kind.
+void Type(store::TPersonData& record, const QDate& date, std::uint32_t start, std::uint32_t end,
+          std::uint32_t breakTime) {
+    store::TDayEntry& day = store::DayEntry(record, date.year(), date.month(), date.day());
+    day.StartTime = start;
+    day.EndTime = end;
+    day.BreakTime = breakTime;
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day, rules::kBuiltInLimits);
+}
+
+class ImportCommandTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data_.isValid());
+        // Person 2 has a year of work around the imported month, rates and a name, and gap
+        // bytes that no program writes: all of it must come back as it was.
+        auto record = std::make_unique<store::TPersonData>();
+        store::DataStore store(*record);
+        store.SetDataFolder(data_.path());
+        ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::NoFile);
+        record->Year = 2026;
+        record->Month = 2;
+        record->HourlyWage = store::Extended80::From(161.25L);
+        record->Name.Assign(platform::ToAnsi(QStringLiteral("Åsa Lind")));
+        record->Gap18[3] = 0x5A;
+        Type(*record, QDate(2026, 2, 27), Clock(7), Clock(16), Clock(1));
+        Type(*record, QDate(2026, 3, 1), Clock(8), Clock(16), 0);  // a Sunday, not in the file
+        Type(*record, QDate(2026, 3, 31), Clock(7), Clock(15), 0); // nor is this
+        Type(*record, QDate(2026, 5, 1), Clock(22), Clock(30), 0);
+        Type(*record, QDate(2025, 3, 2), Clock(6), Clock(14), 0);
+        store::DayEntry(*record, 2026, 3, 2).BreakTime = Clock(0, 30); // typed before the import
+        store::DayEntry(*record, 2026, 3, 10).Note.Assign("tandläkare");
+        store::DayEntry(*record, 2026, 2, 30).Gap101[1] = 0x77; // a day February lacks
+        ASSERT_TRUE(store.SavePerson().Ok());
+        before_ = ReadFile(Data(QStringLiteral("pel_vik2.dat")));
+        ASSERT_EQ(before_.size(), static_cast<qsizetype>(store::kPersonDataSize));
+    }
+
+    QString Data(const QString& name) const { return data_.filePath(name); }
+    QStringList Import(const QString& file, int person = 2) const {
+        return {QStringLiteral("--data-dir"), data_.path(),
+                QStringLiteral("--person"),   QString::number(person),
+                QStringLiteral("--import"),   file};
+    }
+
+    std::unique_ptr<store::TPersonData> Load(int person) const {
+        auto record = std::make_unique<store::TPersonData>();
+        store::DataStore store(*record);
+        store.SetDataFolder(data_.path());
+        EXPECT_EQ(store.LoadPerson(person).status, store::LoadStatus::Loaded);
+        return record;
+    }
+
+    QTemporaryDir data_;
+    QByteArray before_;
+};
+
+TEST_F(ImportCommandTest, MarchScheduleStoresItsClockTimesAndLeavesEveryOtherByte) {
+    const Outcome run = RunProgram(Import(Fixture("march2026.ics")));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+
+    struct Expected {
+        const char* name;
+        QDate date;
+        std::uint32_t start, end, breakTime, weekday, night, weekend, major;
+    };
+    const Expected expected[] = {
+        {"TZID day shift, the typed break kept", QDate(2026, 3, 2), Clock(7), Clock(15, 30),
+         Clock(0, 30), 0, 0, 0, 0},
+        {"22:00-06:00 night shift", QDate(2026, 3, 5), Clock(22), Clock(30), 0, 0, Clock(8), 0, 0},
+        {"UTC shift", QDate(2026, 3, 10), Clock(7), Clock(15), 0, 0, 0, 0, 0},
+        {"weekly evening 1", QDate(2026, 3, 11), Clock(15), Clock(23), 0, Clock(4), Clock(1), 0, 0},
+        {"weekly evening 2", QDate(2026, 3, 18), Clock(15), Clock(23), 0, Clock(4), Clock(1), 0, 0},
+        {"weekly evening 3", QDate(2026, 3, 25), Clock(15), Clock(23), 0, Clock(4), Clock(1), 0, 0},
+        {"Saturday night into summer time: 7 hours worked", QDate(2026, 3, 28), Clock(22),
+         Clock(29), 0, 0, 0, Clock(7), 0},
+    };
+    const auto record = Load(2);
+    std::set<std::size_t> changedEntries;
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        const store::TDayEntry& day =
+            store::DayEntry(*record, e.date.year(), e.date.month(), e.date.day());
+        EXPECT_EQ(day.StartTime, e.start);
+        EXPECT_EQ(day.EndTime, e.end);
+        EXPECT_EQ(day.BreakTime, e.breakTime);
+        EXPECT_EQ(day.ObWeekday, e.weekday);
+        EXPECT_EQ(day.ObNight, e.night);
+        EXPECT_EQ(day.ObWeekend, e.weekend);
+        EXPECT_EQ(day.ObMajorHoliday, e.major);
+        EXPECT_TRUE(run.out.contains(e.date.toString(Qt::ISODate) + QStringLiteral(" importerad")))
+            << run.out.toStdString();
+        changedEntries.insert(OffsetOf(e.date));
+    }
+    EXPECT_EQ(store::DayEntry(*record, 2026, 3, 10).Note.View(), "tandläkare");
+
+    // Every byte outside the imported days' entries is as it was, whatever it held.
+    const QByteArray after = ReadFile(Data(QStringLiteral("pel_vik2.dat")));
+    ASSERT_EQ(after.size(), before_.size());
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i] == before_[i])
+            continue;
+        const std::size_t offset = static_cast<std::size_t>(i);
+        const std::size_t entry = 324 + (offset - 324) / 104 * 104;
+        EXPECT_TRUE(offset >= 324 && changedEntries.contains(entry))
+            << "byte " << offset << " changed outside the imported days";
+    }
+    // The all-day event is listed, not imported.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("2026-03-20 hoppas över: heldagshändelse")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("07.00 timmar arbetade")));
+    // What the split made of a day, named as the grid's columns.
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("timtid 08.00, obvard 04.00, obvanatt 01.00, obhelg 00.00, obsthelg 00.00")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("7 dagar importerade.\n")))
+        << run.out.toStdString();
+
+    // The same schedule again finds every day in place and writes nothing.
+    const QDateTime modified = QFileInfo(Data(QStringLiteral("pel_vik2.dat"))).lastModified();
+    const Outcome again = RunProgram(Import(Fixture("march2026.ics")));
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.out.count(QStringLiteral(" oförändrad: ")), 7) << again.out.toStdString();
+    EXPECT_TRUE(again.out.contains(QStringLiteral("Inget att spara")));
+    EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik2.dat"))), after);
+    EXPECT_EQ(QFileInfo(Data(QStringLiteral("pel_vik2.dat"))).lastModified(), modified);
+}
+
+TEST_F(ImportCommandTest, DaysWithAnotherShiftAreKeptUnlessReplaced) {
+    {
+        auto record = Load(2);
+        store::DataStore store(*record);
+        store.SetDataFolder(data_.path());
+        ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::Loaded);
+        Type(*record, QDate(2026, 3, 5), Clock(8), Clock(16), Clock(0, 45));
+        ASSERT_TRUE(store.SavePerson().Ok());
+    }
+    const QByteArray typed = ReadFile(Data(QStringLiteral("pel_vik2.dat")));
+    const std::size_t at = OffsetOf(QDate(2026, 3, 5));
+
+    const Outcome kept = RunProgram(Import(Fixture("march2026.ics")));
+    ASSERT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_TRUE(kept.out.contains(QStringLiteral(
+        "2026-03-05 hoppas över: dagen har redan 08:00–16:00, rast 00:45; --replace ersätter den "
+        "med 22:00–30:00, rast 00:45")))
+        << kept.out.toStdString();
+    EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik2.dat"))).mid(static_cast<qsizetype>(at), 104),
+              typed.mid(static_cast<qsizetype>(at), 104));
+
+    const Outcome replaced =
+        RunProgram(Import(Fixture("march2026.ics")) << QStringLiteral("--replace"));
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.out.contains(QStringLiteral("2026-03-05 ersatt: 22:00–30:00")))
+        << replaced.out.toStdString();
+    EXPECT_TRUE(replaced.out.contains(QStringLiteral("0 dagar importerade, 1 ersatta.")))
+        << replaced.out.toStdString();
+    const auto record = Load(2);
+    const store::TDayEntry& day = store::DayEntry(*record, 2026, 3, 5);
+    EXPECT_EQ(day.StartTime, Clock(22));
+    EXPECT_EQ(day.EndTime, Clock(30));
+    EXPECT_EQ(day.BreakTime, Clock(0, 45)); // the calendar gives no break: the day's stays
+    EXPECT_EQ(day.ObNight, Clock(8));       // the night part ignores the break
+}
+
+TEST_F(ImportCommandTest, AScheduleThatDoesNotReadChangesNothing) {
+    const QString path = Data(QStringLiteral("pel_vik2.dat"));
+    const QDateTime modified = QFileInfo(path).lastModified();
+    for (const char* file : {"broken-cut.ics", "broken-value.ics", "broken-zone.ics",
+                             "broken-order.ics", "finns-inte.ics"}) {
+        SCOPED_TRACE(file);
+        const Outcome run = RunProgram(Import(Fixture(file)));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Schemat %1 kunde inte läsas och inget "
+                                                      "importerades: ")
+                                           .arg(Fixture(file))))
+            << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+        EXPECT_EQ(ReadFile(path), before_);
+        EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+    }
+    EXPECT_EQ(QDir(data_.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("pel_vik2.dat")});
+}
+
+TEST_F(ImportCommandTest, WrongArgumentsAndUnreadableFilesChangeNothing) {
+    ASSERT_TRUE(QDir(data_.path()).mkdir(QStringLiteral("pel_vik7.dat")));
+    ASSERT_TRUE(MakeSocketFile(Data(QStringLiteral("pel_vik8.dat"))));
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString error;
+    };
+    const QString ics = Fixture("march2026.ics");
+    const Case cases[] = {
+        {"a month with --import",
+         QStringList{QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--month"),
+                     QStringLiteral("3"), QStringLiteral("--import"), ics},
+         QStringLiteral("--month hör inte till --import, som lägger in schemats alla "
+                        "månader.\n")},
+        {"no person", QStringList{QStringLiteral("--import"), ics},
+         QStringLiteral("Ange --person N för --import.\n")},
+        {"--replace alone",
+         QStringList{QStringLiteral("--person"), QStringLiteral("2"), QStringLiteral("--replace")},
+         QStringLiteral("--replace hör bara till --import.\n")},
+        {"a data file that cannot be read", Import(ics, 8),
+         QStringLiteral("Datafilen %1 kunde inte läsas: det är en socket, inte en vanlig fil; "
+                        "inget importerades.\n")
+             .arg(Data(QStringLiteral("pel_vik8.dat")))},
+        {"a folder where the data file should be", Import(ics, 7),
+         QStringLiteral("Datafilen %1 kunde inte läsas: det är en mapp, inte en fil; inget "
+                        "importerades.\n")
+             .arg(Data(QStringLiteral("pel_vik7.dat")))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunProgram(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, c.error);
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik2.dat"))), before_);
+}
+
+TEST_F(ImportCommandTest, APersonWithoutAFileGetsOne) {
+    const Outcome run = RunProgram(Import(Fixture("march2026.ics"), 4));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("7 dagar importerade (ny datafil).\n")));
+    EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik4.dat"))).size(),
+              static_cast<qsizetype>(store::kPersonDataSize));
+    EXPECT_EQ(store::DayEntry(*Load(4), 2026, 3, 5).EndTime, Clock(30));
+}
+
+// The month as --csv writes it, imported into another person, gives that person the same
+// days, byte for byte.
+TEST_F(ImportCommandTest, CsvExportImportsBackToTheSameDays) {
+    {
+        auto record = Load(2);
+        store::DataStore store(*record);
+        store.SetDataFolder(data_.path());
+        ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::Loaded);
+        Type(*record, QDate(2026, 4, 8), Clock(14), Clock(21, 45), Clock(0, 30));
+        store::TDayEntry& evening = store::DayEntry(*record, 2026, 4, 8);
+        evening.OvertimeSingle = Clock(1, 30);
+        evening.OvertimeQualified = Clock(0, 45);
+        evening.Note.Assign(platform::ToAnsi(QStringLiteral("Byte, \"kväll\"")));
+        Type(*record, QDate(2026, 4, 11), Clock(8), Clock(16), Clock(1)); // Saturday
+        store::DayEntry(*record, 2026, 4, 20).Note.Assign("ledig");
+        ASSERT_TRUE(store.SavePerson().Ok());
+    }
+    const QString csv = data_.filePath(QStringLiteral("april.csv"));
+    const Outcome exported =
+        RunProgram({QStringLiteral("--data-dir"), data_.path(), QStringLiteral("--person"),
+                    QStringLiteral("2"), QStringLiteral("--year"), QStringLiteral("2026"),
+                    QStringLiteral("--month"), QStringLiteral("4"), QStringLiteral("--csv"), csv});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    const Outcome imported = RunProgram(Import(csv, 5));
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.out.contains(QStringLiteral("2026-04-08 importerad")));
+
+    const auto source = Load(2);
+    const auto target = Load(5);
+    for (int d = 1; d <= 30; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(std::memcmp(&store::DayEntry(*source, 2026, 4, d),
+                              &store::DayEntry(*target, 2026, 4, d), sizeof(store::TDayEntry)),
+                  0);
+    }
+}
+
+// A schedule's "22:00,06:00" is a night shift: stored to the next morning, and the line of
+// that day says so.
+TEST_F(ImportCommandTest, AnEndBeforeTheStartImportsAsTheNextMorningAndIsSaid) {
+    const QString csv = data_.filePath(QStringLiteral("natt.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("datum,starttid,sluttid\n2026-03-05,22:00,06:00\n");
+    }
+    const Outcome run = RunProgram(Import(csv, 6));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("2026-03-05 importerad")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("sluttiden 06:00 ligger före starttiden 22:00: "
+                                                "passet slutar nästa morgon, 30:00")))
+        << run.out.toStdString();
+    const store::TDayEntry& day = store::DayEntry(*Load(6), 2026, 3, 5);
+    EXPECT_EQ(day.StartTime, Clock(22));
+    EXPECT_EQ(day.EndTime, Clock(30));
+    EXPECT_EQ(day.ObNight, Clock(8)) << "paid as the night it is";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,811 @@
+// The printed time report on a recording canvas (every line and text at its exact place and
+// in its order), the painter canvas's defaults, and the PDF file read back as text.
+
+#include "report/appinfo.h"
+#include "report/report.h"
+#include "platform/canvas/paintercanvas.h"
+#include "platform/canvas/recordingcanvas.h"
+#include "platform/datetime.h"
+#include "platform/errors.h"
+#include "support/testrecord.h"
+#include "timetext/calendar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+// Readable lines and texts in failure messages.
+void PrintTo(const RecordingCanvas::Line& line, std::ostream* os) {
+    *os << "line (" << line.from.x() << "," << line.from.y() << ")-(" << line.to.x() << ","
+        << line.to.y() << ")";
+}
+void PrintTo(const RecordingCanvas::Text& text, std::ostream* os) {
+    *os << "text (" << text.at.x() << "," << text.at.y() << ") " << text.points << " pt \""
+        << text.text.toStdString() << '"';
+}
+} // namespace platform
+
+namespace {
+
+using platform::RecordingCanvas;
+using testrecord::Clock;
+using testrecord::Day;
+using testrecord::SetShift;
+using Line = RecordingCanvas::Line;
+using Text = RecordingCanvas::Text;
+
+// W = 3301, H = 2301 give R = 3300, B = 2300 and the units m = 3300 div 26 = 126,
+// h = 2300 div 46 = 50, u = 3174 div 26 = 122, f = 3174 div 16 = 198: none divides evenly,
+// so a rounding unit shows. The positions below are worked out by hand from these.
+constexpr int kWidth = 3301;
+constexpr int kHeight = 2301;
+
+// Table column c: x = 126 + 122c + 8; footer column c: x = 126 + 198c + 8; band k text:
+// y = 50(k - 1) + 10.
+constexpr int TableX(int column) {
+    return 134 + 122 * column;
+}
+constexpr int FooterX(int column) {
+    return 134 + 198 * column;
+}
+constexpr int BandY(int band) {
+    return 50 * band - 40;
+}
+
+Line L(int x1, int y1, int x2, int y2) {
+    return {QPoint(x1, y1), QPoint(x2, y2)};
+}
+Text T(int x, int y, const QString& text) {
+    return {QPoint(x, y), text};
+}
+
+RecordingCanvas Print(const store::TPersonData& record) {
+    RecordingCanvas canvas(kWidth, kHeight);
+    EXPECT_TRUE(app::PrintReport(canvas, record));
+    return canvas;
+}
+
+std::vector<Text> TextsAt(const RecordingCanvas& canvas, int y) {
+    std::vector<Text> texts = canvas.Texts();
+    std::erase_if(texts, [y](const Text& t) { return t.at.y() != y; });
+    return texts;
+}
+
+// Position of an item in drawing order; -1 when it was never drawn.
+template <typename Item> long IndexOf(const RecordingCanvas& canvas, const Item& item) {
+    const auto& items = canvas.Items();
+    const auto it = std::find(items.begin(), items.end(), RecordingCanvas::Item(item));
+    return it == items.end() ? -1 : it - items.begin();
+}
+
+bool Drew(const RecordingCanvas& canvas, const Line& line) {
+    return IndexOf(canvas, line) >= 0;
+}
+
+// April 2026 with the person's texts filled in.
+std::unique_ptr<store::TPersonData> April() {
+    auto record = testrecord::Month(2026, 4);
+    testrecord::SetText(record->Name, QStringLiteral("Åsa Berg"));
+    testrecord::SetText(record->PersonalNumber, QStringLiteral("19800101-1234"));
+    testrecord::SetText(record->Area, QStringLiteral("Avdelning 3"));
+    return record;
+}
+
+TEST(PrintReport, BorderBannerAndHeading) {
+    const RecordingCanvas canvas = Print(*April());
+    const auto& items = canvas.Items();
+    ASSERT_GE(items.size(), 5u);
+    // The border comes first, its top edge one pixel down; then the banner in the corner of
+    // the signature area, ending 10 pixels above the bottom border (2300 - text height 20 -
+    // 10) and 10 pixels inside the right one (3300 - 10 - 21 characters of 10 pixels).
+    ASSERT_EQ(app::Caption().size(), 21);
+    const std::vector<RecordingCanvas::Item> frame = {
+        L(126, 1, 3300, 1),   L(3300, 1, 3300, 2300),        L(3300, 2300, 126, 2300),
+        L(126, 2300, 126, 1), T(3080, 2270, app::Caption()),
+    };
+    EXPECT_EQ(std::vector(items.begin(), items.begin() + 5), frame);
+
+    // The title is right-aligned 10 pixels inside the border: 37 characters of 10 pixels.
+    const std::vector<Text> band1 = {
+        T(TableX(2), 10, QStringLiteral("April 2026")),
+        T(2920, 10, QStringLiteral("Tidrapport T3 för timavlönad personal")),
+        T(TableX(6), 10, QStringLiteral("19800101-1234")),
+        T(TableX(11), 10, QStringLiteral("Åsa Berg")),
+    };
+    EXPECT_EQ(TextsAt(canvas, BandY(1)), band1);
+    // The moment of printing, from the clock pinned in main().
+    const std::vector<Text> band2 = {
+        T(TableX(2), 60, QStringLiteral("Utskriven 2026-04-15 08:09")),
+        T(TableX(6), 60, QStringLiteral("Avdelning 3")),
+    };
+    EXPECT_EQ(TextsAt(canvas, BandY(2)), band2);
+}
+
+TEST(PrintReport, RulesOfTableAndFooter) {
+    const RecordingCanvas canvas = Print(*April());
+    const Line drawn[] = {
+        L(736, 100, 736, 1800),    // group edge 5 from band 2 to the table's foot
+        L(614, 150, 614, 1800),    // edge 4 from band 3 only
+        L(2322, 150, 2322, 1800),  // edge 18, left of the note column
+        L(2932, 150, 2932, 1800),  // edge 23, right of it
+        L(126, 50, 3300, 50),      // rule 1, full width
+        L(126, 1900, 3300, 1900),  // rule 38, the last full one
+        L(126, 1950, 1908, 1950),  // rule 39, payroll block only
+        L(126, 2050, 1908, 2050),  // rule 41 across the block...
+        L(1908, 2050, 3300, 2050), // ...and across the signatures
+        L(1908, 2150, 3300, 2150), // so is rule 43
+        L(126, 2250, 1908, 2250),  // rule 45
+        L(324, 1850, 324, 2300),   // footer edge 1 from band 38 to the bottom
+        L(1908, 1850, 1908, 2300), // footer edge 9
+    };
+    for (const Line& line : drawn)
+        EXPECT_TRUE(Drew(canvas, line)) << line.from.x() << "," << line.from.y();
+    const Line absent[] = {
+        L(614, 100, 614, 1800),   // edge 4 has no rule in band 2
+        L(2444, 150, 2444, 1800), // edges 19..22 lie inside the note column
+        L(2810, 150, 2810, 1800), L(1908, 2000, 3300, 2000), // rule 40 stops at the signature area
+        L(126, 2300, 3300, 2300), // there is no rule 46: the border closes the page
+    };
+    for (const Line& line : absent)
+        EXPECT_FALSE(Drew(canvas, line)) << line.from.x() << "," << line.from.y();
+    // 4 border + 12 + 21 vertical table rules + 45 + 2 horizontal rules + 9 footer edges.
+    EXPECT_EQ(canvas.Lines().size(), 93u);
+}
+
+TEST(PrintReport, HeadsAndFooterTexts) {
+    const RecordingCanvas canvas = Print(*April());
+    const Text expected[] = {
+        T(TableX(4), 110, QStringLiteral("Ötid")),
+        T(TableX(14), 110, QStringLiteral("Obtid")),
+        T(TableX(0), 160, QStringLiteral("Datum")),
+        T(TableX(11), 160, QStringLiteral("Timtid")),
+        T(TableX(18), 160, QStringLiteral("vik för/eller ava")),
+        T(TableX(25), 160, QStringLiteral("konto")),
+        T(FooterX(0), 1860, QStringLiteral("löneuppgifter ifylles av lönekontoret")),
+        T(FooterX(10), 1860, QStringLiteral("underskrift")),
+        T(FooterX(1), 1910, QStringLiteral("ö-tid")),
+        T(FooterX(3), 1910, QStringLiteral("ob-tid")),
+        T(FooterX(10), 1910, QStringLiteral("Uppgiftslämnare")),
+        T(FooterX(0), 1960, QStringLiteral("antaltim")),
+        T(FooterX(3), 1960, QStringLiteral("vardkväll")),
+        T(FooterX(8), 1960, QStringLiteral("avvkonto")),
+        T(FooterX(10), 2060, QStringLiteral("ansv arbledare")),
+        T(FooterX(10), 2160, QStringLiteral("attest")),
+    };
+    for (const Text& text : expected)
+        EXPECT_GE(IndexOf(canvas, text), 0) << text.text.toStdString();
+    EXPECT_EQ(TextsAt(canvas, BandY(3)).size(), 4u);
+    EXPECT_EQ(TextsAt(canvas, BandY(4)).size(), 21u);
+    EXPECT_EQ(TextsAt(canvas, BandY(40)).size(), 9u);
+    for (int band : {37, 41, 43, 45})
+        EXPECT_TRUE(TextsAt(canvas, BandY(band)).empty()) << band;
+}
+
+store::TDayEntry Shift(std::uint32_t start, std::uint32_t end, std::uint32_t breakTime) {
+    store::TDayEntry day{};
+    day.StartTime = start;
+    day.EndTime = end;
+    day.BreakTime = breakTime;
+    return day;
+}
+
+// Day 12 lies in band 16 (text y = 760).
+TEST(PrintReport, DayRowShowsOnlyWhatIsThere) {
+    struct Case {
+        const char* name;
+        store::TDayEntry day;
+        std::vector<std::pair<int, const char*>> cells; // table column, text
+    };
+    store::TDayEntry everything{};
+    everything.StartTime = Clock(16);
+    everything.EndTime = Clock(26); // 02:00 next morning
+    everything.BreakTime = Clock(0, 30);
+    everything.OvertimeSingle = Clock(1);
+    everything.OvertimeQualified = Clock(0, 30);
+    everything.ObWeekday = Clock(4);
+    everything.ObNight = Clock(4);
+    everything.ObWeekend = Clock(0, 15);
+    everything.ObMajorHoliday = Clock(0, 45);
+    everything.Note.Assign("vik f\xF6r Anna");                  // Windows-1252
+    store::TDayEntry longShift = Shift(Clock(6), Clock(39), 0); // to 15:00 the next day
+    longShift.OvertimeSingle = Clock(25);
+
+    const Case cases[] = {
+        {"day shift",
+         Shift(Clock(7), Clock(15, 30), Clock(0, 30)),
+         {{0, "12"}, {1, "07:00"}, {2, "15:30"}, {3, "08.00"}}},
+        {"past midnight",
+         Shift(Clock(22), Clock(30), 0),
+         {{0, "12"}, {1, "22:00"}, {2, "06:00"}, {3, "08.00"}}},
+        {"starts at midnight", Shift(0, Clock(8), 0), {{0, "12"}, {2, "08:00"}, {3, "08.00"}}},
+        {"break longer than shift",
+         Shift(Clock(7), Clock(8), Clock(2)),
+         {{0, "12"}, {1, "07:00"}, {2, "08:00"}}},
+        {"nothing", Shift(0, 0, 0), {{0, "12"}}},
+        {"33 hours with 25 hours overtime",
+         longShift,
+         {{0, "12"}, {1, "06:00"}, {2, "15:00"}, {3, "33.00"}, {4, "25.00"}}},
+        {"every column",
+         everything,
+         {{0, "12"},
+          {1, "16:00"},
+          {2, "02:00"},
+          {3, "09.50"},
+          {4, "01.00"},
+          {5, "00.50"},
+          {6, "04.00"},
+          {7, "04.00"},
+          {8, "00.25"},
+          {9, "00.75"},
+          {18, "vik för Anna"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = April();
+        Day(*record, 12) = c.day;
+        std::vector<Text> expected;
+        for (const auto& [column, text] : c.cells)
+            expected.push_back(T(TableX(column), 760, QString::fromUtf8(text)));
+        EXPECT_EQ(TextsAt(Print(*record), 760), expected);
+    }
+}
+
+// A February of a common year still has 31 rows, and an empty month sums to nothing.
+TEST(PrintReport, EmptyFebruaryShowsThirtyOneDayNumbersAndSummaOnly) {
+    const RecordingCanvas canvas = Print(*testrecord::Month(2026, 2));
+    for (int d = 1; d <= 31; ++d) {
+        SCOPED_TRACE(d);
+        const std::vector<Text> row = {T(TableX(0), BandY(d + 4), QStringLiteral("%1").arg(d, 2))};
+        EXPECT_EQ(TextsAt(canvas, BandY(d + 4)), row);
+    }
+    const std::vector<Text> sums = {T(TableX(0), 1760, QStringLiteral("Summa"))};
+    EXPECT_EQ(TextsAt(canvas, 1760), sums);
+}
+
+// Thirty days of 7 h 20 min each print 07.33, yet sum to exactly 220 hours; the overtime
+// hours are summed beside them.
+TEST(PrintReport, SumsRowAddsExactSecondsAndOvertime) {
+    auto record = April();
+    for (int d = 1; d <= 30; ++d)
+        SetShift(*record, d, Clock(7), Clock(14, 20), 0);
+    Day(*record, 1).ObWeekday = Clock(1);
+    Day(*record, 2).ObWeekday = Clock(0, 30);
+    Day(*record, 6).ObWeekend = Clock(2);
+    Day(*record, 3).OvertimeSingle = Clock(3);
+    Day(*record, 4).OvertimeSingle = Clock(0, 30);
+    Day(*record, 31).OvertimeQualified = Clock(2); // a position April lacks, as the form shows it
+    const RecordingCanvas canvas = Print(*record);
+    EXPECT_GE(IndexOf(canvas, T(TableX(3), BandY(5), QStringLiteral("07.33"))), 0);
+    const std::vector<Text> sums = {
+        T(TableX(0), 1760, QStringLiteral("Summa")), T(TableX(3), 1760, QStringLiteral("220.00")),
+        T(TableX(4), 1760, QStringLiteral("3.50")),  T(TableX(5), 1760, QStringLiteral("2.00")),
+        T(TableX(6), 1760, QStringLiteral("1.50")),  T(TableX(8), 1760, QStringLiteral("2.00")),
+    };
+    EXPECT_EQ(TextsAt(canvas, 1760), sums);
+}
+
+// Texts hide earlier lines beneath them and later lines cross them, so the order is part of
+// the form's look.
+TEST(PrintReport, DrawingOrder) {
+    auto record = April();
+    SetShift(*record, 20, Clock(7), Clock(15), 0);
+    const RecordingCanvas canvas = Print(*record);
+
+    // A band's content comes after the rule above it and before the rule below it.
+    for (int k = 1; k <= 36; ++k) {
+        SCOPED_TRACE(k);
+        const long above = k == 1 ? IndexOf(canvas, L(126, 1, 3300, 1))
+                                  : IndexOf(canvas, L(126, 50 * (k - 1), 3300, 50 * (k - 1)));
+        const long below = IndexOf(canvas, L(126, 50 * k, 3300, 50 * k));
+        for (const Text& text : TextsAt(canvas, BandY(k))) {
+            const long at = IndexOf(canvas, text);
+            EXPECT_LT(above, at) << text.text.toStdString();
+            EXPECT_LT(at, below) << text.text.toStdString();
+        }
+    }
+    // The group heads span two columns and hide the band-3 edge between them.
+    const long lastBand3Edge = IndexOf(canvas, L(3176, 150, 3176, 1800));
+    EXPECT_LT(lastBand3Edge, IndexOf(canvas, T(TableX(4), 110, QStringLiteral("Ötid"))));
+    // The payroll caption lies over footer edges 1..8, drawn before it, below rule 38.
+    const long caption = IndexOf(
+        canvas, T(FooterX(0), 1860, QStringLiteral("löneuppgifter ifylles av lönekontoret")));
+    EXPECT_LT(IndexOf(canvas, L(1908, 1850, 1908, 2300)), caption);
+    EXPECT_LT(IndexOf(canvas, L(126, 1900, 3300, 1900)), caption);
+}
+
+// March 2019 filled to the brim: every text at its capacity, every column of every day, and
+// sums of three digits.
+std::unique_ptr<store::TPersonData> CrowdedMonth() {
+    auto record = testrecord::Month(2019, 3);
+    testrecord::SetText(record->Name, QStringLiteral("Anna-Karin Beatrice Charlotta Dorotea "
+                                                     "Elisabet Fredriksson-Gunnarsdotter Hägg"));
+    testrecord::SetText(record->PersonalNumber,
+                        QStringLiteral("19800101-1234 (reservnummer 20190301-0000, se bilaga "
+                                       "till anställningsavtalet)"));
+    testrecord::SetText(record->Area, QStringLiteral("Avdelning 3, Akutmottagningen, "
+                                                     "Centralsjukhuset i Östra Götaland, "
+                                                     "vårdenhet 12"));
+    for (int d = 1; d <= 31; ++d) {
+        store::TDayEntry& day = Day(*record, d);
+        day = Shift(Clock(13, 59), Clock(37, 59), Clock(0, 1));
+        day.OvertimeSingle = Clock(22, 22);
+        day.OvertimeQualified = Clock(11, 11);
+        day.ObWeekday = Clock(4);
+        day.ObNight = Clock(8);
+        day.ObWeekend = Clock(12, 12);
+        day.ObMajorHoliday = Clock(23, 23);
+        testrecord::SetText(day.Note, QStringLiteral("Vikarierar för Wilhelmina Västerås-"
+                                                     "Östergren på avdelning 7, byte enl."));
+    }
+    return record;
+}
+
+// The box a text covers on a recording canvas: its width and height at its own size.
+QRect Box(const Text& text) {
+    RecordingCanvas measure(0, 0);
+    measure.SetFontSize(text.points);
+    return QRect(text.at, QSize(measure.TextWidth(text.text), measure.TextHeight(text.text)));
+}
+
+// A line crosses a box when it runs through the box's inside, not just along its edge.
+bool Crosses(const Line& line, const QRect& box) {
+    const QRect inside = box.adjusted(1, 1, -1, -1);
+    if (line.from.x() == line.to.x()) {
+        // By value: std::minmax of temporaries would return dangling references.
+        const int top = std::min(line.from.y(), line.to.y());
+        const int bottom = std::max(line.from.y(), line.to.y());
+        return line.from.x() >= inside.left() && line.from.x() <= inside.right() &&
+               top <= inside.bottom() && bottom >= inside.top();
+    }
+    const int left = std::min(line.from.x(), line.to.x());
+    const int right = std::max(line.from.x(), line.to.x());
+    return line.from.y() >= inside.top() && line.from.y() <= inside.bottom() &&
+           left <= inside.right() && right >= inside.left();
+}
+
+// Whatever the texts, no two overlap, none leaves the border, and no rule drawn after a text
+// runs through it (the banner included); on a page wide enough for the form's 8 points and on
+// one so narrow that heads and figures must be set smaller.
+TEST(PrintReport, NoTextOverlapsAnotherOrIsCrossed) {
+    const QSize pages[] = {{kWidth, kHeight}, {2001, 1401}};
+    for (const QSize page : pages) {
+        SCOPED_TRACE(page.width());
+        RecordingCanvas canvas(page.width(), page.height());
+        ASSERT_TRUE(app::PrintReport(canvas, *CrowdedMonth()));
+        const int right = page.width() - 1;
+        const int left = right / 26;
+        const auto& items = canvas.Items();
+        std::vector<std::pair<std::size_t, Text>> texts;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (const Text* text = std::get_if<Text>(&items[i]))
+                texts.emplace_back(i, *text);
+        }
+        ASSERT_GT(texts.size(), 31u * 11u);
+        for (std::size_t a = 0; a < texts.size(); ++a) {
+            const auto& [at, text] = texts[a];
+            const QRect box = Box(text);
+            EXPECT_GT(box.left(), left) << testing::PrintToString(text);
+            EXPECT_LT(box.right(), right) << testing::PrintToString(text);
+            for (std::size_t b = a + 1; b < texts.size(); ++b)
+                EXPECT_FALSE(box.intersects(Box(texts[b].second)))
+                    << testing::PrintToString(text) << " and "
+                    << testing::PrintToString(texts[b].second);
+            for (std::size_t i = at + 1; i < items.size(); ++i) {
+                const Line* line = std::get_if<Line>(&items[i]);
+                EXPECT_FALSE(line != nullptr && Crosses(*line, box))
+                    << testing::PrintToString(*line) << " over " << testing::PrintToString(text);
+            }
+        }
+    }
+}
+
+// On a page 2001 pixels wide (R = 2000, m = 76, u = 74) a table cell leaves 74 - 2 * 8 = 58
+// pixels for its text: the heads, 8 characters at most, are set at 5.75 points (58 pixels),
+// all of them alike; a sum of six characters at 7.75 points (58 pixels).
+TEST(PrintReport, HeadsAndFiguresAreSetSmallerToFitTheirCell) {
+    auto record = April();
+    for (int d = 1; d <= 30; ++d)
+        SetShift(*record, d, Clock(7), Clock(14, 20), 0); // 220.00 hours
+    RecordingCanvas canvas(2001, 1401);
+    ASSERT_TRUE(app::PrintReport(canvas, *record));
+    // h = 1400 div 46 = 30: band k's texts at y = 30(k - 1) + 10.
+    const std::vector<Text> heads = TextsAt(canvas, 100);
+    ASSERT_EQ(heads.size(), 21u);
+    for (const Text& head : heads)
+        EXPECT_EQ(head.points, 5.75) << testing::PrintToString(head);
+    EXPECT_EQ(IndexOf(canvas, Text{QPoint(76 + 7 * 74 + 8, 100), QStringLiteral("vardnatt"), 5.75}),
+              IndexOf(canvas, heads[7]));
+    for (const Text& head : TextsAt(canvas, 70))
+        EXPECT_EQ(head.points, 5.75) << testing::PrintToString(head);
+    EXPECT_GE(IndexOf(canvas, Text{QPoint(76 + 3 * 74 + 8, 1060), QStringLiteral("220.00"), 7.75}),
+              0);
+    // A figure that fits keeps the form's size.
+    EXPECT_GE(IndexOf(canvas, Text{QPoint(76 + 3 * 74 + 8, 130), QStringLiteral("07.33"), 8.0}), 0);
+}
+
+// What somebody typed keeps the form's size and is cut where its cell ends, with "…": the
+// name before the title, the personal number before the name's column, a note at the end of
+// the note column. Page 2001 x 1401: title at x = 2000 - 10 - 370 = 1620.
+TEST(PrintReport, LongPersonalTextsAreCutAtTheirCell) {
+    const auto record = CrowdedMonth();
+    RecordingCanvas canvas(2001, 1401);
+    ASSERT_TRUE(app::PrintReport(canvas, *record));
+    const QString name = platform::FromAnsi(record->Name.View());
+    const QString number = platform::FromAnsi(record->PersonalNumber.View());
+    const QString note = platform::FromAnsi(Day(*record, 1).Note.View());
+    ASSERT_GT(name.size(), 71); // wider than its room
+    ASSERT_EQ(note.size(), 64);
+    const struct {
+        const char* name;
+        Text cut;
+        int right; // where the text must end, a cell's rule less the 8-pixel gap
+    } cases[] = {
+        // 1620 - 8 - 898 = 714 pixels: 70 characters and the mark
+        {"name", T(898, 10, name.left(70) + QChar(0x2026)), 1612},
+        // edge 11 at 890: 890 - 8 - 528 = 354 pixels, 34 characters and the mark
+        {"personal number", T(528, 10, number.left(34) + QChar(0x2026)), 882},
+        // edge 23 at 1778: 1778 - 8 - 1416 = 354 pixels on the day's row
+        {"note", T(1416, 130, note.left(34) + QChar(0x2026)), 1770},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GE(IndexOf(canvas, c.cut), 0)
+            << testing::PrintToString(TextsAt(canvas, c.cut.at.y()));
+        EXPECT_LE(Box(c.cut).right(), c.right);
+    }
+    // The title itself is whole.
+    EXPECT_GE(IndexOf(canvas, T(1620, 10, QStringLiteral("Tidrapport T3 för timavlönad personal"))),
+              0);
+}
+
+// Every rule and the border with one pen of half a point, set before the first line.
+TEST(PrintReport, EveryLineWithOnePenWidthInPoints) {
+    const RecordingCanvas canvas = Print(*April());
+    const std::vector<double>& widths = canvas.LinePenWidths();
+    ASSERT_EQ(widths.size(), canvas.Lines().size());
+    for (const double width : widths)
+        ASSERT_EQ(width, 0.5);
+}
+
+TEST(PrintReport, MonthOutOfRangeDrawsNothing) {
+    const std::pair<std::uint32_t, std::uint32_t> months[] = {{2026, 0}, {2026, 13}, {2017, 5}};
+    for (const auto& [year, month] : months) {
+        SCOPED_TRACE(testing::Message() << year << "-" << month);
+        RecordingCanvas canvas(kWidth, kHeight);
+        EXPECT_FALSE(app::PrintReport(canvas, *testrecord::Month(year, month)));
+        EXPECT_TRUE(canvas.Items().empty());
+    }
+}
+
+TEST(PrintReport, DamagedTimeRaisesRangeError) {
+    auto record = April();
+    Day(*record, 7).StartTime = 0x8000'0000u;
+    RecordingCanvas canvas(kWidth, kHeight);
+    EXPECT_THROW(app::PrintReport(canvas, *record), platform::RangeError);
+}
+
+TEST(PainterCanvas, DefaultsAndOpaqueTextBackground) {
+    QImage image(200, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::PainterCanvas canvas(painter);
+    EXPECT_EQ(painter.font().pointSize(), 8);
+    EXPECT_EQ(canvas.FontSize(), 8.0);
+    EXPECT_EQ(canvas.PageWidth(), 200);
+    EXPECT_EQ(canvas.PageHeight(), 60);
+
+    const QString text = QStringLiteral("MMMM");
+    const int width = canvas.TextWidth(text);
+    const int height = canvas.TextHeight(text);
+    ASSERT_GT(width, 10);
+    ASSERT_GT(height, 4);
+    // A line under the text is hidden by it; a line drawn afterwards crosses it.
+    canvas.MoveTo(0, 10 + height / 2);
+    canvas.LineTo(199, 10 + height / 2);
+    canvas.TextOut(20, 10, text);
+    canvas.MoveTo(20 + width / 2, 0);
+    canvas.LineTo(20 + width / 2, 59);
+    painter.end();
+
+    // Black pen outside the text and where the later line crosses it; inside the text the
+    // earlier line shows white between the glyphs' strokes.
+    EXPECT_EQ(image.pixel(10, 10 + height / 2), qRgb(0, 0, 0));
+    EXPECT_EQ(image.pixel(20 + width / 2, 10 + height / 2), qRgb(0, 0, 0));
+    int whiteOnTheHiddenLine = 0;
+    for (int x = 20; x < 20 + width; ++x)
+        whiteOnTheHiddenLine += image.pixel(x, 10 + height / 2) == qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(whiteOnTheHiddenLine, 0);
+}
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished() || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Half a point is 600 / 72 / 2 = 4 pixels (rounded) at 600 dpi, and a 16-point font is twice
+// as wide as an 8-point one.
+TEST(PainterCanvas, PenAndFontSizesInPoints) {
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.setDotsPerMeterX(23622); // 600 dpi
+    image.setDotsPerMeterY(23622);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    platform::PainterCanvas canvas(painter);
+    canvas.SetPenWidth(0.5);
+    canvas.MoveTo(0, 50);
+    canvas.LineTo(399, 50);
+    const QString text = QStringLiteral("vardnatt");
+    const int width8 = canvas.TextWidth(text);
+    canvas.SetFontSize(16);
+    EXPECT_EQ(canvas.FontSize(), 16.0);
+    EXPECT_NEAR(canvas.TextWidth(text), 2 * width8, width8 / 20); // hinting
+    painter.end();
+    int dark = 0;
+    for (int y = 40; y < 60; ++y)
+        dark += qGray(image.pixel(200, y)) < 128 ? 1 : 0;
+    EXPECT_GE(dark, 3);
+    EXPECT_LE(dark, 5);
+}
+
+TEST(WriteReportPdf, WritesALandscapePageThatReadsBack) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("report.pdf"));
+    auto record = April();
+    SetShift(*record, 14, Clock(7), Clock(15, 30), Clock(0, 30));
+
+    QString error;
+    ASSERT_TRUE(app::WriteReportPdf(path, *record, &error)) << error.toStdString();
+    const QString text = RunTool(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(text.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")));
+    EXPECT_TRUE(text.contains(QStringLiteral("April")));
+    EXPECT_TRUE(
+        text.contains(QRegularExpression(QStringLiteral("14\\s+07:00\\s+15:30\\s+08\\.00"))))
+        << text.toStdString();
+
+    const QString pdfinfo = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+)"))
+            .match(RunTool(pdfinfo, {path}));
+    ASSERT_TRUE(size.hasMatch());
+    EXPECT_GT(size.captured(1).toDouble(), size.captured(2).toDouble());
+}
+
+struct WordBox {
+    QRectF box;
+    QString word;
+};
+
+// The words of a PDF with their boxes, as pdftotext -bbox finds them.
+std::vector<WordBox> PdfWords(const QString& pdftotext, const QString& path) {
+    const QString html = RunTool(pdftotext, {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<WordBox> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words.push_back({QRectF(topLeft, bottomRight), m.captured(5)});
+    }
+    return words;
+}
+
+// The real fonts on a real page: the crowded March 2019 as a PDF, read back word by word.
+TEST(WriteReportPdf, NoTwoWordsOverlapAndTheYearIsThere) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("crowded.pdf"));
+    QString error;
+    ASSERT_TRUE(app::WriteReportPdf(path, *CrowdedMonth(), &error)) << error.toStdString();
+
+    const std::vector<WordBox> words = PdfWords(pdftotext, path);
+    ASSERT_GT(words.size(), 31u * 12u);
+    for (std::size_t a = 0; a < words.size(); ++a) {
+        for (std::size_t b = a + 1; b < words.size(); ++b) {
+            const QRectF overlap = words[a].box.intersected(words[b].box);
+            EXPECT_FALSE(overlap.width() > 0.01 && overlap.height() > 0.01)
+                << words[a].word.toStdString() << " and " << words[b].word.toStdString();
+        }
+    }
+    QStringList texts;
+    for (const WordBox& w : words)
+        texts << w.word;
+    for (const char* expected : {"Mars", "2019", "vardnatt", "helg", "Summa", "Skiftora"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    EXPECT_FALSE(texts.contains(QStringLiteral("vardnatthelg")));
+}
+
+// Through a printer as "utskrift" prints: whatever margins the print dialog left, every word
+// stays at least 10 mm from each edge of the paper (a wider margin chosen there is kept), the
+// form is centred, and the page says when it was printed.
+TEST(PrintReportOn, TenMillimetresFromEveryEdgeAndCentred) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr double kPointsPerMm = 72.0 / 25.4;
+    const struct {
+        const char* name;
+        double chosenMm; // the margins the print dialog left
+        double leastMm;  // the nearest a word may come to any edge
+    } cases[] = {{"no margins", 0, 10}, {"Qt's own", 3.53, 10}, {"wide ones", 25, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
+        printer.setOutputFileName(path);
+        printer.setPageMargins(QMarginsF(c.chosenMm, c.chosenMm, c.chosenMm, c.chosenMm),
+                               QPageLayout::Millimeter);
+        ASSERT_EQ(app::PrintReportOn(printer, *CrowdedMonth()), app::PrintOutcome::Printed);
+
+        const std::vector<WordBox> words = PdfWords(pdftotext, path);
+        ASSERT_GT(words.size(), 31u * 12u);
+        const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Point).size();
+        double left = page.width(), right = page.width(), top = page.height(),
+               bottom = page.height();
+        QStringList texts;
+        for (const WordBox& w : words) {
+            left = std::min(left, w.box.left());
+            top = std::min(top, w.box.top());
+            right = std::min(right, page.width() - w.box.right());
+            bottom = std::min(bottom, page.height() - w.box.bottom());
+            texts << w.word;
+        }
+        for (const double gap : {left, right, top, bottom})
+            EXPECT_GE(gap / kPointsPerMm, c.leastMm);
+        // The border stands a little further in than the words at the left; the words at
+        // either side lie within 2 mm of the same distance.
+        EXPECT_NEAR(left / kPointsPerMm, right / kPointsPerMm, 2.0);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Utskriven"))) << texts.join(u' ').toStdString();
+    }
+}
+
+TEST(WriteReportPdf, ReportsWhyNothingWasWritten) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* name;
+        QString path;
+        std::uint32_t month;
+    };
+    const Case cases[] = {
+        {"month out of range", dir.filePath(QStringLiteral("a.pdf")), 0},
+        {"missing folder", dir.filePath(QStringLiteral("missing/b.pdf")), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_FALSE(app::WriteReportPdf(c.path, *testrecord::Month(2026, c.month), &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFile::exists(c.path));
+    }
+}
+
+// A portrait choice made in the print dialog does not survive; without a valid month the
+// printer is not touched at all.
+TEST(PrintReportOn, TurnsThePageToLandscapeUnlessThereIsNoMonth) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        std::uint32_t month;
+        app::PrintOutcome outcome;
+        QPageLayout::Orientation orientation;
+        bool printed;
+    };
+    const Case cases[] = {
+        {4, app::PrintOutcome::Printed, QPageLayout::Landscape, true},
+        {0, app::PrintOutcome::MonthOutOfRange, QPageLayout::Portrait, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("month%1.pdf").arg(c.month)));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        EXPECT_EQ(app::PrintReportOn(printer, *testrecord::Month(2026, c.month)), c.outcome);
+        EXPECT_EQ(printer.pageLayout().orientation(), c.orientation);
+        EXPECT_EQ(QFile::exists(printer.outputFileName()), c.printed);
+    }
+}
+
+// A damaged day raises its error before any page is begun: no half-drawn form is printed,
+// and an earlier PDF file stays as it was.
+TEST(PrintReportOn, DamagedDayStartsNoJob) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto record = April();
+    Day(*record, 9).EndTime = 0xFFFF'FFFFu;
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    EXPECT_THROW(app::PrintReportOn(printer, *record), platform::RangeError);
+    EXPECT_FALSE(QFile::exists(printer.outputFileName()));
+
+    const QString path = dir.filePath(QStringLiteral("old.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    EXPECT_THROW(app::WriteReportPdf(path, *record, nullptr), platform::RangeError);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+}
+
+// The home folder is $HOME, so a scratch one shows each step: home without Documents, then
+// Documents, then the folder used last while it exists.
+TEST(PdfStartFolder, LastUsedThenDocumentsThenHome) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toLocal8Bit());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString last = home.filePath(QStringLiteral("rapporter"));
+
+    EXPECT_EQ(app::PdfStartFolder(QString()), home.path()) << "no Documents folder";
+    ASSERT_TRUE(QDir().mkpath(documents));
+    EXPECT_EQ(app::PdfStartFolder(QString()), documents);
+    EXPECT_EQ(app::PdfStartFolder(last), documents) << "the last folder is gone";
+    ASSERT_TRUE(QDir().mkpath(last));
+    EXPECT_EQ(app::PdfStartFolder(last), last);
+
+    qputenv("HOME", oldHome);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+TEST(SuggestedPdfName, YearMonthAndASafeName) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Anna Berg"), QStringLiteral("tidrapport-2026-04-anna-berg.pdf")},
+        {QStringLiteral("Åsa Öberg"), QStringLiteral("tidrapport-2026-04-åsa-öberg.pdf")},
+        {QStringLiteral(" ../P:s \"x\"/ "), QStringLiteral("tidrapport-2026-04-p-s-x.pdf")},
+        {QString(), QStringLiteral("tidrapport-2026-04.pdf")},
+    };
+    for (const auto& [name, file] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        auto record = testrecord::Month(2026, 4);
+        testrecord::SetText(record->Name, name);
+        EXPECT_EQ(app::SuggestedPdfName(*record), file);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Fonts and the PDF writer need a GUI application; the start stamp is pinned so the
+    // report's date line is known.
+    QGuiApplication app(argc, argv);
+    platform::SetClock([] { return QDateTime(QDate(2026, 4, 15), QTime(8, 9, 10)); });
+    timetext::InitStartStamp();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
