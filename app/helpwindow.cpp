@@ -17,7 +17,7 @@ static void RegisterHelp() {
 
 namespace app {
 
-QString HelpText() {
+QString HelpWindowText() {
     static const bool registered = (RegisterHelp(), true);
     (void)registered;
     QFile file(QStringLiteral(":/help/hjalp.html"));
@@ -40,7 +40,7 @@ void OpenHelpWindow(QWidget* parent) {
     auto* text = new QTextBrowser(dialog);
     text->setOpenLinks(false);
     // The folder of this very run, which may not be the usual one.
-    text->setHtml(HelpText().replace(
+    text->setHtml(HelpWindowText().replace(
         QStringLiteral("</body>"),
         QStringLiteral("<p>Just nu: <code>%1</code></p></body>")
             .arg(QDir::toNativeSeparators(store::DataFolder()).toHtmlEscaped())));

@@ -9,7 +9,7 @@ class QWidget;
 namespace app {
 
 // The help text, HTML, from the program's resources.
-QString HelpText();
+QString HelpWindowText();
 
 // Opens (or raises) the help window beside `parent`; it closes with its owner.
 void OpenHelpWindow(QWidget* parent);
