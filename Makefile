@@ -1,11 +1,16 @@
 # Thin wrapper over the CMake presets: installs what a fresh Debian 12 machine lacks,
 # then configures, builds, runs or tests. Compiling itself is CMake's job.
 
-PACKAGES := cmake ninja-build g++ make pkg-config \
-            qt6-base-dev qt6-base-dev-tools libgl-dev \
-            libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils zlib1g-dev \
-            dpkg-dev file libical-dev tzdata qt6-translations-l10n desktop-file-utils \
-            appstream man-db locales
+# What building the program needs (`make run`, `make package`), what it needs at run time, and
+# what only the tests need; `make build` and `make test` install all of them.
+BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
+                  qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev libical-dev \
+                  zlib1g-dev
+RUNTIME_PACKAGES := tzdata qt6-translations-l10n
+PACKAGE_PACKAGES := dpkg-dev file
+TEST_PACKAGES := libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \
+                 desktop-file-utils appstream man-db locales
+PACKAGES := $(BUILD_PACKAGES) $(RUNTIME_PACKAGES) $(PACKAGE_PACKAGES) $(TEST_PACKAGES)
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DEFAULT := build/default
@@ -52,12 +57,15 @@ $(BUILD_DEFAULT)/CMakeCache.txt: | deps
 build: deps $(BUILD_DEFAULT)/CMakeCache.txt
 	cmake --build --preset default -j $(JOBS)
 
-run: build
+# The program alone, none of the tests; without a display it says so before building.
+run:
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
 	  echo "No graphical display found (DISPLAY and WAYLAND_DISPLAY are empty)."; \
 	  echo "Start 'make run' from a desktop session, or run it under Xvfb: xvfb-run make run"; \
 	  exit 1; \
 	fi
+	@$(MAKE) --no-print-directory deps $(BUILD_DEFAULT)/CMakeCache.txt
+	cmake --build --preset default -j $(JOBS) --target skiftora
 	./$(BUILD_DEFAULT)/app/skiftora
 
 test: build
@@ -76,17 +84,24 @@ screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DEFAULT)/tools/skiftora_screenshot docs/screenshot.png build/report.pdf
 	pdftoppm -png -r 50 -singlefile build/report.pdf docs/report
 
-# The Debian package of an optimized build, in build/release/skiftora_<version>_<arch>.deb.
-# dpkg-shlibdeps (dpkg-dev) and file work out its dependencies on the Qt 6 libraries. The
-# package build needs neither GoogleTest nor Qt Test. Where lintian is installed it checks
-# the package, and an error stops the build.
-package: deps
+# The Debian package of an optimized build, in build/release/skiftora_<version>_<arch>.deb,
+# with Debian's hardening flags and the environment's CPPFLAGS/CXXFLAGS/LDFLAGS (the release
+# preset). dpkg-shlibdeps (dpkg-dev) and file work out its dependencies on the Qt 6 libraries.
+# It needs neither GoogleTest nor Qt Test, so it installs only what building needs. Every
+# member of the package is stamped with the last commit's time (SOURCE_DATE_EPOCH), so two
+# packs of one build are the same bytes. Where lintian is installed it checks the package,
+# pedantic hints included, and any finding stops the build.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+export SOURCE_DATE_EPOCH
+
+package:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BUILD_PACKAGES) $(RUNTIME_PACKAGES) $(PACKAGE_PACKAGES)"
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	rm -f $(BUILD_RELEASE)/skiftora_*.deb
 	cpack --preset release
 	@if command -v lintian >/dev/null 2>&1; then \
-	  lintian --fail-on error $(BUILD_RELEASE)/skiftora_*.deb; \
+	  lintian --pedantic --fail-on error,warning,info,pedantic $(BUILD_RELEASE)/skiftora_*.deb; \
 	else \
 	  echo "lintian is not installed (apt-get install lintian): the package was not checked"; \
 	fi
@@ -123,6 +138,7 @@ bench: deps
 	bench/run.sh $(BUILD_BENCH)
 
 format:
+	@$(MAKE) --no-print-directory deps PACKAGES=clang-format
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:

@@ -6,9 +6,11 @@
 #include "timetext/calendar.h"
 #include "timetext/exacttext.h"
 #include "timetext/timetext.h"
+#include "timetext/typedtime.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace app {
@@ -31,9 +33,55 @@ const std::array<GridColumn, kColumnCount> kColumns = [] {
     return columns;
 }();
 
-// Texts that can still grow into a time: hours, a colon, the first minute digit 0..5.
+// What a column holds at most, so that a typed text never becomes a value nobody meant
+// ("000700:00" from digits typed into a shown "00:00" is 700 hours). Every day starts within
+// its own 24 hours; an end lies at most a day after midnight; a break is shorter than the
+// shift plus a day; overtime is at most a day.
+constexpr std::int32_t kDay = 24 * 3600;
+constexpr std::int32_t kLatestStart = kDay - 1;
+constexpr std::int32_t kLatestEnd = 2 * kDay - 1;
+
+std::optional<std::int32_t> TypedValue(ColumnKind kind, const QString& text) {
+    return kind == ColumnKind::Clock ? timetext::TypedClockToSeconds(text)
+                                     : timetext::TypedHoursToSeconds(text);
+}
+
+// Why `seconds` cannot stand in column `col` of `day`, or empty when it can.
+QString OutOfRange(int col, std::int32_t seconds, const TDayEntry& day) {
+    const std::uint32_t TDayEntry::*field = ColumnAt(col).field;
+    if (field == &TDayEntry::StartTime && seconds > kLatestStart)
+        return QStringLiteral("är ingen starttid: ett pass börjar mellan 00:00 och 23:59");
+    if (field == &TDayEntry::EndTime && seconds > kLatestEnd)
+        return QStringLiteral("är ingen sluttid: ett pass slutar senast 47:59, nästa dygn");
+    if (field == &TDayEntry::BreakTime) {
+        const std::int64_t shift = std::max<std::int64_t>(
+            0, static_cast<std::int64_t>(day.EndTime) - static_cast<std::int64_t>(day.StartTime));
+        if (seconds >= shift + kDay)
+            return QStringLiteral("är ingen rast: rasten är längre än passet");
+    }
+    if (ColumnAt(col).kind == ColumnKind::Hours && seconds > kMaxOvertimeSeconds)
+        return QStringLiteral("är fler timmar än ett dygn har");
+    return QString();
+}
+
+// Digits that can still grow into a value the column takes ("73" of "730", "060" of "0600").
+bool DigitsCanGrow(int col, const QString& text, const TDayEntry& day) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        const QString longer = text + QLatin1Char(digit);
+        const std::optional<std::int32_t> value = TypedValue(ColumnAt(col).kind, longer);
+        if ((value && OutOfRange(col, *value, day).isEmpty()) || DigitsCanGrow(col, longer, day))
+            return true;
+    }
+    return false;
+}
+
+// Texts that can still grow into a time: hours, a colon or point, the first minute digit.
 bool IsUnfinishedClock(const QString& text) {
-    static const QRegularExpression unfinished(QStringLiteral("^\\d*(:[0-5]?)?$"));
+    static const QRegularExpression unfinished(
+        QStringLiteral("^(\\d*([:.][0-5]?)?|\\d+:[0-5]\\d:[0-5]?)$"));
     return unfinished.match(text).hasMatch();
 }
 
@@ -101,13 +149,15 @@ QString ShownCellText(const TDayEntry& day, int col, bool& damaged) {
             return kDamagedText;
         }
         const auto seconds = static_cast<std::int32_t>(stored);
+        // Clock times as printed (a night shift's end 06:00); durations as they count, not
+        // folded at 24 hours (a whole Sunday is 24.00), as the report and the CSV show them.
         return column.kind == ColumnKind::Clock ? timetext::SecondsToClockText(seconds)
-                                                : timetext::SecondsToHoursText(seconds);
+                                                : timetext::SecondsToFullHoursText(seconds);
     }
     case ColumnKind::WorkingTime:
         try {
             const std::int32_t w = rules::CountedWorkingTime(day);
-            return timetext::SecondsToHoursText(w);
+            return timetext::SecondsToFullHoursText(w);
         } catch (const platform::RangeError&) {
         } catch (const platform::IntOverflowError&) {
         }
@@ -142,27 +192,27 @@ QString ExactCellText(const TDayEntry& day, int col) {
     }
 }
 
-CellInput ReadCellInput(int col, const QString& typed) {
+CellInput ReadCellInput(int col, const QString& typed, const TDayEntry& day) {
     const GridColumn& column = ColumnAt(col);
     const QString text = typed.trimmed();
     switch (column.kind) {
-    case ColumnKind::Clock: {
-        if (const auto seconds = timetext::ExactClockTextToSeconds(text))
-            return Seconds(*seconds);
-        if (IsUnfinishedClock(text))
-            return {};
-        return Refused(QStringLiteral("är ingen tid. Skriv timmar och minuter som tt:mm med "
-                                      "minuterna 00–59; en tid efter midnatt skrivs som "
-                                      "30:00 för 06:00"));
-    }
+    case ColumnKind::Clock:
     case ColumnKind::Hours: {
-        if (const auto seconds = timetext::ExactHoursTextToSeconds(text)) {
-            if (*seconds > kMaxOvertimeSeconds)
-                return Refused(QStringLiteral("är fler timmar än ett dygn har"));
+        const bool clock = column.kind == ColumnKind::Clock;
+        if (const std::optional<std::int32_t> seconds = TypedValue(column.kind, text)) {
+            if (const QString why = OutOfRange(col, *seconds, day); !why.isEmpty())
+                return DigitsCanGrow(col, text, day) ? CellInput{} : Refused(why);
+            if (!clock && timetext::TypedHoursDecimals(text) > 2)
+                return Refused(QStringLiteral("har fler än två decimaler"));
             return Seconds(*seconds);
         }
-        if (IsUnfinishedHours(text))
+        if ((clock ? IsUnfinishedClock(text) : IsUnfinishedHours(text)) ||
+            DigitsCanGrow(col, text, day))
             return {};
+        if (clock)
+            return Refused(QStringLiteral("är ingen tid. Skriv timmar och minuter som tt:mm "
+                                          "(07:30, 0730 eller 730) med minuterna 00–59; en tid "
+                                          "efter midnatt skrivs som 30:00 för 06:00"));
         return Refused(QStringLiteral("är inget antal timmar. Skriv timmar med decimaler, "
                                       "till exempel 1,50 eller 7.5"));
     }
@@ -185,15 +235,20 @@ QString CellProblem(int year, int month, int day, int col, const QString& text,
         QStringLiteral("Den %1, kolumnen %2: ")
             .arg(DateInWords(year, month, day), QString::fromUtf8(ColumnAt(col).name));
     if (input.state == CellInput::State::Incomplete)
-        return where + QStringLiteral("”%1” är inte färdigskrivet. Skriv tiden som tt:mm "
-                                      "(till exempel 07:30), eller tryck Esc för att ångra.")
+        return where + (ColumnAt(col).kind == ColumnKind::Hours
+                            ? QStringLiteral("”%1” är inte färdigskrivet. Skriv timmar med "
+                                             "decimaler (till exempel 1,50), eller tryck Esc "
+                                             "för att ångra.")
+                            : QStringLiteral("”%1” är inte färdigskrivet. Skriv tiden som tt:mm "
+                                             "(till exempel 07:30), eller tryck Esc för att "
+                                             "ångra."))
                            .arg(text);
     return where + QStringLiteral("”%1” %2. Värdet sparas inte; rätta det eller tryck Esc.")
                        .arg(text, input.problem);
 }
 
 TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, int year, int month,
-                       int dayOfMonth) {
+                       int dayOfMonth, const rules::SplitLimits& limits) {
     TDayEntry changed = day;
     const GridColumn& column = ColumnAt(col);
     switch (column.kind) {
@@ -209,7 +264,7 @@ TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, in
     }
     if (column.kind == ColumnKind::Clock) {
         try {
-            rules::SplitDayOf(year, month, dayOfMonth, changed);
+            rules::SplitDayOf(year, month, dayOfMonth, changed, limits);
         } catch (const platform::RangeError&) {
             // another time of the day is damaged: its supplements stay as stored
         } catch (const platform::IntOverflowError&) {

@@ -3,11 +3,11 @@
 // read and what is said when it cannot be. The window and its undo commands share this one
 // table; nothing here touches a widget.
 //
-// Two texts exist for every stored time. The painted cell shows the printed form's folded
-// text (a night shift's end 06:00); the editor starts from the exact text (30:00), which
-// reads back to exactly the stored seconds, so entering and leaving a cell never changes a
-// value. A stored value that cannot be a time at all (2^31 seconds or more, from a damaged
-// file) shows as kDamagedText in both.
+// Two texts exist for every stored time. The painted cell shows the printed form's text: a
+// clock time folded (a night shift's end 06:00), a duration unfolded (24.00 for a whole day); the
+// editor starts from the exact text (30:00), which reads back to exactly the stored seconds, so
+// entering and leaving a cell never changes a value. A stored value that cannot be a time at all
+// (2^31 seconds or more, from a damaged file) shows as kDamagedText in both.
 
 #include "rules/daycolumns.h"
 #include "rules/daykind.h"
@@ -23,6 +23,10 @@ namespace app {
 
 inline constexpr int kColumnCount = rules::kDayColumnCount;
 inline constexpr int kDayRows = 31;
+inline constexpr int kStartColumn = 1;
+inline constexpr int kEndColumn = 2;
+static_assert(rules::kDayColumns[kStartColumn].field == &store::TDayEntry::StartTime);
+static_assert(rules::kDayColumns[kEndColumn].field == &store::TDayEntry::EndTime);
 inline constexpr int kNoteColumn = 11;
 inline constexpr int kNoteCapacity = 64;
 // An overtime column holds at most one day.
@@ -64,7 +68,11 @@ struct CellInput {
     std::string note; // Windows-1252, at most kNoteCapacity bytes
     QString problem;  // without the day and column; see CellProblem
 };
-CellInput ReadCellInput(int col, const QString& text);
+// The forms a person types are timetext/typedtime.h's; the whole value must then lie in the
+// column's plausible range for `day` (a start within its day, an end within the next, a
+// break shorter than the shift plus a day, overtime at most a day with two decimals).
+// Digits that can still grow into such a value are Incomplete, not Refused.
+CellInput ReadCellInput(int col, const QString& text, const store::TDayEntry& day);
 
 // The sentence for a cell's refused or unfinished text, naming day and column.
 QString CellProblem(int year, int month, int day, int col, const QString& text,
@@ -73,8 +81,9 @@ QString CellProblem(int year, int month, int day, int col, const QString& text,
 // The day (year, month, dayOfMonth) after `input` was stored into column `col`: a time of
 // the shift re-splits the supplements as every stored shift is split; if a damaged time of
 // the day makes that impossible, the supplements stay as stored. The window's only road to
-// the split.
+// the split, on the person's clock `limits`.
 store::TDayEntry DayWithInput(const store::TDayEntry& day, int col, const CellInput& input,
-                              int year, int month, int dayOfMonth);
+                              int year, int month, int dayOfMonth,
+                              const rules::SplitLimits& limits);
 
 } // namespace app

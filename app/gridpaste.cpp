@@ -8,7 +8,7 @@
 namespace app {
 
 PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
-                           const QList<QStringList>& texts) {
+                           const QList<QStringList>& texts, const rules::SplitLimits& limits) {
     PasteResult result;
     if (!store::HasMonthInRange(record))
         return result;
@@ -45,14 +45,14 @@ PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
             // The exact text of the stored value changes nothing, even in a damaged day.
             if (cells[j] == ExactCellText(entry, column))
                 continue;
-            const CellInput input = ReadCellInput(column, cells[j]);
+            const CellInput input = ReadCellInput(column, cells[j], entry);
             if (input.state != CellInput::State::Value) {
                 result.problem = CellProblem(year, month, day, column, cells[j], input) +
                                  QStringLiteral(" Ingenting har klistrats in.");
                 result.changes.clear();
                 return result;
             }
-            entry = DayWithInput(entry, column, input, year, month, day);
+            entry = DayWithInput(entry, column, input, year, month, day, limits);
         }
         if (std::memcmp(&entry, &stored, sizeof entry) != 0)
             result.changes.push_back({year, month, day, entry});

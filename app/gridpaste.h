@@ -6,6 +6,7 @@
 // changed days, or nothing changes and the first refused text is named.
 
 #include "app/dayentrychange.h"
+#include "rules/payrules.h"
 #include "store/persondata.h"
 
 #include <QString>
@@ -20,7 +21,8 @@ struct PasteResult {
     QString problem;                     // empty when the paste can be applied
 };
 
+// Pasted shifts are split on the person's clock `limits`, as typed ones are.
 PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
-                           const QList<QStringList>& texts);
+                           const QList<QStringList>& texts, const rules::SplitLimits& limits);
 
 } // namespace app

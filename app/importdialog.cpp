@@ -10,23 +10,45 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace app {
 
 namespace {
 
-enum Col { Replace, Date, Weekday, Start, End, Break, Working, State, Source, ColumnCount };
+// Every field the import writes into a day is shown: the times, the break, the working time
+// that follows from them, both overtimes and the note.
+enum Col {
+    Replace,
+    Date,
+    Weekday,
+    Start,
+    End,
+    Break,
+    Working,
+    OvertimeSingle,
+    OvertimeQualified,
+    Note,
+    State,
+    Source,
+    ColumnCount
+};
 
-// The state's texts are the longest: they wrap within this width rather than push the rest
-// of the row out of sight.
+// The state's texts are the longest: the dialog opens wide enough to give them this much,
+// and they wrap rather than push the rest of the row out of sight.
 constexpr int kStateWidth = 300;
+constexpr int kSourceWidth = 200;
 
 QString Clock(std::uint32_t seconds) {
     return timetext::SecondsToExactClockText(static_cast<std::int32_t>(seconds));
@@ -34,6 +56,10 @@ QString Clock(std::uint32_t seconds) {
 
 QString Days(int count) {
     return count == 1 ? QStringLiteral("1 dag") : QStringLiteral("%1 dagar").arg(count);
+}
+
+QString Hours(std::uint32_t seconds) {
+    return timetext::SecondsToExactHoursText(static_cast<std::int32_t>(seconds));
 }
 
 QString StateText(const schedule::PlannedDay& day, bool replaced) {
@@ -66,42 +92,35 @@ QTableWidgetItem* Item(const QString& text) {
 
 ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& plan,
                            QWidget* parent)
-    : QDialog(parent), plan_(plan) {
+    : QDialog(parent), plan_(plan), fileName_(fileName) {
     setWindowTitle(QStringLiteral("Importera schema"));
-    const int fills = plan.Count(schedule::DayStatus::New);
-    const int conflicts = plan.Count(schedule::DayStatus::Conflict);
-    QString summary = QStringLiteral("Schemat %1 fyller i %2.")
-                          .arg(QDir::toNativeSeparators(fileName), Days(fills));
-    if (conflicts > 0)
-        summary += QStringLiteral(" %1 redan ett annat pass och lämnas som de är om du inte "
-                                  "kryssar i \"ersätt\".")
-                       .arg(conflicts == 1 ? QStringLiteral("1 dag har")
-                                           : QStringLiteral("%1 dagar har").arg(conflicts));
-    summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "
-                              "förrän du trycker på \"spara\".");
-    auto* heading = new QLabel(summary, this);
-    heading->setWordWrap(true);
+    heading_ = new QLabel(this);
+    heading_->setWordWrap(true);
 
     table_ = new QTableWidget(this);
     FillTable();
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (item->column() != Replace || item->row() >= static_cast<int>(plan_.days.size()))
             return;
+        const auto row = static_cast<std::size_t>(item->row());
+        const bool ticked = item->checkState() == Qt::Checked;
+        // The user's own tick, kept for when "ersätt alla" is turned off again.
+        if (!settingAll_)
+            ownTicks_.at(row) = ticked;
         QTableWidgetItem* state = table_->item(item->row(), State);
-        if (state == nullptr)
-            return;
-        state->setText(StateText(plan_.days[static_cast<std::size_t>(item->row())],
-                                 item->checkState() == Qt::Checked));
-        state->setToolTip(state->text());
-        table_->resizeRowToContents(item->row());
+        if (state != nullptr) {
+            state->setText(StateText(plan_.days[row], ticked));
+            state->setToolTip(state->text());
+        }
+        UpdateHeading();
     });
 
     replaceAll_ = new QCheckBox(QStringLiteral("ersätt alla dagar som har ett annat pass"), this);
-    replaceAll_->setEnabled(conflicts > 0);
+    replaceAll_->setEnabled(plan.Count(schedule::DayStatus::Conflict) > 0);
     connect(replaceAll_, &QCheckBox::toggled, this, &ImportDialog::SetAllReplaced);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
+    layout->addWidget(heading_);
     layout->addWidget(table_, 1);
     layout->addWidget(replaceAll_);
     if (!plan.skipped.empty()) {
@@ -121,7 +140,47 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    resize(900, 520);
+    UpdateHeading();
+    // Wide enough for every column with room for the state's text, as far as the screen
+    // allows.
+    int wanted =
+        kStateWidth + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width();
+    for (int col = 0; col < ColumnCount; ++col) {
+        if (col != State)
+            wanted += table_->horizontalHeader()->sectionSize(col);
+    }
+    const QMargins margins = layout->contentsMargins();
+    int width = std::max(900, wanted + margins.left() + margins.right());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width());
+    resize(width, 520);
+}
+
+int ImportDialog::WrittenDays() const {
+    return plan_.Count(schedule::DayStatus::New) + static_cast<int>(ReplacedDates().size());
+}
+
+void ImportDialog::UpdateHeading() {
+    const int fills = plan_.Count(schedule::DayStatus::New);
+    const int replaced = static_cast<int>(ReplacedDates().size());
+    const int kept = plan_.Count(schedule::DayStatus::Conflict) - replaced;
+    QString summary = QStringLiteral("Schemat %1 skriver %2: %3 fylls i")
+                          .arg(QDir::toNativeSeparators(fileName_), Days(WrittenDays()))
+                          .arg(fills);
+    summary +=
+        replaced > 0 ? QStringLiteral(" och %1 ersätts.").arg(replaced) : QStringLiteral(".");
+    if (kept > 0)
+        summary += QStringLiteral(" %1 redan ett annat pass och lämnas som de är om du inte "
+                                  "kryssar i \"ersätt\".")
+                       .arg(kept == 1 ? QStringLiteral("1 dag har")
+                                      : QStringLiteral("%1 dagar har").arg(kept));
+    summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "
+                              "förrän du trycker på \"spara\".");
+    heading_->setText(summary);
+}
+
+QString ImportDialog::Heading() const {
+    return heading_->text();
 }
 
 void ImportDialog::FillTable() {
@@ -129,9 +188,11 @@ void ImportDialog::FillTable() {
     table_->setHorizontalHeaderLabels(
         {QStringLiteral("ersätt"), QStringLiteral("datum"), QStringLiteral("dag"),
          QStringLiteral("starttid"), QStringLiteral("sluttid"), QStringLiteral("rast"),
-         QStringLiteral("timtid"), QStringLiteral("läge"), QStringLiteral("från")});
+         QStringLiteral("timtid"), QStringLiteral("ötenkel"), QStringLiteral("ötkval"),
+         QStringLiteral("övrig info"), QStringLiteral("läge"), QStringLiteral("från")});
     table_->verticalHeader()->hide();
     table_->setRowCount(static_cast<int>(plan_.days.size()));
+    ownTicks_.assign(plan_.days.size(), false);
     const QColor conflictColor(0xFF, 0xE4, 0xC4);
     for (int row = 0; row < table_->rowCount(); ++row) {
         const schedule::PlannedDay& day = plan_.days[static_cast<std::size_t>(row)];
@@ -155,7 +216,11 @@ void ImportDialog::FillTable() {
         table_->setItem(
             row, Working,
             Item(timetext::SecondsToExactHoursText(rules::CountedWorkingTime(day.after))));
+        table_->setItem(row, OvertimeSingle, Item(Hours(day.after.OvertimeSingle)));
+        table_->setItem(row, OvertimeQualified, Item(Hours(day.after.OvertimeQualified)));
+        table_->setItem(row, Note, Item(platform::FromAnsi(day.after.Note.View())));
         table_->setItem(row, Source, Item(day.shift.source));
+        table_->item(row, Source)->setToolTip(day.shift.source);
         table_->setItem(row, State, Item(StateText(day, false)));
         table_->item(row, State)->setToolTip(table_->item(row, State)->text());
         for (int col = 0; col < ColumnCount; ++col) {
@@ -166,19 +231,30 @@ void ImportDialog::FillTable() {
                 item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
         }
     }
+    // Every column within the dialog: the short ones as wide as their texts, the source at
+    // most kSourceWidth (its whole text in the tooltip), and the state taking the rest,
+    // wrapping its text; each row as high as its texts.
     table_->setWordWrap(true);
+    table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table_->resizeColumnsToContents();
-    table_->setColumnWidth(State, kStateWidth);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    table_->resizeRowsToContents();
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(Source, QHeaderView::Interactive);
+    table_->setColumnWidth(Source, std::min(table_->columnWidth(Source), kSourceWidth));
+    header->setSectionResizeMode(State, QHeaderView::Stretch);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void ImportDialog::SetAllReplaced(bool replaced) {
+    // On: every day ticked. Off: the days as the user ticked them one by one.
+    settingAll_ = true;
     for (int row = 0; row < table_->rowCount(); ++row) {
         QTableWidgetItem* item = table_->item(row, Replace);
+        const bool ticked = replaced || ownTicks_.at(static_cast<std::size_t>(row));
         if (item->flags().testFlag(Qt::ItemIsUserCheckable))
-            item->setCheckState(replaced ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
+    settingAll_ = false;
 }
 
 std::set<QDate> ImportDialog::ReplacedDates() const {

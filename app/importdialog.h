@@ -1,7 +1,8 @@
 #pragma once
 // The window's import of a shift schedule: the file dialog, then a preview of the days the
-// schedule fills (date, start, end, break kept or given, what the day holds now), where the
-// days that already hold a different shift are marked and stay as they are unless ticked.
+// schedule fills (date, start, end, break kept or given, overtime, note, what the day holds
+// now), where the days that already hold a different shift are marked and stay as they are
+// unless ticked.
 // The window applies the result as one step with TPelvikDlg::ApplyDayEntries.
 
 #include "app/dayentrychange.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QTableWidget;
 
 namespace app {
@@ -28,6 +30,10 @@ public:
 
     // The conflicting days the user ticked to replace.
     std::set<QDate> ReplacedDates() const;
+    // How many days "importera" writes: the days filled in and the days ticked to replace.
+    int WrittenDays() const;
+    // The text above the table, which counts what will be written.
+    QString Heading() const;
 
     QTableWidget& Table() { return *table_; }
     QCheckBox& ReplaceAll() { return *replaceAll_; }
@@ -35,10 +41,15 @@ public:
 private:
     void FillTable();
     void SetAllReplaced(bool replaced);
+    void UpdateHeading();
 
     const schedule::ImportPlan& plan_;
+    QString fileName_;
+    QLabel* heading_ = nullptr;
     QTableWidget* table_ = nullptr;
     QCheckBox* replaceAll_ = nullptr;
+    std::vector<bool> ownTicks_; // per row, as the user ticked it
+    bool settingAll_ = false;    // "ersätt alla" is ticking, not the user
 };
 
 // The questions an import puts to the user, behind an interface so window tests answer them.

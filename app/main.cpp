@@ -3,34 +3,37 @@
 #include "cli/commandline.h"
 #include "app/firstframe.h"
 #include "app/pelvikdlg.h"
-#include "platform/qttranslation.h"
+#include "app/windowarguments.h"
 #include "platform/beep.h"
+#include "platform/qttranslation.h"
 #include "timetext/calendar.h"
 
 #include <QApplication>
 
-#include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[]) {
-    // The report's date is the moment of start-up, taken before the toolkit starts.
+    // The start-up stamp of the time and calendar library, taken before the toolkit starts.
     timetext::InitStartStamp();
     // Only the program's own options run it without a window (and without a display); the
     // toolkit's options (-style, -platform, -reverse, ...) are the window's.
     if (app::AsksForCommandLine(argc, argv))
         return app::RunCommandLine(argc, argv);
+    // Refused before the toolkit opens a display, which it cannot do without one.
+    if (const std::optional<QString> unknown = app::FirstUnknownWindowArgument(argc, argv))
+        return app::RefuseWindowStart(app::UnknownWindowArgument(*unknown));
+    if (const std::optional<QString> sentence = app::NoDisplaySentence(argc, argv))
+        return app::RefuseWindowStart(*sentence);
     QApplication app(argc, argv);
     // The toolkit took the options it knows out of argv; what is left nobody knows.
-    if (argc > 1) {
-        const QString sentence = app::UnknownWindowArgument(QString::fromLocal8Bit(argv[1]));
-        std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
-        return app::kCommandLineFailure;
-    }
+    if (argc > 1)
+        return app::RefuseWindowStart(app::UnknownWindowArgument(QString::fromLocal8Bit(argv[1])));
     app::QtSwedish qtSwedish;
     qtSwedish.Install(); // without the catalogue the dialogs stay in English
     QApplication::setApplicationName(QString::fromUtf8(app::kProgramTitle));
     // Ties the window to the installed desktop entry (and, where the desktop goes by that, to
     // its icon); the window's own icon comes from the program, so no icon theme is searched.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.Skiftora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
     platform::SetErrorBeepHandler([] { QApplication::beep(); });
     TPelvikDlg window;

@@ -1,6 +1,7 @@
 #include "app/monthrows.h"
 
 #include "platform/checked.h"
+#include "platform/datetime.h"
 #include "rules/damage.h"
 #include "timetext/calendar.h"
 
@@ -36,7 +37,11 @@ const DayRow& MonthRows::Row(int day) {
     row.exists = day <= timetext::DaysInMonth(static_cast<std::uint16_t>(year_),
                                               static_cast<std::uint16_t>(month_));
     if (row.exists) {
-        row.kind = rules::DayKindOf(year_, month_, day);
+        const rules::DayKinds kinds = rules::DayKindsOf(year_, month_, day);
+        row.kind = kinds.kind;
+        row.red = rules::IsRedDay(kinds);
+        const platform::DateTime now = platform::Now();
+        row.today = now.Year() == year_ && now.Month() == month_ && now.Day() == day;
         row.texts[0] = DayLabel(year_, month_, day);
     }
     for (int col = 1; col < kColumnCount; ++col) {

@@ -15,6 +15,8 @@ namespace app {
 
 struct DayRow {
     rules::DayKind kind = 0;
+    bool red = false;    // the label's colour: rules::IsRedDay
+    bool today = false;  // the day is today, on the clock of platform::Now()
     bool exists = false; // a day of the month (not one of the entries a short month lacks)
     std::array<QString, kColumnCount> texts;
     std::array<bool, kColumnCount> damaged{};

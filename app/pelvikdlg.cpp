@@ -7,6 +7,7 @@
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/importdialog.h"
+#include "app/personrules.h"
 #include "report/report.h"
 #include "app/settingfields.h"
 #include "app/versionsdialog.h"
@@ -39,6 +40,7 @@
 #include <array>
 #include <cmath>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -58,9 +60,10 @@ int ViewMonth(const store::TPersonData& record) {
 }
 
 // What tells unsaved eras from saved ones: the book's hash of the eras that differ from their
-// files (store::PersonBook::Hash). A copy of the records would cost every start half a
-// megabyte of fresh memory per era; a 64-bit hash is equal for two different records once in
-// 2^64, and hashes a record in some 25 microseconds.
+// files (store::PersonBook::Hash), which leaves the month on view out: looking at another
+// month changes nothing anyone typed, and it is written with the next save. A copy of the
+// records would cost every start half a megabyte of fresh memory per era; a 64-bit hash is
+// equal for two different records once in 2^64, and hashes a record in some 25 microseconds.
 std::size_t RecordHash() {
     return store::Book().Hash();
 }
@@ -97,8 +100,13 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     windowFont.setPixelSize(11);
     setFont(windowFont);
     ui_->setupUi(this);
-    // Every button stays reachable; the grid takes what the window grows by.
-    setMinimumSize(780, 420);
+    // The fields and buttons above the grid scroll when the window is narrower or lower than
+    // they are laid out for (a small screen, a large scale), so every one stays reachable; the
+    // grid takes what the window grows by.
+    ui_->TopPanel->setFixedSize(ui_->TopPanel->size());
+    ui_->StringGrid1->setMinimumHeight(120);
+    setMinimumSize(320, 300);
+    FitIntoScreen();
 
     // Settings of the window description that the form cannot hold.
     ui_->UpDown2->SetAssociate(ui_->MaskEdit2);
@@ -121,8 +129,14 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     for (platform::LabeledEdit* result :
          {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->LabeledEdit7, ui_->LabeledEdit8,
           ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
-          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
+          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13}) {
         result->setValidator(nullptr);
+    }
+    // Results are read, not typed: Tab passes them by, a click still selects for copying.
+    for (platform::LabeledEdit* edit : findChildren<platform::LabeledEdit*>()) {
+        if (edit->isReadOnly())
+            edit->setFocusPolicy(Qt::ClickFocus);
+    }
     ui_->StringGrid1->SetColCount(app::kColumnCount);
     ui_->StringGrid1->SetRowCount(32);
     ui_->StringGrid1->SetFixedColor(QColor(0xC0, 0xC0, 0xC0));
@@ -133,6 +147,12 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
             const QScopedValueRollback<const QWidget*> typing(typingField_, typedInto);
             Push(text, key, {std::move(patch)});
         });
+    personRules_ = std::make_unique<app::PersonRules>(
+        *ui_, *this, *dialogs_,
+        [this](const QString& text, const std::vector<app::DayEntryChange>& changes) {
+            ApplyDayEntries(text, changes);
+        },
+        [this] { UpdateTitle(); });
     // Undo and redo are the window's, whichever edit has the focus.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->installEventFilter(this);
@@ -145,6 +165,11 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     connect(redoAction, &QAction::triggered, this, [this] { UndoOrRedo(false); });
     addActions({undoAction, redoAction});
     connect(&undo_, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
+    AddShortcuts();
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget* from, QWidget* to) { FocusMoved(from, to); });
+    connect(ui_->StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { UpdateNextMorning(); });
 
     ConnectHandlers();
     platform::Guarded([this] { FormCreate(); });
@@ -157,6 +182,8 @@ TPelvikDlg::~TPelvikDlg() {
     // Qt may still paint, move the focus or take a typed year while the children go, after
     // the members those handlers use are gone: no handler may reach them then.
     ui_->StringGrid1->ClearHandlers();
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    disconnect(ui_->StringGrid1->selectionModel(), nullptr, this, nullptr);
     for (platform::UpDown* spin : {ui_->UpDown1, ui_->UpDown2, ui_->UpDown3}) {
         spin->OnChangingEx = nullptr;
         spin->OnTypedRefused = nullptr;
@@ -171,13 +198,16 @@ void TPelvikDlg::ConnectHandlers() {
     ui_->UpDown1->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
         UpDown1ChangingEx(allow, p, d);
     };
+    // The boxes say on the problem line why they refuse: a message box at every slip of a
+    // finger in a box one steps through would be louder than the slip.
     ui_->UpDown1->OnTypedRefused = [this](const QString& typed) {
-        dialogs_->ShowProblem(this, QStringLiteral("Året ”%1” kan inte visas: skriv ett år från "
-                                                   "%2 till %3. Året är fortfarande %4.")
-                                        .arg(typed.trimmed())
-                                        .arg(store::kFirstYear)
-                                        .arg(store::kLastYear)
-                                        .arg(Record().Year));
+        boxNotice_ = QStringLiteral("Året ”%1” kan inte visas: året måste vara %2–%3. Året är "
+                                    "fortfarande %4.")
+                         .arg(typed.trimmed())
+                         .arg(store::kFirstYear)
+                         .arg(store::kLastYear)
+                         .arg(Record().Year);
+        UpdateProblemLine();
     };
     ui_->UpDown2->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
         UpDown2ChangingEx(allow, p, d);
@@ -193,9 +223,10 @@ void TPelvikDlg::ConnectHandlers() {
     };
     ui_->ComboBox1->OnChange = [this] { ComboBox1Change(); };
     ui_->ComboBox1->OnRefused = [this](const QString& typed) {
-        dialogs_->ShowProblem(this, QStringLiteral("Månaden ”%1” finns inte: skriv en månads "
-                                                   "namn eller dess början, till exempel Okt.")
-                                        .arg(typed.trimmed()));
+        boxNotice_ = QStringLiteral("Månaden ”%1” finns inte: skriv en månads namn eller dess "
+                                    "början, till exempel Okt. Månaden är fortfarande %2.")
+                         .arg(typed.trimmed(), ui_->ComboBox1->currentText().toLower());
+        UpdateProblemLine();
     };
     auto guardedClick = [this](QAbstractButton* button, void (TPelvikDlg::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
@@ -209,6 +240,7 @@ void TPelvikDlg::ConnectHandlers() {
     guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
     guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
     guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
+    guardedClick(ui_->RulesButton, &TPelvikDlg::RulesButtonClick);
     guardedClick(ui_->VersionsButton, &TPelvikDlg::VersionsButtonClick);
 
     platform::StringGrid& grid = *ui_->StringGrid1;
@@ -247,6 +279,7 @@ void TPelvikDlg::FormCreate() {
     LoadPersonAndAnnounce(0);
     SetupGrid();
     ShowRecordInGrid();
+    ShowMonthFromStart();
 }
 
 void TPelvikDlg::LoadPersonAndAnnounce(int person) {
@@ -261,11 +294,15 @@ void TPelvikDlg::LoadPersonAndAnnounce(int person) {
     // A damaged Year or Month would leave the window blank and drop what is typed there.
     if (result.status != store::LoadStatus::NoFile)
         OpenOnAMonthTheFileHolds(result.path);
+    const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
     undo_.clear();
     reportedMonths_.clear();
+    ratesReported_ = false;
     RememberSavedState();
     if (!result.message.isEmpty())
         Notify(result.message);
+    if (!rulesNotice.isEmpty())
+        Notify(rulesNotice);
 }
 
 void TPelvikDlg::Notify(const QString& message) {
@@ -293,7 +330,7 @@ void TPelvikDlg::UpdateTitle() {
                               .toLower())
                      .arg(record.Year);
     setWindowTitle(title + QStringLiteral("[*]"));
-    setWindowModified(RecordHash() != savedHash_);
+    setWindowModified(RecordHash() != savedHash_ || personRules_->HasUnsavedChanges());
 }
 
 TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
@@ -316,7 +353,9 @@ TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
     if (!result.Ok())
         return {false, false, result.message};
     RememberSavedState();
-    return {true, false, {}};
+    // The settings file after the data file: the days typed are what matters most.
+    const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
+    return {rules.saved, rules.declined, rules.problem};
 }
 
 bool TPelvikDlg::SaveWithConfirmation() {
@@ -327,7 +366,8 @@ bool TPelvikDlg::SaveWithConfirmation() {
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
-    return !CheckNoTextWaits(false) || RecordHash() != savedHash_;
+    return !CheckNoTextWaits(false) || RecordHash() != savedHash_ ||
+           personRules_->HasUnsavedChanges();
 }
 
 void TPelvikDlg::SelectMonthItem() {
@@ -342,6 +382,7 @@ void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::Up
         return;
     store::Book().ShowMonth(newValue, static_cast<int>(Record().Month));
     ShowRecordInGrid();
+    ShowMonthFromStart();
     allowChange = true;
 }
 
@@ -353,7 +394,7 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
-    if (RecordHash() != savedHash_) {
+    if (RecordHash() != savedHash_ || personRules_->HasUnsavedChanges()) {
         const SaveAttempt attempt = SaveAsking();
         if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
                                   this, LeaveQuestion(attempt, spin.Position(), newValue)))
@@ -367,6 +408,7 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
     allowChange = true;
     ui_->UpDown2->SetPosition(newValue); // the title names the person now on view
     ShowRecordInGrid();
+    ShowMonthFromStart();
 }
 
 void TPelvikDlg::UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
@@ -388,6 +430,7 @@ void TPelvikDlg::ComboBox1Change() {
     }
     Record().Month = static_cast<std::uint32_t>(item + 1);
     ShowRecordInGrid();
+    ShowMonthFromStart();
 }
 
 void TPelvikDlg::BitBtn1Click() {
@@ -411,6 +454,7 @@ void TPelvikDlg::ClearSummary() {
           ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
           ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
         edit->clear();
+    personRules_->ClearSummary();
 }
 
 void TPelvikDlg::ComputeSummary() {
@@ -421,7 +465,8 @@ void TPelvikDlg::ComputeSummary() {
         return;
     const std::optional<app::MonthSummary> summary =
         app::ComputeSummary(Record(), ViewYear(Record()), ViewMonth(Record()),
-                            ui_->CheckBox1->isChecked(), ui_->UpDown3->Position());
+                            ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
+                            personRules_->Rules());
     if (!summary)
         return;
     const std::array<QString, 11> texts = app::SummaryTexts(*summary);
@@ -431,6 +476,7 @@ void TPelvikDlg::ComputeSummary() {
         ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13};
     for (std::size_t i = 0; i < edits.size(); ++i)
         edits[i]->setText(texts[i]);
+    personRules_->ShowSummary(*summary);
     // The label names the tax actually deducted, not a fixed 30 %.
     ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
 }
@@ -446,7 +492,11 @@ void TPelvikDlg::BitBtn4Click() {
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
-    if (!dialogs_->RunPrintDialog(this, printer))
+    // The print queue names the job as "pdf" names its file.
+    const QString pdfName = app::SuggestedPdfName(*record, ViewYear(*record), ViewMonth(*record));
+    printer.setDocName(QFileInfo(pdfName).completeBaseName());
+    if (!dialogs_->RunPrintDialog(this, printer,
+                                  QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
         return;
     if (app::PrintReportOn(printer, *record, ViewYear(*record), ViewMonth(*record)) ==
         app::PrintOutcome::DeviceFailed)
@@ -461,7 +511,9 @@ void TPelvikDlg::BitBtn5Click() {
         return;
     const store::TPersonData& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
-        this, QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(app::SuggestedPdfName(record, ViewYear(record), ViewMonth(record))));
+        this, QStringLiteral("Spara tidrapporten som PDF"),
+        QDir(app::PdfStartFolder(lastPdfFolder_))
+            .filePath(app::SuggestedPdfName(record, ViewYear(record), ViewMonth(record))));
     if (path.isEmpty())
         return;
     lastPdfFolder_ = QFileInfo(path).absolutePath();
@@ -482,9 +534,15 @@ void TPelvikDlg::BitBtn6Click() {
     for (int month = 1; month <= store::kMonthCount; ++month)
         if (!MonthIsSound(ViewYear(Record()), month))
             return;
-    app::OpenYearOverview(this, Record(), ViewYear(Record()), ui_->CheckBox1->isChecked(),
-                          ui_->UpDown3->Position(),
-                          *dialogs_);
+    app::OpenYearOverview(this, Record(), ViewYear(Record()), personRules_->Rules(),
+                          ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(), *dialogs_);
+}
+
+void TPelvikDlg::RulesButtonClick() {
+    // A new split rule is offered for the days as the record holds them.
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
+        return;
+    personRules_->EditRules(Record(), ViewYear(Record()), ViewMonth(Record()));
 }
 
 void TPelvikDlg::CheckBox1Click() {
@@ -529,13 +587,19 @@ void TPelvikDlg::ImportButtonClick() {
     // Compared with the record, which holds every edit; a refused text is mended first.
     if (!CheckNoTextWaits())
         return;
-    const schedule::ImportPlan plan = schedule::PlanImport(store::Book(), *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(store::Book(), *read.schedule, personRules_->Rules().limits);
     const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
     if (!replaced)
         return;
     const std::vector<app::DayEntryChange> changes = app::ImportChanges(plan, *replaced);
-    if (!changes.empty())
-        ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
+    if (changes.empty()) {
+        ui_->ProblemLabel->setText(QStringLiteral(
+            "Importen lade inte in någon dag: schemat har inget pass som inte redan finns."));
+        return;
+    }
+    ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);
+    ShowImported(changes);
 }
 
 void TPelvikDlg::closeEvent(QCloseEvent* event) {
@@ -566,26 +630,4 @@ void TPelvikDlg::closeEvent(QCloseEvent* event) {
         event->ignore();
         break;
     }
-}
-
-void TPelvikDlg::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The grid is anchored to all four sides: it keeps its margins as the window changes.
-    const QRect grid = ui_->StringGrid1->geometry();
-    constexpr int kRightMargin = 10, kBottomMargin = 10;
-    ui_->StringGrid1->setGeometry(grid.left(), grid.top(),
-                                  std::max(0, width() - grid.left() - kRightMargin),
-                                  std::max(0, height() - grid.top() - kBottomMargin));
-    ui_->ProblemLabel->resize(std::max(0, width() - ui_->ProblemLabel->x() - kRightMargin),
-                              ui_->ProblemLabel->height());
-}
-
-void TPelvikDlg::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!pendingNotice_.isEmpty()) {
-        const QString notice = std::exchange(pendingNotice_, QString());
-        dialogs_->ShowProblem(this, notice);
-    }
-    if (std::exchange(damageWaiting_, false))
-        ReportDamage();
 }

@@ -31,7 +31,9 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -40,6 +42,7 @@ class TPelvikDlg;
 }
 namespace app {
 class ImportQuestions;
+class PersonRules;
 class SettingFields;
 class VersionQuestions;
 struct RecordPatch;
@@ -81,6 +84,9 @@ public:
     void CheckBox1Click();  // "inkl. semesterlön 12%"
     // "importera": a schedule file, its preview, then its days as one step.
     void ImportButtonClick();
+    // "regler": the person's own rules, then the offer to split stored months again.
+    void RulesButtonClick();
+    app::PersonRules& Rules() { return *personRules_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
     // "versioner": the person's versions; one month or the whole file of one goes back into
@@ -131,6 +137,9 @@ private:
     // when a typed text could not be stored: the check has said why, and nothing is printed.
     const store::TPersonData* RecordAsShown();
     void SelectMonthItem();
+    // After an import: the first day put in on view, the current cell its start time, and the
+    // problem line saying how many days were put in.
+    void ShowImported(const std::vector<app::DayEntryChange>& changes);
     void ShowSettings();
     void ClearSummary();
     void UpdateTitle();
@@ -156,6 +165,20 @@ private:
     // Forgets a typed text that could not be stored; the editor then shows the record.
     void ForgetCellInput();
     void ShowCellProblem(const QString& problem, bool refused);
+    // The line above the grid: a typed text that could not be stored (once it is shown), else
+    // a year or month the boxes refused, else the next-morning offer for the cursor's day.
+    void UpdateProblemLine();
+    // The offer of the cursor's day: an end before its start ("22:00–06:00 ger 0 timmar").
+    void UpdateNextMorning();
+    // Ctrl+Enter: the offered day's end moves to the next morning, as one undo step.
+    void WriteNextMorning();
+    // Shows the month on view from its start: day 1, or today in the current month, at the
+    // top of the grid with the cursor on its start cell.
+    void ShowMonthFromStart();
+    void FocusMoved(QWidget* from, QWidget* to);
+    void AddShortcuts();
+    // Shrinks the window to the screen it opens on (a small screen, a large scale).
+    void FitIntoScreen();
 
     std::unique_ptr<Ui::TPelvikDlg> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
@@ -168,7 +191,9 @@ private:
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;
     std::vector<std::pair<int, int>> reportedMonths_; // damage told once per person loaded
-    bool damageWaiting_ = false; // damage found before the window was on screen
+    bool ratesReported_ = false;                    // a damaged rate was told for the person loaded
+    bool damageWaiting_ = false;                    // damage found before the window was on screen
+    std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
 
     // The cell being typed into: its keystrokes merge into one undo step, and Escape puts
     // back `entrySnapshot_`, the day as it was when the typing began.
@@ -180,7 +205,14 @@ private:
     };
     CellSession session_;
     int nextMergeKey_ = 10000;
-    QString cellProblem_;                  // why the editor's text is not in the record
+    QString cellProblem_;           // why the editor's text is not in the record
+    bool cellProblemShown_ = false; // ... and it is on the problem line, marked red
+    QString boxNotice_;             // why the year or month box refused what was typed
+    struct NextMorningOffer {
+        int year, month, day;
+        std::int32_t start, end, nextMorning;
+    };
+    std::optional<NextMorningOffer> nextMorning_;
     bool typing_ = false;                  // a change typed into the grid is being stored
     const QWidget* typingField_ = nullptr; // the setting edit whose typing is being stored
 };

@@ -13,7 +13,6 @@
 #include <QDir>
 
 #include <algorithm>
-
 #include <cstring>
 
 namespace {
@@ -67,13 +66,20 @@ void TPelvikDlg::ReportDamage() {
         return;
     const std::vector<rules::DamagedValue> damage =
         rules::MonthDamage(store::PersonRecord(), year, month);
-    if (damage.empty())
+    // A damaged rate belongs to every month: told once, not again with each month shown.
+    const bool onlyRates = std::all_of(damage.begin(), damage.end(), [](const auto& d) {
+        return d.kind == rules::DamageKind::Rate;
+    });
+    if (damage.empty() || (onlyRates && ratesReported_))
         return;
     // Before the window is on screen the offer waits for it (showEvent).
     damageWaiting_ = !isVisible();
     if (damageWaiting_)
         return;
     reportedMonths_.push_back(shown);
+    ratesReported_ = ratesReported_ || std::any_of(damage.begin(), damage.end(), [](const auto& d) {
+                         return d.kind == rules::DamageKind::Rate;
+                     });
     OfferRepair(year, month, damage);
 }
 

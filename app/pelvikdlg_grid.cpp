@@ -6,14 +6,21 @@
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/pelvikdlg.h"
+#include "app/personrules.h"
 #include "app/settingfields.h"
 #include "pay/summary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
+#include "platform/datetime.h"
+#include "rules/daycolumns.h"
+#include "rules/nextmorning.h"
 #include "timetext/calendar.h"
+#include "timetext/exacttext.h"
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
+#include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -76,6 +83,7 @@ void TPelvikDlg::FillGridFrame() {
 }
 
 void TPelvikDlg::ShowRecordInGrid() {
+    boxNotice_.clear();
     ForgetCellInput();
     ClearSummary();
     if (!store::HasMonthInRange(Record())) {
@@ -88,6 +96,7 @@ void TPelvikDlg::ShowRecordInGrid() {
     ShowSettings();
     ui_->StringGrid1->ReloadEditor();
     UpdateTitle();
+    UpdateNextMorning();
     ReportDamage();
 }
 
@@ -110,7 +119,9 @@ void TPelvikDlg::ApplyDayEntries(const QString& undoText,
 }
 
 bool TPelvikDlg::CheckNoTextWaits(bool tell) {
-    const QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
+    QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
+    if (problem.isEmpty())
+        problem = personRules_->Problem();
     if (problem.isEmpty())
         return true;
     if (tell)
@@ -144,6 +155,7 @@ void TPelvikDlg::RecordChanged(const std::vector<RecordPatch>& patches) {
     }
     ui_->StringGrid1->Refresh();
     UpdateTitle();
+    UpdateNextMorning();
 }
 
 void TPelvikDlg::UndoOrRedo(bool undo) {
@@ -189,11 +201,81 @@ void TPelvikDlg::ForgetCellInput() {
 
 void TPelvikDlg::ShowCellProblem(const QString& problem, bool refused) {
     cellProblem_ = problem;
-    ui_->ProblemLabel->setText(refused ? problem : QString());
-    ui_->ProblemLabel->setToolTip(refused ? problem : QString()); // the whole of a long one
+    cellProblemShown_ = refused && !problem.isEmpty();
     const QModelIndex current = ui_->StringGrid1->currentIndex();
     if (auto* editor = qobject_cast<QLineEdit*>(ui_->StringGrid1->indexWidget(current)))
-        MarkRefused(*editor, refused);
+        MarkRefused(*editor, cellProblemShown_);
+    UpdateProblemLine();
+}
+
+void TPelvikDlg::UpdateProblemLine() {
+    QString text;
+    bool offer = false;
+    if (cellProblemShown_) {
+        text = cellProblem_;
+    } else if (!boxNotice_.isEmpty()) {
+        text = boxNotice_;
+    } else if (nextMorning_) {
+        const NextMorningOffer& o = *nextMorning_;
+        const QString end = timetext::SecondsToExactClockText(o.nextMorning);
+        text = QStringLiteral("Den %1: %2–%3 ger 0 timmar; menar du %4? Tryck Ctrl+Enter för "
+                              "att skriva %4.")
+                   .arg(DateInWords(o.year, o.month, o.day),
+                        timetext::SecondsToExactClockText(o.start),
+                        timetext::SecondsToExactClockText(o.end), end);
+        offer = true;
+    }
+    QLabel& line = *ui_->ProblemLabel;
+    line.setText(text);
+    line.setToolTip(text); // the whole of a long one
+    // A problem in red; an offer is no fault, in the window's own text colour.
+    line.setStyleSheet(offer ? QString() : QStringLiteral("color: #b00000;"));
+}
+
+void TPelvikDlg::UpdateNextMorning() {
+    nextMorning_.reset();
+    const int row = ui_->StringGrid1->Row();
+    if (store::HasMonthInRange(Record()) && row >= 1 && row < ui_->StringGrid1->RowCount()) {
+        const TDayEntry& day = DayOfRow(row);
+        if (rules::StoredTimeFits(day.StartTime) && rules::StoredTimeFits(day.EndTime)) {
+            const auto start = static_cast<std::int32_t>(day.StartTime);
+            const auto end = static_cast<std::int32_t>(day.EndTime);
+            if (const std::optional<std::int32_t> next = rules::NextMorningEnd(start, end))
+                nextMorning_ =
+                    NextMorningOffer{RecordYear(), RecordMonth(), row, start, end, *next};
+        }
+    }
+    UpdateProblemLine();
+}
+
+void TPelvikDlg::WriteNextMorning() {
+    if (!nextMorning_ || !CheckNoTextWaits())
+        return;
+    const NextMorningOffer offer = *nextMorning_;
+    if (!rows_.Shows(offer.year, offer.month))
+        return;
+    TDayEntry& day = DayOfRow(offer.day);
+    if (static_cast<std::int32_t>(day.EndTime) != offer.end)
+        return;
+    CellInput input;
+    input.state = CellInput::State::Value;
+    input.seconds = static_cast<std::uint32_t>(offer.nextMorning);
+    const TDayEntry changed = DayWithInput(day, kEndColumn, input, offer.year, offer.month,
+                                           offer.day, personRules_->Rules().limits);
+    ForgetCellInput(); // the typing that wrote the end is a step of its own
+    Push(QStringLiteral("sluttid nästa morgon den %1")
+             .arg(DateInWords(offer.year, offer.month, offer.day)),
+         0, {PatchOf(day, changed)});
+}
+
+void TPelvikDlg::ShowMonthFromStart() {
+    if (!store::HasMonthInRange(Record()))
+        return;
+    const platform::DateTime now = platform::Now();
+    const bool current = now.Year() == RecordYear() && now.Month() == RecordMonth();
+    ui_->StringGrid1->ShowCellAtTop(kStartColumn, current ? now.Day() : 1);
+    ui_->StringGrid1->ReloadEditor();
+    UpdateNextMorning();
 }
 
 void TPelvikDlg::StringGrid1SelectCell(int col, int /*row*/, bool& canSelect) {
@@ -216,7 +298,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         session_.row != row) {
         session_ = {true, year, month, col, row, nextMergeKey_++, day};
     }
-    const CellInput input = ReadCellInput(col, text);
+    const CellInput input = ReadCellInput(col, text, day);
     if (input.state != CellInput::State::Value) {
         ShowCellProblem(CellProblem(year, month, row, col, text, input),
                         input.state == CellInput::State::Refused);
@@ -230,7 +312,8 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     }
     ShowCellProblem(QString(), false);
-    const TDayEntry changed = DayWithInput(day, col, input, year, month, row);
+    const TDayEntry changed =
+        DayWithInput(day, col, input, year, month, row, personRules_->Rules().limits);
     if (std::memcmp(&changed, &day, sizeof day) == 0)
         return;
     const QScopedValueRollback<bool> typing(typing_, true);
@@ -242,6 +325,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
 void TPelvikDlg::StringGrid1LeaveCell(int /*col*/, int /*row*/, const QString&, bool& canLeave) {
     if (!cellProblem_.isEmpty()) {
         canLeave = false;
+        ShowCellProblem(cellProblem_, true); // an unfinished text is red from now on too
         dialogs_->ShowProblem(this, cellProblem_);
         return;
     }
@@ -266,7 +350,8 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
 void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
     if (!CheckNoTextWaits())
         return;
-    const PasteResult result = PasteIntoMonth(Record(), col, row, texts);
+    const PasteResult result =
+        PasteIntoMonth(Record(), col, row, texts, personRules_->Rules().limits);
     if (!result.problem.isEmpty()) {
         dialogs_->ShowProblem(this, result.problem);
         return;
@@ -298,8 +383,12 @@ void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
         canvas.SetBrushStyle(savedStyle);
     };
     if (col == 0) {
-        const bool red = day.kind == rules::kPublicHoliday || day.kind == rules::kMajorHoliday;
-        paintWith(red ? QColor(Qt::red) : canvas.BrushColor());
+        // Today stands out in bold with a frame, so the month on view shows where "now" is.
+        canvas.SetBold(day.today);
+        paintWith(day.red ? QColor(Qt::red) : canvas.BrushColor());
+        if (day.today)
+            canvas.FrameRect(rect, palette().color(QPalette::Highlight), 2);
+        canvas.SetBold(false);
     } else if (state.Empty()) {
         if (IsEditable(col)) {
             paintWith(palette().color(QPalette::ToolTipBase));
@@ -308,4 +397,34 @@ void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
             canvas.TextRect(textRect, textRect.left(), textRect.top(), text);
         }
     }
+}
+
+void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
+    const auto date = [](const app::DayEntryChange& c) { return QDate(c.year, c.month, c.day); };
+    const app::DayEntryChange& first =
+        *std::min_element(changes.begin(), changes.end(),
+                          [&](const app::DayEntryChange& a, const app::DayEntryChange& b) {
+                              return date(a) < date(b);
+                          });
+    if (Record().Year != platform::ToUnsigned(first.year) ||
+        Record().Month != platform::ToUnsigned(first.month)) {
+        Record().Year = platform::ToUnsigned(first.year);
+        Record().Month = platform::ToUnsigned(first.month);
+        ui_->UpDown1->SetPosition(first.year);
+        ui_->MaskEdit1->setText(QString::number(first.year));
+        SelectMonthItem();
+        ShowRecordInGrid();
+    }
+    // Grid row d is the day d, grid column 1 its start time; the view counts from the first
+    // row and column after the fixed ones.
+    QTableView& grid = *ui_->StringGrid1;
+    grid.setCurrentIndex(grid.model()->index(first.day - 1, 0));
+    const QString told =
+        QStringLiteral("Importen lade in %1, den första %2; ångra med Ctrl+Z. Inget är sparat "
+                       "förrän du trycker på \"spara\".")
+            .arg(changes.size() == 1 ? QStringLiteral("1 dag")
+                                     : QStringLiteral("%1 dagar").arg(changes.size()),
+                 date(first).toString(Qt::ISODate));
+    ui_->ProblemLabel->setText(told);
+    ui_->ProblemLabel->setToolTip(told);
 }

@@ -73,7 +73,8 @@ void TPelvikDlg::VersionsButtonClick() {
         return;
     }
     const QString dataFile = store::CurrentFileName();
-    const std::vector<app::VersionRow> rows = app::VersionRowsOf(folder, dataFile, store::PersonRecord());
+    const std::vector<app::VersionRow> rows =
+        app::VersionRowsOf(folder, dataFile, store::PersonRecord());
     const std::optional<app::VersionChoice> choice =
         versionQuestions_->Ask(this, rows, store::VersionFolder(folder));
     if (!choice || choice->row >= rows.size() || !rows[choice->row].record)

@@ -58,14 +58,6 @@ QString RateText(const store::Extended80& rate) {
 
 } // namespace
 
-std::optional<long double> ReadRateText(const QString& text) {
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (plain.startsWith(QLatin1Char('-')))
-        return std::nullopt; // no rate is below zero
-    return timetext::ReadRealText(plain.toStdString());
-}
-
 void MarkRefused(QLineEdit& edit, bool refused) {
     if (edit.property("refused").toBool() == refused)
         return;
@@ -121,7 +113,7 @@ void SettingFields::RateEdited(std::size_t index, const QString& text) {
     store::Extended80& stored = store::PersonRecord().*rate.rate;
     if (!entryRates_[index])
         entryRates_[index] = stored;
-    const std::optional<long double> value = ReadRateText(text);
+    const std::optional<long double> value = timetext::ReadRateText(text);
     if (!value) {
         rateProblems_[index] =
             QStringLiteral("Fältet %1: ”%2” är inget belopp. Skriv till exempel 160,50.")

@@ -23,10 +23,6 @@ class TPelvikDlg;
 
 namespace app {
 
-// A rate as the user may type it: the decimal number of timetext::ReadRealText, with "," or
-// "." as the point and blanks around ignored.
-std::optional<long double> ReadRateText(const QString& text);
-
 // Marks an edit whose text could not be stored (and clears the mark).
 void MarkRefused(QLineEdit& edit, bool refused);
 

@@ -2,7 +2,9 @@
 
 #include "report/appinfo.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -69,15 +71,20 @@ void MessageBoxDialogs::Inform(QWidget* parent, const QString& message) {
     QMessageBox::information(parent, QString::fromUtf8(kProgramTitle), message);
 }
 
-bool MessageBoxDialogs::RunPrintDialog(QWidget* parent, QPrinter& printer) {
+bool MessageBoxDialogs::RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Skriv ut tidrapport"));
+    // "Skriv till fil (PDF)" offers the file "pdf" offers, not Qt's print.pdf in whatever
+    // folder the program was started from. Qt's own dialog names its file field "filename".
+    if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+        file->setText(QDir::toNativeSeparators(pdfPath));
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString MessageBoxDialogs::AskPdfFileName(QWidget* parent, const QString& suggestedPath) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Spara tidrapport som PDF"),
-                                        suggestedPath, QStringLiteral("PDF-filer (*.pdf)"));
+QString MessageBoxDialogs::AskPdfFileName(QWidget* parent, const QString& title,
+                                          const QString& suggestedPath) {
+    return QFileDialog::getSaveFileName(parent, title, suggestedPath,
+                                        QStringLiteral("PDF-filer (*.pdf)"));
 }
 
 } // namespace app

@@ -33,10 +33,13 @@ public:
         (void)action;
         return false;
     }
-    // The print dialog, owned by the window; true when the user confirmed it.
-    virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer) = 0;
-    // The save dialog for a PDF file, starting at `suggestedPath`; empty when cancelled.
-    virtual QString AskPdfFileName(QWidget* parent, const QString& suggestedPath) = 0;
+    // The print dialog, owned by the window; true when the user confirmed it. Printing to a
+    // PDF file there offers `pdfPath`, the file the "pdf" button offers.
+    virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) = 0;
+    // The save dialog for a PDF file, titled `title` (which names what is saved), starting at
+    // `suggestedPath`; empty when cancelled.
+    virtual QString AskPdfFileName(QWidget* parent, const QString& title,
+                                   const QString& suggestedPath) = 0;
 };
 
 // Message boxes with Swedish buttons.
@@ -48,8 +51,9 @@ public:
     void ShowProblem(QWidget* parent, const QString& message) override;
     void Inform(QWidget* parent, const QString& message) override;
     bool OfferRepair(QWidget* parent, const QString& message, const QString& action) override;
-    bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
-    QString AskPdfFileName(QWidget* parent, const QString& suggestedPath) override;
+    bool RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) override;
+    QString AskPdfFileName(QWidget* parent, const QString& title,
+                           const QString& suggestedPath) override;
 };
 
 } // namespace app

@@ -85,7 +85,8 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
     layout->addWidget(list_, 2);
 
     months_ = new QListWidget(this);
-    auto* monthsLabel = new QLabel(QStringLiteral("m&ånader i versionen som skiljer från nu"), this);
+    auto* monthsLabel =
+        new QLabel(QStringLiteral("m&ånader i versionen som skiljer från nu"), this);
     monthsLabel->setBuddy(months_);
     layout->addWidget(monthsLabel);
     layout->addWidget(months_, 1);
@@ -94,10 +95,10 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
     layout->addWidget(problem_);
 
     auto* buttons = new QDialogButtonBox(this);
-    restoreMonth_ = buttons->addButton(QStringLiteral("återställ &månaden"),
-                                       QDialogButtonBox::ActionRole);
-    restoreAll_ = buttons->addButton(QStringLiteral("återställ &allt"),
-                                     QDialogButtonBox::ActionRole);
+    restoreMonth_ =
+        buttons->addButton(QStringLiteral("återställ &månaden"), QDialogButtonBox::ActionRole);
+    restoreAll_ =
+        buttons->addButton(QStringLiteral("återställ &allt"), QDialogButtonBox::ActionRole);
     buttons->addButton(QStringLiteral("&stäng"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
 
@@ -115,8 +116,9 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
 
 void VersionsDialog::ShowRow() {
     const int index = list_->indexOfTopLevelItem(list_->currentItem());
-    const VersionRow* row =
-        index >= 0 && static_cast<std::size_t>(index) < rows_.size() ? &rows_[static_cast<std::size_t>(index)] : nullptr;
+    const VersionRow* row = index >= 0 && static_cast<std::size_t>(index) < rows_.size()
+                                ? &rows_[static_cast<std::size_t>(index)]
+                                : nullptr;
     if (row != nullptr && monthsOfRow_ != index) {
         const QSignalBlocker quiet(months_);
         months_->clear();

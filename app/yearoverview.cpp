@@ -119,7 +119,8 @@ void YearOverview::SavePdf() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
         folder = QDir::homePath();
-    const QString path = dialogs_.AskPdfFileName(this, QDir(folder).filePath(pdfName_));
+    const QString path = dialogs_.AskPdfFileName(
+        this, QStringLiteral("Spara årsöversikten som PDF"), QDir(folder).filePath(pdfName_));
     if (path.isEmpty())
         return;
     QString error;
@@ -132,10 +133,11 @@ void YearOverview::SavePdf() {
 }
 
 YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, int year,
-                               bool holidayPay, int taxPercent, UserDialogs& dialogs) {
+                               const rules::PayRules& payRules, bool holidayPay, int taxPercent,
+                               UserDialogs& dialogs) {
     std::optional<YearSummary> summary;
     try {
-        summary = ComputeYearSummary(record, year, holidayPay, taxPercent);
+        summary = ComputeYearSummary(record, year, holidayPay, taxPercent, payRules);
     } catch (const MonthSummaryError& e) {
         dialogs.ShowProblem(parent, QStringLiteral("Årsöversikten för %1 kan inte visas: månad "
                                                    "%1-%2 går inte att räkna ut (%3).")

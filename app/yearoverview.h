@@ -50,6 +50,7 @@ private:
 // year lies outside 2018..2099 (nothing happens), or a month cannot be summed (`dialogs` says
 // which).
 YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, int year,
-                               bool holidayPay, int taxPercent, UserDialogs& dialogs);
+                               const rules::PayRules& payRules, bool holidayPay, int taxPercent,
+                               UserDialogs& dialogs);
 
 } // namespace app

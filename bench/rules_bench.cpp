@@ -91,7 +91,7 @@ void BM_SplitDaySupplements(benchmark::State& state) {
         const auto kind = static_cast<rules::DayKind>(1 + i % 10);
         const rules::DayKinds kinds{kind, static_cast<rules::DayKind>(1 + i % 7)};
         ++i;
-        benchmark::DoNotOptimize(rules::SplitDaySupplements(kinds, day));
+        benchmark::DoNotOptimize(rules::SplitDaySupplements(kinds, day, rules::kBuiltInLimits));
         benchmark::ClobberMemory();
     }
 }

@@ -58,7 +58,8 @@ void FillSampleRecord(store::TPersonData& record) {
                     day.OvertimeQualified = Clock(2);
                 if (dayNumber % 5 == 0)
                     day.Note.Assign(platform::ToAnsi(QStringLiteral("byte med kollega"), 64));
-                rules::SplitDaySupplements(rules::DayKindsOf(year, month, d), day);
+                rules::SplitDaySupplements(rules::DayKindsOf(year, month, d), day,
+                                           rules::kBuiltInLimits);
             }
         }
     }

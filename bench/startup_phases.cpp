@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("dag"));
     const double fontsMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     QApplication::setApplicationName(QStringLiteral("Skiftora"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.Skiftora"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
     auto window = std::make_unique<TPelvikDlg>();
     const double windowMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;

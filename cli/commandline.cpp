@@ -3,6 +3,8 @@
 #include "cli/csvexport.h"
 #include "cli/importcommand.h"
 #include "cli/options.h"
+#include "report/pdffile.h"
+#include "cli/resplitcommand.h"
 #include "cli/versionscommand.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
@@ -17,6 +19,7 @@
 #include "platform/outputfile.h"
 #include "rules/damage.h"
 #include "rules/supplements.h"
+#include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
@@ -60,8 +63,15 @@ int WriteToStandardOutput(const QString& text) {
     return 0;
 }
 
-// All or nothing: a failure leaves no partial file, and an existing file as it was.
+// All or nothing: a failure leaves no partial file, and an existing file as it was. "-" is
+// standard output.
 int WriteFile(const QString& path, const QByteArray& bytes) {
+    if (path == QLatin1String(kStandardOutputName)) {
+        const auto size = static_cast<std::size_t>(bytes.size());
+        if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+            return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
+        return 0;
+    }
     const QString problem = platform::WriteOutputFile(path, bytes);
     return problem.isEmpty() ? 0 : Fail(problem);
 }
@@ -71,16 +81,21 @@ int TaxPercent(const store::TPersonData& record, const Request& request) {
     return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
 }
 
-int PrintSummary(const store::TPersonData& record, const Request& request) {
+// The eleven lines in the order scripts have always read them, then the overtime's.
+int PrintSummary(const store::TPersonData& record, const Request& request,
+                 const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
     const MonthSummary summary =
-        ComputeSummary(record, request.year, request.month, request.holidayPay, tax).value();
-    const std::array<QString, 11> labels = SummaryLabels(summary.taxPercent);
-    const std::array<QString, 11> texts = SummaryTexts(summary);
+        ComputeSummary(record, request.year, request.month, request.holidayPay, tax, payRules)
+            .value();
     QString lines;
-    for (std::size_t i = 0; i < labels.size(); ++i)
-        lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    const auto add = [&](const auto& labels, const auto& texts) {
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
+    };
+    add(SummaryLabels(summary.taxPercent), SummaryTexts(summary));
+    add(OvertimeLabels(), OvertimeTexts(summary));
     return WriteToStandardOutput(lines);
 }
 
@@ -95,7 +110,8 @@ QString UncountableMonth(int year, int month, const QString& file) {
 
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
-int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file) {
+int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file,
+              const rules::PayRules& payRules) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
             rules::MonthDamage(record, request.year, month);
@@ -116,7 +132,7 @@ int RunOnYear(const store::TPersonData& record, const Request& request, const QS
             return WriteFile(request.output, csv);
         }
         const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
-                                                    TaxPercent(record, request))
+                                                    TaxPercent(record, request), payRules)
                                      .value(); // the parser admits only the record's years
         if (request.mode == Mode::Summary)
             return WriteToStandardOutput(YearSummaryTable(year));
@@ -161,11 +177,19 @@ int RunOnMonth(const Request& request) {
     const int era = store::EraOf(request.year);
     store::TPersonData* const record = &store.Era(era);
     const QString file = store.DataFolder() + store::DataFileName(request.person, era);
+
+    // A settings file that cannot be used never stops the figures: the built-in rules hold,
+    // and the sentence says so.
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (!payRules.message.isEmpty())
+        std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
+
     // The month asked for, not the one the window showed last. Only this copy in memory
     // changes; the file is never written.
     store.ShowMonth(request.year, request.month == 0 ? 1 : request.month);
     if (request.month == 0)
-        return RunOnYear(*record, request, file);
+        return RunOnYear(*record, request, file, payRules.rules);
     const std::vector<rules::DamagedValue> damaged =
         rules::MonthDamage(*record, request.year, request.month);
     if (!damaged.empty())
@@ -173,7 +197,7 @@ int RunOnMonth(const Request& request) {
     try {
         switch (request.mode) {
         case Mode::Summary:
-            return PrintSummary(*record, request);
+            return PrintSummary(*record, request, payRules.rules);
         case Mode::Csv:
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {
@@ -185,6 +209,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Help:
         case Mode::Version:
         case Mode::Import:
+        case Mode::Resplit:
         case Mode::Versions:
             break;
         }
@@ -206,8 +231,10 @@ int Run(const Request& request) {
                                          .arg(QString::fromUtf8(kProgramTitle),
                                               QString::fromUtf8(kVersion),
                                               QString::fromUtf8(kVersionDate)));
-    case Mode::Import: {
-        const ImportOutcome outcome = RunImport(request.import);
+    case Mode::Import:
+    case Mode::Resplit: {
+        const ImportOutcome outcome =
+            request.mode == Mode::Import ? RunImport(request.import) : RunResplit(request.resplit);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
     }
     case Mode::Versions: {

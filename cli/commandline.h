@@ -5,7 +5,7 @@
 //
 // These modes only read data files: they never create the data folder, never remove or write
 // anything in it, and write their own output all or nothing. The one mode that writes a data
-// file is --import (app/importcommand.h), through the window's safe save. Every failure is
+// file is --import (cli/importcommand.h), through the window's safe save. Every failure is
 // one sentence on standard error and exit code 2, with nothing written.
 
 #include <QString>

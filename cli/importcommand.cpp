@@ -4,6 +4,7 @@
 #include "rules/daycolumns.h"
 #include "schedule/importplan.h"
 #include "schedule/schedulefile.h"
+#include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
 #include "store/personbook.h"
@@ -129,7 +130,16 @@ ImportOutcome RunImport(const ImportRequest& request) {
         return Failed(loaded.message);
     }
 
-    const schedule::ImportPlan plan = schedule::PlanImport(store, *read.schedule);
+    // The days are split on the person's own clock limits. Imported days would keep the
+    // built-in rule's split for good, so a rules file that cannot be read stops the import.
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (payRules.status == settings::RulesStatus::Damaged)
+        return Failed(payRules.problem +
+                      QStringLiteral(", så inget importerades. Rätta filen eller ta bort den "
+                                     "(då gäller de inbyggda reglerna)."));
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(store, *read.schedule, payRules.rules.limits);
     const std::vector<schedule::DayWrite> writes =
         schedule::WritesOf(plan, [&](const QDate&) { return request.replace; });
     QString lines = Listing(plan, request.replace);

@@ -58,11 +58,13 @@ struct Options {
         QStringLiteral("P")};
     const QCommandLineOption pdf{
         QStringLiteral("pdf"),
-        QStringLiteral("Skriver månadens tidrapport som PDF till FIL; för ett år årsöversikten."),
+        QStringLiteral("Skriver månadens tidrapport som PDF till FIL (- för standard ut); för "
+                       "ett år årsöversikten."),
         QStringLiteral("FIL")};
     const QCommandLineOption csv{
         QStringLiteral("csv"),
-        QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL."),
+        QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL (- för "
+                       "standard ut)."),
         QStringLiteral("FIL")};
     const QCommandLineOption dataDir{
         QStringLiteral("data-dir"),
@@ -76,6 +78,12 @@ struct Options {
     const QCommandLineOption replace{
         QStringLiteral("replace"),
         QStringLiteral("Med --import: ersätter dagar som redan har ett annat pass.")};
+    const QCommandLineOption resplit{
+        QStringLiteral("resplit"),
+        QStringLiteral("Delar om OB-timmarna i personens sparade dagar från månaden ÅÅÅÅ-MM och "
+                       "framåt med reglerna i personens regelfil (pel_vikN.ini); tidigare "
+                       "månader behåller sina värden."),
+        QStringLiteral("ÅÅÅÅ-MM")};
     const QCommandLineOption versions{
         QStringLiteral("versions"),
         QStringLiteral("Listar personens versioner: tiden då innehållet sparades, filen och "
@@ -101,12 +109,13 @@ struct Options {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
             {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
-        parser.addOptions({importFile, replace, versions, restore});
+        parser.addOptions({importFile, replace, resplit, versions, restore});
     }
 
     // Together every option of the parser: the window starts unless one of them is given.
-    std::array<const QCommandLineOption*, 9> ValueOptions() const {
-        return {&person, &year, &month, &tax, &pdf, &csv, &dataDir, &importFile, &restore};
+    std::array<const QCommandLineOption*, 10> ValueOptions() const {
+        return {&person, &year,    &month,      &tax,     &pdf,
+                &csv,    &dataDir, &importFile, &resplit, &restore};
     }
     std::array<const QCommandLineOption*, 6> FlagOptions() const {
         return {&help, &version, &summary, &holidayPay, &replace, &versions};
@@ -192,6 +201,41 @@ Parsed ParseImport(const Options& o) {
     return {r, {}};
 }
 
+// --resplit works on the person's months from the one given to the last.
+Parsed ParseResplit(const Options& o) {
+    const QCommandLineParser& p = o.parser;
+    for (const QCommandLineOption* other :
+         {&o.year, &o.month, &o.summary, &o.pdf, &o.csv, &o.holidayPay, &o.tax, &o.importFile,
+          &o.replace, &o.versions, &o.restore}) {
+        if (p.isSet(*other))
+            return Refused(QStringLiteral("%1 hör inte till --resplit, som delar om månaderna "
+                                          "från den angivna och framåt.")
+                               .arg(Dashed(other->names().first())));
+    }
+    if (!p.isSet(o.person))
+        return Refused(QStringLiteral("Ange --person N för --resplit."));
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    static const QRegularExpression monthText(QStringLiteral("^([0-9]{4})-([0-9]{2})$"));
+    const QRegularExpressionMatch from = monthText.match(p.value(o.resplit));
+    const int year = from.hasMatch() ? from.captured(1).toInt() : 0;
+    const int month = from.hasMatch() ? from.captured(2).toInt() : 0;
+    if (year < store::kFirstYear || year > store::kLastYear || month < 1 ||
+        month > store::kMonthCount)
+        return Refused(QStringLiteral("--resplit vill ha en månad som ÅÅÅÅ-MM från %1-01 till "
+                                      "%2-12 (inte \"%3\").")
+                           .arg(store::kFirstYear)
+                           .arg(store::kLastYear)
+                           .arg(p.value(o.resplit)));
+    Request r;
+    r.mode = Mode::Resplit;
+    r.resplit = {*person, year, month, std::nullopt};
+    if (p.isSet(o.dataDir))
+        r.resplit.dataFolder = p.value(o.dataDir);
+    return {r, {}};
+}
+
 // --versions lists the person's versions; --restore puts one back, whole or one month.
 Parsed ParseVersions(const Options& o) {
     const QCommandLineParser& p = o.parser;
@@ -252,6 +296,8 @@ Parsed Parse(const QStringList& arguments) {
         return Accepted(Mode::Help);
     if (p.isSet(o.version))
         return Accepted(Mode::Version);
+    if (p.isSet(o.resplit))
+        return ParseResplit(o);
     if (p.isSet(o.versions) || p.isSet(o.restore))
         return ParseVersions(o);
     if (p.isSet(o.importFile))
@@ -332,7 +378,7 @@ bool AsksForCommandLine(int argc, char* argv[]) {
 }
 
 QString UnknownWindowArgument(const QString& argument) {
-    return QStringLiteral("Okänt argument: %1. Se skiftora --help.").arg(argument);
+    return QStringLiteral("Okänt argument: %1; se skiftora --help.").arg(argument);
 }
 
 } // namespace app

@@ -3,6 +3,7 @@
 // they ask for nothing the program can do. Only parsing; cli/commandline runs the request.
 
 #include "cli/importcommand.h"
+#include "cli/resplitcommand.h"
 #include "cli/versionscommand.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 
 namespace app {
 
-enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Versions };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Resplit, Versions };
 
 struct Request {
     Mode mode = Mode::Help;
@@ -24,6 +25,7 @@ struct Request {
     QString output;                // the PDF or CSV file
     std::optional<QString> dataFolder;
     ImportRequest import;     // Mode::Import
+    ResplitRequest resplit;   // Mode::Resplit
     VersionsRequest versions; // Mode::Versions
 };
 

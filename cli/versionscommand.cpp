@@ -40,8 +40,9 @@ QString FolderOf(const VersionsRequest& request, QString& problem) {
             problem = QStringLiteral("Datamappen %1 finns inte.").arg(Shown(*request.dataFolder));
             return {};
         }
-        return request.dataFolder->endsWith(QLatin1Char('/')) ? *request.dataFolder
-                                                              : *request.dataFolder + QLatin1Char('/');
+        return request.dataFolder->endsWith(QLatin1Char('/'))
+                   ? *request.dataFolder
+                   : *request.dataFolder + QLatin1Char('/');
     }
     const auto unused = std::make_unique<store::TPersonData>();
     store::DataStore locator(*unused, store::StoreUse::ReadOnly);
@@ -72,7 +73,8 @@ QString ListVersions(const QString& folder, int person) {
     QString lines;
     for (const store::Version& version : versions) {
         const QString full = FullTime(version);
-        const QString time = sameSecond[version.dataFile + full.left(19)] > 1 ? full : full.left(19);
+        const QString time =
+            sameSecond[version.dataFile + full.left(19)] > 1 ? full : full.left(19);
         auto& now = current[version.dataFile];
         if (!now)
             now = CurrentRecord(folder + version.dataFile);
@@ -87,8 +89,8 @@ QString ListVersions(const QString& folder, int person) {
         else if (!now)
             changes = QStringLiteral("datafilen kan inte jämföras nu");
         else
-            changes = ChangesText(
-                ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
+            changes =
+                ChangesText(ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
         lines += time + QLatin1Char('\t') + version.dataFile + QLatin1Char('\t') + changes +
                  QLatin1Char('\n');
     }
@@ -141,12 +143,11 @@ VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request
         const int first = store::FirstYearOfDataFile(name);
         store::CopyMonth(*record, *then, request.year - first, request.month - 1);
     }
-    const QString what = request.month == 0
-                             ? Shown(folder + name)
-                             : QStringLiteral("%1-%2 i %3")
-                                   .arg(request.year)
-                                   .arg(request.month, 2, 10, QLatin1Char('0'))
-                                   .arg(Shown(folder + name));
+    const QString what = request.month == 0 ? Shown(folder + name)
+                                            : QStringLiteral("%1-%2 i %3")
+                                                  .arg(request.year)
+                                                  .arg(request.month, 2, 10, QLatin1Char('0'))
+                                                  .arg(Shown(folder + name));
     if (loaded.status == store::LoadStatus::Loaded &&
         std::memcmp(before.get(), record.get(), store::kPersonDataSize) == 0)
         return {QStringLiteral("Inget att återställa: %1 är redan som versionen från %2.\n")
@@ -186,9 +187,9 @@ VersionsOutcome Restore(const QString& folder, const VersionsRequest& request) {
                                      "--versions listar dem.")
                           .arg(request.person)
                           .arg(wanted)
-                          .arg(request.month != 0 ? QStringLiteral(" som rymmer år %1")
-                                                        .arg(request.year)
-                                                  : QString()));
+                          .arg(request.month != 0
+                                   ? QStringLiteral(" som rymmer år %1").arg(request.year)
+                                   : QString()));
     for (const auto& [file, versions] : matches) {
         if (versions.size() > 1) {
             QStringList times;
@@ -201,7 +202,8 @@ VersionsOutcome Restore(const QString& folder, const VersionsRequest& request) {
     }
     QString lines;
     for (const auto& [file, versions] : matches) {
-        VersionsOutcome one = RestoreOne(folder, request, versions.front(), FullTime(versions.front()));
+        VersionsOutcome one =
+            RestoreOne(folder, request, versions.front(), FullTime(versions.front()));
         if (one.failure) {
             one.lines = lines;
             return one;
@@ -218,7 +220,8 @@ VersionsOutcome RunVersions(const VersionsRequest& request) {
     const QString folder = FolderOf(request, problem);
     if (folder.isEmpty())
         return Failed(problem);
-    return request.restoreTime ? Restore(folder, request) : VersionsOutcome{ListVersions(folder, request.person), {}};
+    return request.restoreTime ? Restore(folder, request)
+                               : VersionsOutcome{ListVersions(folder, request.person), {}};
 }
 
 } // namespace app

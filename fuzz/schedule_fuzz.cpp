@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        "a calendar shift starts on its day and lasts at most a day");
     }
     store::PersonBook book(store::StoreUse::ReadOnly);
-    const schedule::ImportPlan plan = schedule::PlanImport(book, *result.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(book, *result.schedule, rules::kBuiltInLimits);
     FUZZ_CHECK(plan.Count(schedule::DayStatus::Unchanged) + plan.Count(schedule::DayStatus::New) +
                        plan.Count(schedule::DayStatus::Conflict) ==
                    static_cast<int>(plan.days.size()),

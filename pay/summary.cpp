@@ -27,12 +27,15 @@ MonthSeconds SumMonthSeconds(const store::TPersonData& record, int year, int mon
         sums.obNight += day.ObNight;
         sums.obWeekend += day.ObWeekend;
         sums.obMajorHoliday += day.ObMajorHoliday;
+        sums.overtimeSingle += day.OvertimeSingle;
+        sums.overtimeQualified += day.OvertimeQualified;
     }
     return sums;
 }
 
 std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, int year, int month,
-                                           bool holidayPay, int taxPercent) {
+                                           bool holidayPay, int taxPercent,
+                                           const rules::PayRules& payRules) {
     if (!store::IsMonthInRange(year, month))
         return std::nullopt;
 
@@ -44,17 +47,24 @@ std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, int
     s.obNightHours = seconds.obNight / kSecondsPerHour;
     s.obWeekendHours = seconds.obWeekend / kSecondsPerHour;
     s.obMajorHolidayHours = seconds.obMajorHoliday / kSecondsPerHour;
+    s.overtimeSingleHours = seconds.overtimeSingle / kSecondsPerHour;
+    s.overtimeQualifiedHours = seconds.overtimeQualified / kSecondsPerHour;
 
     s.basePay = s.hours * record.HourlyWage.Value();
     s.obWeekdayPay = s.obWeekdayHours * record.ObWeekdayRate.Value();
     s.obNightPay = s.obNightHours * record.ObNightRate.Value();
     s.obWeekendPay = s.obWeekendHours * record.ObWeekendRate.Value();
     s.obMajorHolidayPay = s.obMajorHolidayHours * record.ObMajorHolidayRate.Value();
+    s.overtimeSinglePay = s.overtimeSingleHours * payRules.overtimeSingleRate;
+    s.overtimeQualifiedPay = s.overtimeQualifiedHours * payRules.overtimeQualifiedRate;
+    s.overtimePay = s.overtimeSinglePay + s.overtimeQualifiedPay;
 
-    const long double basePayWithHoliday = holidayPay ? s.basePay * kHolidayPayFactor : s.basePay;
+    const long double basePayWithHoliday =
+        holidayPay ? s.basePay * rules::HolidayPayFactor(payRules) : s.basePay;
     // Added left to right in this order: extended-precision sums depend on it in the last bit.
-    const long double total =
-        basePayWithHoliday + s.obWeekdayPay + s.obNightPay + s.obWeekendPay + s.obMajorHolidayPay;
+    // Overtime comes last, so with no overtime pay (+0) the sum is the one it always was.
+    const long double total = basePayWithHoliday + s.obWeekdayPay + s.obNightPay + s.obWeekendPay +
+                              s.obMajorHolidayPay + s.overtimeSinglePay + s.overtimeQualifiedPay;
     const long double netFactor = platform::CheckedSub(100, taxPercent) / kPercent;
     s.grossPay = total;
     s.netPay = total * netFactor;
@@ -74,6 +84,17 @@ std::array<QString, 11> SummaryTexts(const MonthSummary& s) {
             FigureText(s.obWeekendPay),
             FigureText(s.obMajorHolidayPay),
             FigureText(s.netPay)};
+}
+
+std::array<QString, kOvertimeFigureCount> OvertimeTexts(const MonthSummary& s) {
+    return {FigureText(s.overtimeSingleHours), FigureText(s.overtimeQualifiedHours),
+            FigureText(s.overtimeSinglePay), FigureText(s.overtimeQualifiedPay),
+            FigureText(s.grossPay)};
+}
+
+std::array<QString, kOvertimeFigureCount> OvertimeLabels() {
+    return {QStringLiteral("öt enkel"), QStringLiteral("öt kval"), QStringLiteral("öt enkel"),
+            QStringLiteral("öt kval"), QStringLiteral("brutto")};
 }
 
 QString NetPayLabel(int taxPercent) {

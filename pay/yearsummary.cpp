@@ -4,6 +4,7 @@
 #include "timetext/calendar.h"
 
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -24,6 +25,11 @@ constexpr std::array kAddedFigures = {
     &MonthSummary::obMajorHolidayPay,
     &MonthSummary::grossPay,
     &MonthSummary::netPay,
+    &MonthSummary::overtimeSingleHours,
+    &MonthSummary::overtimeQualifiedHours,
+    &MonthSummary::overtimeSinglePay,
+    &MonthSummary::overtimeQualifiedPay,
+    &MonthSummary::overtimePay,
 };
 
 struct OverviewColumn {
@@ -37,9 +43,35 @@ constexpr std::array<OverviewColumn, kOverviewColumnCount> kOverviewColumns = {{
     {"ob natt", &MonthSummary::obNightHours},
     {"ob helg", &MonthSummary::obWeekendHours},
     {"ob storhelg", &MonthSummary::obMajorHolidayHours},
+    {"öt enkel", &MonthSummary::overtimeSingleHours},
+    {"öt kval", &MonthSummary::overtimeQualifiedHours},
+    {"övertid kr", &MonthSummary::overtimePay},
     {"brutto", &MonthSummary::grossPay},
     {"netto %1% skatt", &MonthSummary::netPay},
 }};
+
+// A figure as its text shows it, in whole hundredths; nothing for a figure too large for
+// that, whose text could not be added up by hand anyway.
+std::optional<qint64> PrintedHundredths(long double figure) {
+    bool isNumber = false;
+    const qint64 hundredths = FigureText(figure).remove(QLatin1Char('.')).toLongLong(&isNumber);
+    return isNumber ? std::optional(hundredths) : std::nullopt;
+}
+
+// The total of a figure over the months, as the sum of the months' printed texts.
+long double PrintedTotal(const YearSummary& summary, long double MonthSummary::*figure) {
+    qint64 hundredths = 0;
+    long double exact = 0;
+    bool printable = true;
+    for (const MonthSummary& month : summary.months) {
+        exact += month.*figure;
+        const std::optional<qint64> printed = PrintedHundredths(month.*figure);
+        printable = printable && printed.has_value();
+        if (printable)
+            hundredths += *printed;
+    }
+    return printable ? static_cast<long double>(hundredths) / 100.0L : exact;
+}
 
 } // namespace
 
@@ -47,7 +79,8 @@ MonthSummaryError::MonthSummaryError(int month, const platform::FrameworkError& 
     : FrameworkError(cause.what()), month_(month) {}
 
 std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, int year,
-                                              bool holidayPay, int taxPercent) {
+                                              bool holidayPay, int taxPercent,
+                                              const rules::PayRules& payRules) {
     if (year < store::kFirstYear || year > store::kLastYear)
         return std::nullopt;
     YearSummary summary;
@@ -59,13 +92,13 @@ std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, 
         MonthSummary& figures = summary.months.at(static_cast<std::size_t>(month - 1));
         try {
             // Year and month are in range, so there always is a summary.
-            figures = ComputeSummary(record, year, month, holidayPay, taxPercent).value();
+            figures = ComputeSummary(record, year, month, holidayPay, taxPercent, payRules).value();
         } catch (const platform::FrameworkError& e) {
             throw MonthSummaryError(month, e);
         }
-        for (const auto figure : kAddedFigures)
-            summary.total.*figure += figures.*figure;
     }
+    for (const auto figure : kAddedFigures)
+        summary.total.*figure = PrintedTotal(summary, figure);
     return summary;
 }
 
@@ -74,10 +107,14 @@ QString YearSummaryTable(const YearSummary& summary) {
     QString table = QStringLiteral("månad");
     for (const QString& label : SummaryLabels(summary.taxPercent))
         table += tab + label;
+    for (const QString& label : OvertimeLabels())
+        table += tab + label;
     table += QLatin1Char('\n');
     const auto addRow = [&](const QString& first, const MonthSummary& figures) {
         table += first;
         for (const QString& text : SummaryTexts(figures))
+            table += tab + text;
+        for (const QString& text : OvertimeTexts(figures))
             table += tab + text;
         table += QLatin1Char('\n');
     };

@@ -10,8 +10,8 @@ namespace app {
 // qtbase_sv where it is shipped, else the older combined qt_sv. That one files the standard
 // buttons ("Avbryt", "Spara", "Ja", ...) under the button box, where today's Qt asks the
 // platform theme for them, so a text missing under the theme is looked up there too; and it
-// lacks the newer texts of the print and file dialogs, which a short Swedish supplement
-// gives.
+// lacks the newer texts of the print, page set-up and file dialogs, which a short Swedish
+// supplement gives (app/translations/qt_supplement_sv.ts, compiled by lrelease at build time).
 class QtSwedish : public QTranslator {
 public:
     // Loads the catalogue and installs it in the running application. False, with Qt's
@@ -20,6 +20,9 @@ public:
 
     QString translate(const char* context, const char* sourceText,
                       const char* disambiguation = nullptr, int n = -1) const override;
+
+private:
+    QTranslator supplement_;
 };
 
 } // namespace app

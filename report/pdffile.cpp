@@ -9,6 +9,8 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
+#include <cstdio>
+
 namespace app {
 
 namespace {
@@ -47,6 +49,12 @@ bool WriteLandscapePdf(const QString& path, const QString& title,
             return fail(problem);
     }
 
+    if (path == QLatin1String(kStandardOutputName)) {
+        const auto size = static_cast<std::size_t>(pdf.size());
+        if (std::fwrite(pdf.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+            return fail(QStringLiteral("Kunde inte skriva PDF-filen till standard ut."));
+        return true;
+    }
     const QString problem = platform::WriteOutputFile(path, pdf);
     if (!problem.isEmpty())
         return fail(problem);

@@ -10,6 +10,9 @@ class QPdfWriter;
 
 namespace app {
 
+// The path that means standard output ("--pdf -"), which gets the whole page once it is drawn.
+inline constexpr char kStandardOutputName[] = "-";
+
 // Draws the page with `draw` (which returns an empty text, or the sentence that says why the
 // page could not be drawn), then replaces `path` with it whole. On failure returns false
 // with the sentence in `error` (when given) and leaves `path` as it was.

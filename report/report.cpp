@@ -7,6 +7,7 @@
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
+#include "platform/datetime.h"
 #include "platform/systemreason.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
@@ -41,11 +42,16 @@ constexpr int kFirstDayBand = 5;
 constexpr int kSumsBand = 36;
 constexpr int kTableBottomBand = 36;
 constexpr int kLastFullRule = 38;
-// Text offsets inside a cell and the title's distance from the right border. Device pixels:
-// they do not grow with the resolution.
+// Text offsets inside a cell and the title's distance from the right border, in device
+// pixels. The horizontal inset is at least a quarter of a line's height (about 0.8 mm), so at
+// a printer's resolution too a text keeps clear of the rules on either side of its cell.
 constexpr int kTextDx = 8;
+constexpr int kLineHeightsPerInset = 4;
 constexpr int kTextDy = 10;
 constexpr int kTitleRightGap = 10;
+// The blank border of the paper around the form on every side, beyond what the printer
+// cannot print, so no printer cuts the form's edge.
+constexpr qreal kPageMarginMm = 10.0;
 
 // Every rule and the border with one pen, its width in points so the lines print the same at
 // any printer resolution (a device pixel at 1200 dpi is a hairline many printers drop).
@@ -154,6 +160,33 @@ QString Utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// "Utskriven 2026-12-17 10:06".
+QString PrintedStamp(const platform::DateTime& now) {
+    return QStringLiteral("Utskriven %1-%2-%3 %4:%5")
+        .arg(now.Year(), 4, 10, QLatin1Char('0'))
+        .arg(now.Month(), 2, 10, QLatin1Char('0'))
+        .arg(now.Day(), 2, 10, QLatin1Char('0'))
+        .arg(now.Hour(), 2, 10, QLatin1Char('0'))
+        .arg(now.Minute(), 2, 10, QLatin1Char('0'));
+}
+
+// At least kPageMarginMm inside what the device can print on every side (or the margin chosen
+// in the print dialog, where that is wider), the same on opposite sides so that the page is
+// centred on the paper; landscape whatever was chosen before.
+void SetReportPageLayout(QPagedPaintDevice& device) {
+    QPageLayout layout = device.pageLayout();
+    layout.setOrientation(QPageLayout::Landscape);
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = layout.minimumMargins();
+    const QMarginsF chosen = layout.margins();
+    const qreal across = std::max({least.left() + kPageMarginMm, least.right() + kPageMarginMm,
+                                   chosen.left(), chosen.right()});
+    const qreal down = std::max({least.top() + kPageMarginMm, least.bottom() + kPageMarginMm,
+                                 chosen.top(), chosen.bottom()});
+    layout.setMargins(QMarginsF(across, down, across, down));
+    device.setPageLayout(layout);
+}
+
 // Durations in full: a 33-hour shift or a 25-hour overtime is 33.00 or 25.00, not 09.00.
 QString HoursText(std::uint32_t seconds) {
     return timetext::SecondsToFullHoursText(platform::ToSigned(seconds));
@@ -163,7 +196,9 @@ class ReportPage {
 public:
     ReportPage(platform::Canvas& canvas, const store::TPersonData& record, int year, int month)
         : canvas_(canvas), record_(record), year_(year), month_(month), u_(Units::Of(canvas)),
-          points_(canvas.FontSize()) {}
+          points_(canvas.FontSize()),
+          textDx_(
+              std::max(kTextDx, canvas.TextHeight(QStringLiteral("X")) / kLineHeightsPerInset)) {}
 
     void Draw() {
         canvas_.SetPenWidth(kRulePoints);
@@ -188,7 +223,7 @@ private:
 
     // The room of a text that starts at `x` in a cell ending at `right`: it keeps the same
     // distance from the cell's right rule as from its left one.
-    static int Room(int x, int right) { return right - kTextDx - x; }
+    int Room(int x, int right) const { return right - textDx_ - x; }
 
     // The largest size, from the form's own down to kSmallestPoints, at which `text` fits
     // `room`; kSmallestPoints when none does.
@@ -233,7 +268,7 @@ private:
             canvas_.TextOut(x, y, Cut(text, Room(x, right)));
     }
 
-    int TableX(int column) const { return TableEdge(column) + kTextDx; }
+    int TableX(int column) const { return TableEdge(column) + textDx_; }
     void TableText(int band, int column, int end, const QString& text, double points = 0) {
         FittedText(TableX(column), BandTop(band) + kTextDy, TableEdge(end), text, points);
     }
@@ -274,7 +309,7 @@ private:
         // the border whole: the payroll block's column rules reach the bottom border and
         // would cross it further left.
         const QString banner = app::Caption();
-        const int left = FooterEdge(kPayrollColumns) + kTextDx;
+        const int left = FooterEdge(kPayrollColumns) + textDx_;
         canvas_.SetFontSize(FittingPoints(banner, u_.R - kTitleRightGap - left));
         const int x = std::max(left, u_.R - kTitleRightGap - canvas_.TextWidth(banner));
         const int y = u_.B - canvas_.TextHeight(QStringLiteral("X")) - kTextDy;
@@ -305,9 +340,8 @@ private:
         if (k == 1) {
             Heading(k);
         } else if (k == 2) {
-            std::string started;
-            timetext::DateText(21, started);
-            TableText(k, 2, 6, platform::FromAnsi(started));
+            // When the page was printed, so the office can tell two prints of a month apart.
+            TableText(k, 2, 6, PrintedStamp(platform::Now()));
             CutText(TableX(6), BandTop(k) + kTextDy, u_.R, platform::FromAnsi(record_.Area.View()));
             for (int j : kGroupEdges)
                 Rule(TableEdge(j), 2 * u_.h, TableEdge(j), kTableBottomBand * u_.h);
@@ -354,10 +388,12 @@ private:
     void SumsRow(int band) {
         TableText(band, 0, 1, QStringLiteral("Summa"));
         // The exact seconds of the days, not their two-decimal texts, so the month's hours
-        // carry no per-day rounding; the same sums as the month summary.
+        // carry no per-day rounding; the same sums as the month summary, overtime included.
         const MonthSeconds month = SumMonthSeconds(record_, year_, month_);
-        const std::array<std::pair<int, long double>, 5> sums = {{
+        const std::array<std::pair<int, long double>, 7> sums = {{
             {3, month.worked},
+            {4, month.overtimeSingle},
+            {5, month.overtimeQualified},
             {6, month.obWeekday},
             {7, month.obNight},
             {8, month.obWeekend},
@@ -391,7 +427,7 @@ private:
         }
         for (const FooterText& text : kFooterTexts) {
             if (text.band == k)
-                FittedText(FooterEdge(text.column) + kTextDx, BandTop(k) + kTextDy,
+                FittedText(FooterEdge(text.column) + textDx_, BandTop(k) + kTextDy,
                            FooterEdge(text.end), Utf8(text.text));
         }
     }
@@ -402,6 +438,7 @@ private:
     const int month_;
     const Units u_;
     const double points_;   // the form's text size, the canvas's own
+    const int textDx_;      // a text's inset from the rule left and right of it
     double headPoints_ = 0; // the table heads' common size
 };
 
@@ -425,11 +462,15 @@ PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& 
     platform::RecordingCanvas dryRun(0, 0);
     PrintReport(dryRun, record, year, month);
 
-    // Again after the print dialog: a portrait choice made there would squeeze the form.
-    device.setPageOrientation(QPageLayout::Landscape);
+    // Again after the print dialog: a portrait choice made there would squeeze the form, and
+    // margins taken from there could put it where the printer cannot reach.
+    SetReportPageLayout(device);
     QPainter painter;
     if (!painter.begin(&device))
         return PrintOutcome::DeviceFailed;
+    // The form keeps a 26th of its width blank at its left, where its border starts; half of
+    // that blank moved to the right centres the form between the page margins.
+    painter.translate(-((device.width() - 1) / kMarginParts) / 2, 0);
     platform::PainterCanvas canvas(painter);
     PrintReport(canvas, record, year, month);
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::DeviceFailed;

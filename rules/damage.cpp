@@ -183,19 +183,25 @@ QString DamageSentence(const QString& file, int year, int month,
                         .arg(damage.size() == 2 ? QStringLiteral("skadat värde")
                                                 : QStringLiteral("skadade värden"));
     const QString repair = RepairName(damage);
-    const bool rates = std::any_of(damage.begin(), damage.end(), [](const DamagedValue& d) {
+    const auto rates = std::count_if(damage.begin(), damage.end(), [](const DamagedValue& d) {
         return d.kind == DamageKind::Rate;
     });
     const QString monthText = QStringLiteral("%1 %2").arg(MonthInWords(month)).arg(year);
+    // Saving is part of the way out: the command line reads the file.
     if (!repair.isEmpty())
-        sentence += QStringLiteral("; visa %1 i fönstret och välj ”%2”%3, så räknas månaden igen")
+        sentence += QStringLiteral("; visa %1 i fönstret, välj ”%2”%3 och spara, så räknas "
+                                   "månaden igen")
                         .arg(monthText, repair,
-                             rates ? QStringLiteral(" och skriv in nya värden i fälten som "
-                                                    "visar ####")
-                                   : QString());
-    else if (rates)
-        sentence += QStringLiteral("; skriv in ett nytt värde i fältet, som visar ####, så "
-                                   "räknas månaden igen");
+                             rates > 0 ? QStringLiteral(", skriv in nya värden i fälten som "
+                                                        "visar ####")
+                                       : QString());
+    else if (rates == 1)
+        sentence += QStringLiteral("; skriv in ett nytt värde i fältet %1 i fönstret (där visas "
+                                   "####) och spara, så räknas månaden igen")
+                        .arg(QString::fromUtf8(first.columnName));
+    else if (rates > 1)
+        sentence += QStringLiteral("; skriv in nya värden i fälten som visar #### i fönstret och "
+                                   "spara, så räknas månaden igen");
     return sentence;
 }
 

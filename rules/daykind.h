@@ -57,6 +57,13 @@ void ApplyHolidayKind(std::int32_t year, std::int32_t month, std::int32_t day, D
 // (day 31 of a 30-day month) and platform::RangeError for a part outside 0..65535.
 DayKinds DayKindsOf(std::int32_t year, std::int32_t month, std::int32_t day);
 
+// Whether a day's label is red: a holiday by the day's own date, paid as one beneath any
+// major-holiday hours (base kind 7: Sundays, public holidays, Easter Monday, a Sunday after
+// Midsummer Day or on 23 December) or a major holiday itself (kind 9).
+constexpr bool IsRedDay(DayKinds kinds) {
+    return kinds.baseKind == kPublicHoliday || kinds.kind == kMajorHoliday;
+}
+
 // The day kind alone, as DayKindsOf gives it; throws as DayKindsOf does.
 DayKind DayKindOf(std::int32_t year, std::int32_t month, std::int32_t day);
 

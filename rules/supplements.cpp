@@ -49,24 +49,30 @@ std::int32_t ClockPart(const Counted& counted, std::int32_t from, std::int32_t u
                                             std::max({counted.shift.start, counted.from, from})));
 }
 
-// The five measures of a shift, each clamped at zero.
-std::int32_t EveningPart(const Counted& counted) {
-    return ClockPart(counted, kEveningStart, kNightStart);
+// The measures of a shift, each clamped at zero, on the person's clock limits.
+std::int32_t EveningPart(const Counted& counted, const SplitLimits& limits) {
+    return ClockPart(counted, limits.eveningFrom, limits.nightFrom);
 }
-std::int32_t NightPart(const Counted& counted) {
-    return ClockPart(counted, kNightStart, kOpenEnd);
+std::int32_t NightPart(const Counted& counted, const SplitLimits& limits) {
+    return ClockPart(counted, limits.nightFrom, kOpenEnd);
 }
-std::int32_t PartAfterEvening(const Counted& counted) {
-    return ClockPart(counted, kEveningStart, kOpenEnd);
+std::int32_t MondayMorningPart(const Counted& counted, const SplitLimits& limits) {
+    return ClockPart(counted, kOpenStart, limits.morningUntil);
 }
-std::int32_t MorningPart(const Counted& counted) {
-    return ClockPart(counted, kOpenStart, kMorningEnd);
+std::int32_t PartAfterEve(const Counted& counted, const SplitLimits& limits) {
+    return ClockPart(counted, limits.eveFrom, kOpenEnd);
 }
-std::int32_t WholeDay(const Counted& counted) {
+std::int32_t PartAfterMajorEve(const Counted& counted, const SplitLimits& limits) {
+    return ClockPart(counted, limits.majorEveFrom, kOpenEnd);
+}
+std::int32_t PartBeforeDayAfterEnds(const Counted& counted, const SplitLimits& limits) {
+    return ClockPart(counted, kOpenStart, limits.dayAfterMajorUntil);
+}
+std::int32_t WholeDay(const Counted& counted, const SplitLimits& /*limits*/) {
     return NonNegative(platform::CheckedSub(WorkingTime(counted.shift), counted.taken));
 }
 
-using Measure = std::int32_t (*)(const Counted&);
+using Measure = std::int32_t (*)(const Counted&, const SplitLimits&);
 
 struct SplitRule {
     DayKind kind;
@@ -80,35 +86,35 @@ struct SplitRule {
 constexpr SplitRule kSplitTable[] = {
     {kMonday, SupplementField::ObWeekday, EveningPart},
     {kMonday, SupplementField::ObNight, NightPart},
-    {kMonday, SupplementField::ObWeekend, MorningPart},
+    {kMonday, SupplementField::ObWeekend, MondayMorningPart},
     {kTuesday, SupplementField::ObWeekday, EveningPart},
     {kTuesday, SupplementField::ObNight, NightPart},
     {kWednesday, SupplementField::ObWeekday, EveningPart},
     {kWednesday, SupplementField::ObNight, NightPart},
     {kThursday, SupplementField::ObWeekday, EveningPart},
     {kThursday, SupplementField::ObNight, NightPart},
-    {kFriday, SupplementField::ObWeekend, PartAfterEvening},
+    {kFriday, SupplementField::ObWeekend, PartAfterEve},
     {kSaturday, SupplementField::ObWeekend, WholeDay},
     {kSunday, SupplementField::ObWeekend, WholeDay},
-    {kMajorHolidayEve, SupplementField::ObMajorHoliday, PartAfterEvening},
+    {kMajorHolidayEve, SupplementField::ObMajorHoliday, PartAfterMajorEve},
     {kMajorHoliday, SupplementField::ObMajorHoliday, WholeDay},
-    {kDayAfterMajorHoliday, SupplementField::ObMajorHoliday, MorningPart},
+    {kDayAfterMajorHoliday, SupplementField::ObMajorHoliday, PartBeforeDayAfterEnds},
 };
 
 // The kinds that are major holiday for only part of the clock. Outside those hours the day
 // earns what its base kind earns, so an eve or a day after a major holiday never pays less
 // than the weekday or public holiday it falls on. `majorPart` is the kind's own measure in
-// kSplitTable; `from`/`until` bound the rest of the clock.
+// kSplitTable; `from`/`until` name the limits that bound the rest of the clock (null: open).
 struct PartlyMajorHoliday {
     DayKind kind;
     Measure majorPart;
-    std::int32_t from;
-    std::int32_t until;
+    std::int32_t SplitLimits::*from;
+    std::int32_t SplitLimits::*until;
 };
 
 constexpr PartlyMajorHoliday kPartlyMajorHolidays[] = {
-    {kMajorHolidayEve, PartAfterEvening, kOpenStart, kEveningStart},
-    {kDayAfterMajorHoliday, MorningPart, kMorningEnd, kOpenEnd},
+    {kMajorHolidayEve, PartAfterMajorEve, nullptr, &SplitLimits::majorEveFrom},
+    {kDayAfterMajorHoliday, PartBeforeDayAfterEnds, &SplitLimits::dayAfterMajorUntil, nullptr},
 };
 
 constexpr std::size_t RowsOf(DayKind kind) {
@@ -171,7 +177,8 @@ std::int32_t CountedWorkingTime(const store::TDayEntry& day) {
     return NonNegative(WorkingTime(day));
 }
 
-SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day) {
+SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day,
+                                const SplitLimits& limits) {
     // Every value is computed before the first one is stored, so an error (a damaged stored
     // time, an overflowing working time) leaves the entry as it was.
     const Shift shift = ReadShift(day);
@@ -181,7 +188,7 @@ SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day) {
         for (const SplitRule& rule : kSplitTable) {
             if (rule.kind != kind)
                 continue;
-            seconds.at(report.count) = platform::ToUnsigned(rule.measure(counted));
+            seconds.at(report.count) = platform::ToUnsigned(rule.measure(counted, limits));
             report.fields.at(report.count) = rule.field;
             ++report.count;
         }
@@ -190,7 +197,9 @@ SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day) {
     const PartlyMajorHoliday* partly = PartlyMajorHolidayOf(kinds.kind);
     if (partly != nullptr && IsBaseKind(kinds.baseKind))
         computeRows(kinds.baseKind,
-                    Counted{shift, partly->from, partly->until, partly->majorPart(wholeClock)});
+                    Counted{shift, partly->from != nullptr ? limits.*partly->from : kOpenStart,
+                            partly->until != nullptr ? limits.*partly->until : kOpenEnd,
+                            partly->majorPart(wholeClock, limits)});
     computeRows(kinds.kind, wholeClock);
     for (std::size_t i = 0; i < report.count; ++i)
         day.*MemberOf(report.fields[i]) = seconds[i];
@@ -201,9 +210,9 @@ std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField fie
     return day.*MemberOf(field);
 }
 
-void SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
-                store::TDayEntry& entry) {
-    SplitDaySupplements(DayKindsOf(year, month, day), entry);
+SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
+                       store::TDayEntry& entry, const SplitLimits& limits) {
+    return SplitDaySupplements(DayKindsOf(year, month, day), entry, limits);
 }
 
 } // namespace rules

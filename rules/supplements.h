@@ -4,6 +4,7 @@
 // derived from its times; the month summary only adds the stored results up.
 
 #include "rules/daykind.h"
+#include "rules/payrules.h"
 #include "store/persondata.h"
 
 #include <array>
@@ -12,12 +13,6 @@
 #include <span>
 
 namespace rules {
-
-// Clock limits in seconds after midnight of the shift's first day. A shift past midnight has
-// its end above 86400, so "after 22:00" runs on without an upper limit.
-inline constexpr std::int32_t kMorningEnd = 25'200;   // 07:00
-inline constexpr std::int32_t kEveningStart = 64'800; // 18:00
-inline constexpr std::int32_t kNightStart = 79'200;   // 22:00
 
 // The supplement fields of a day entry, in the order of its layout and of the grid's columns.
 enum class SupplementField { ObWeekday, ObNight, ObWeekend, ObMajorHoliday };
@@ -44,21 +39,24 @@ std::int32_t WorkingTime(const store::TDayEntry& day);
 std::int32_t CountedWorkingTime(const store::TDayEntry& day);
 
 // Stores the supplement seconds of the day into their fields of `day` and reports which it
-// set. The day kind chooses the classes. On the eve of a major holiday (major holiday from
-// 18:00) and the day after one (major holiday before 07:00) the base kind's classes are
+// set. The day kind chooses the classes, `limits` (the person's, or kBuiltInLimits) where on
+// the clock each class begins and ends; a shift past midnight has its end above 86400, so a
+// part "from" a limit runs on without an upper end. On the eve of a major holiday (major holiday
+// from 18:00) and the day after one (major holiday before 07:00) the base kind's classes are
 // computed as well, on the part of the clock that is not major holiday, and a base kind that
 // counts the whole working time (6 or 7) counts it less the major-holiday part: such a day
 // never earns less than its base kind would. Kinds come from DayKindsOf, so no caller can
 // split by the day kind alone. Reads only StartTime, EndTime and BreakTime; fields outside
 // the day's classes keep their values; a kind outside 1..10 sets nothing, nor does a base kind
 // outside 1..7. Throws as WorkingTime does, before any field changes.
-SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day);
+SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day,
+                                const SplitLimits& limits);
 
 // The split of the shift of (year, month, day) as every path that stores a shift runs it:
-// the date's kinds from the calendar, then SplitDaySupplements. Throws as DayKindsOf and
-// SplitDaySupplements do.
-void SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
-                       store::TDayEntry& entry);
+// the date's kinds from the calendar, then SplitDaySupplements with the person's limits.
+// Throws as DayKindsOf and SplitDaySupplements do.
+SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
+                       store::TDayEntry& entry, const SplitLimits& limits);
 
 // The stored seconds of one supplement field.
 std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField field);

@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "rules/daycolumns.h"
+#include "rules/nextmorning.h"
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
 
@@ -233,6 +234,17 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
             shift.remark = QStringLiteral("anteckningen kortas till %1 tecken").arg(kNoteCapacity);
             shift.note->truncate(kNoteCapacity);
         }
+    }
+    if (const std::optional<std::int32_t> next = rules::NextMorningEnd(shift.start, shift.end)) {
+        const QString nextMorning =
+            QStringLiteral("sluttiden %1 ligger före starttiden %2: passet slutar nästa morgon, "
+                           "%3")
+                .arg(timetext::SecondsToExactClockText(shift.end),
+                     timetext::SecondsToExactClockText(shift.start),
+                     timetext::SecondsToExactClockText(*next));
+        shift.remark = shift.remark.isEmpty() ? nextMorning
+                                              : nextMorning + QStringLiteral("; ") + shift.remark;
+        shift.end = *next;
     }
     const bool empty = shift.start == 0 && shift.end == 0 && shift.breakTime.value_or(0) == 0 &&
                        shift.overtimeSingle.value_or(0) == 0 &&

@@ -143,6 +143,7 @@ struct Event {
     TimeValue start{icaltime_null_time(), Zone::Utc()};
     qint64 duration = 0; // seconds; the same exact duration for every occurrence
     bool cancelled = false;
+    QString remark; // what the import made of the event's times, for every occurrence
 };
 
 Event ReadEvent(icalcomponent* component, icalcomponent* calendar, bool calendarCancels) {
@@ -160,8 +161,20 @@ Event ReadEvent(icalcomponent* component, icalcomponent* calendar, bool calendar
 
     const qint64 startEpoch = event.start.Epoch(event.label);
     if (icalproperty* dtend = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
-        const TimeValue end = ValueOf(dtend, icalproperty_get_dtend(dtend), calendar, event.label);
+        TimeValue end = ValueOf(dtend, icalproperty_get_dtend(dtend), calendar, event.label);
         event.duration = end.Epoch(event.label) - startEpoch;
+        if (event.duration < 0 && !end.IsDate() && DateOf(end.wall) == DateOf(event.start.wall)) {
+            // "22:00-06:00" written on the shift's first day, as some planning systems do:
+            // the end is that clock time the next morning, as the time sheet reads it.
+            const QString written = QStringLiteral("%1:%2")
+                                        .arg(end.wall.hour, 2, 10, QLatin1Char('0'))
+                                        .arg(end.wall.minute, 2, 10, QLatin1Char('0'));
+            icaltime_adjust(&end.wall, 1, 0, 0, 0);
+            event.duration = end.Epoch(event.label) - startEpoch;
+            event.remark = QStringLiteral("sluttiden %1 ligger före starttiden: passet slutar "
+                                          "nästa morgon")
+                               .arg(written);
+        }
     } else if (icalproperty* duration =
                    icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
         event.duration = icaldurationtype_as_int(icalproperty_get_duration(duration));
@@ -328,7 +341,8 @@ public:
         schedule_.skipped.push_back({date, label, QStringLiteral("inställd: importeras inte")});
     }
 
-    void AddTimed(const QString& label, qint64 startEpoch, qint64 duration) {
+    void AddTimed(const QString& label, qint64 startEpoch, qint64 duration,
+                  const QString& eventRemark) {
         const QDateTime start = QDateTime::fromSecsSinceEpoch(startEpoch, Swedish());
         if (!InRecordYears(start.date()))
             return CountOutside(label);
@@ -348,7 +362,9 @@ public:
         shift.source = label;
         shift.start = start.time().msecsSinceStartOfDay() / 1000;
         shift.end = static_cast<std::int32_t>(shift.start + duration);
-        shift.remark = ClockChangeRemark(startEpoch, duration, shift.end);
+        QStringList remarks{eventRemark, ClockChangeRemark(startEpoch, duration, shift.end)};
+        remarks.removeAll(QString());
+        shift.remark = remarks.join(QStringLiteral("; "));
         schedule_.shifts.push_back(shift);
     }
 
@@ -462,7 +478,7 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget)
             else if (event.start.IsDate())
                 collector.AddAllDay(event.label, date);
             else
-                collector.AddTimed(event.label, o.epoch, event.duration);
+                collector.AddTimed(event.label, o.epoch, event.duration, event.remark);
         }
     };
     for (icalcomponent* c : masters) {

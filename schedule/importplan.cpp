@@ -16,8 +16,8 @@ namespace {
 // The one place the import runs the supplement split: the same day kind and the same split
 // as the grid's edit of a start, end or break time, so an imported day holds what typing its
 // times would have stored.
-void ComputeAsTyped(const QDate& date, store::TDayEntry& day) {
-    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
+void ComputeAsTyped(const QDate& date, store::TDayEntry& day, const rules::SplitLimits& limits) {
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day, limits);
 }
 
 // The values a user types into a day. The supplements are computed from the times, so they
@@ -43,7 +43,8 @@ bool ChangesTyped(const store::TDayEntry& before, const store::TDayEntry& after)
            (!before.Note.View().empty() && before.Note.View() != after.Note.View());
 }
 
-store::TDayEntry Imported(const store::TDayEntry& before, const Shift& shift) {
+store::TDayEntry Imported(const store::TDayEntry& before, const Shift& shift,
+                          const rules::SplitLimits& limits) {
     store::TDayEntry day = before;
     day.StartTime = platform::ToUnsigned(shift.start);
     day.EndTime = platform::ToUnsigned(shift.end);
@@ -55,7 +56,7 @@ store::TDayEntry Imported(const store::TDayEntry& before, const Shift& shift) {
         day.OvertimeQualified = platform::ToUnsigned(*shift.overtimeQualified);
     if (shift.note)
         day.Note.Assign(platform::ToAnsi(*shift.note, decltype(day.Note)::kCapacity));
-    ComputeAsTyped(shift.date, day);
+    ComputeAsTyped(shift.date, day, limits);
     return day;
 }
 
@@ -70,7 +71,8 @@ store::TDayEntry& EntryOf(store::PersonBook& book, const QDate& date) {
     return book.Day(date.year(), date.month(), date.day());
 }
 
-ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule) {
+ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule,
+                      const rules::SplitLimits& limits) {
     ImportPlan plan;
     plan.skipped = schedule.skipped;
     for (const Shift& shift : schedule.shifts) {
@@ -97,7 +99,7 @@ ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule) {
         day.before = stored;
         day.breakGiven = shift.breakTime.has_value();
         try {
-            day.after = Imported(day.before, shift);
+            day.after = Imported(day.before, shift, limits);
         } catch (const platform::FrameworkError& e) {
             // Only times far beyond any shift get here (a working time beyond 32 bits).
             plan.skipped.push_back({shift.date, shift.source,

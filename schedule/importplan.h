@@ -8,6 +8,7 @@
 // overtime and note of a calendar event) stays as the day had it. Working time and supplements
 // are then computed exactly as typing the times into the grid computes them.
 
+#include "rules/payrules.h"
 #include "schedule/schedule.h"
 #include "store/persondata.h"
 #include "store/personbook.h"
@@ -41,8 +42,10 @@ struct ImportPlan {
     int Count(DayStatus status) const;
 };
 
-// Compares the schedule with the person's days, in whichever era each lies.
-ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule);
+// Compares the schedule with the person's days, in whichever era each lies; supplements are
+// split on the person's `limits`, as the grid splits a typed shift.
+ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule,
+                      const rules::SplitLimits& limits);
 
 struct DayWrite {
     QDate date;

@@ -139,21 +139,27 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarge
     return look;
 }
 
-// A data file's temporary file of QSaveFile: its name and "." and six random characters.
+// A temporary file of QSaveFile for a data file or the settings file beside it: its name and
+// "." and six random characters.
 const QRegularExpression& LeftoverDataFileWrite() {
     static const QRegularExpression leftover(
-        QStringLiteral("^pel_vik[0-9](-[0-9]{4})?\\.dat\\.[A-Za-z0-9]{6}$"));
+        QStringLiteral("^pel_vik[0-9]((-[0-9]{4})?\\.dat|\\.ini)\\.[A-Za-z0-9]{6}$"));
     return leftover;
 }
 
-// The user's application-data folder, or empty when the system names none. Qt falls back to
-// the root folder when HOME is unset and takes a relative XDG_DATA_HOME as relative to the
-// current directory: neither is a place of the user's where the files would be found again.
+// The user's application-data folder, or empty when the system names none. A relative
+// XDG_DATA_HOME is invalid by the XDG rules and ignored, leaving the default under HOME (Qt
+// would take it as relative to the current directory); without an absolute HOME there is no
+// place of the user's where the files would be found again (Qt would take the root folder).
 QString ApplicationDataLocation() {
-    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME") && qEnvironmentVariableIsEmpty("HOME"))
-        return {};
-    const QString location = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir::isAbsolutePath(location) ? location : QString();
+    if (QDir::isAbsolutePath(qEnvironmentVariable("XDG_DATA_HOME"))) {
+        const QString location =
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        return QDir::isAbsolutePath(location) ? location : QString();
+    }
+    const QString home = qEnvironmentVariable("HOME");
+    return QDir::isAbsolutePath(home) ? QDir::cleanPath(home + QStringLiteral("/.local/share"))
+                                      : QString();
 }
 
 // "Now" from the program's one clock, which tests set.
@@ -448,9 +454,9 @@ SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
     // The file's time is the save's, from the program's one clock: the version that keeps
     // this content when it is replaced is named by it.
     const qint64 savedMs = NowAsDateTime().toMSecsSinceEpoch();
-    const struct timespec times[2] = {{0, UTIME_OMIT},
-                                      {static_cast<time_t>(savedMs / 1000),
-                                       static_cast<long>(savedMs % 1000) * 1'000'000}};
+    const struct timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(savedMs / 1000), static_cast<long>(savedMs % 1000) * 1'000'000}};
     ::futimens(file.handle(), times);
     // Size and time of the very file that replaces the old one; the rename keeps both.
     struct stat ours {};

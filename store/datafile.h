@@ -62,11 +62,11 @@ QString LoadProblem(const LoadResult& result);
 
 enum class SaveStatus {
     Saved,
-    Failed,         // nothing replaced: the old file is as it was, the record still in memory
-    UnreadableFile, // refused: the file could not be read at load; overwrite only if confirmed
-    WrongSizeFile,  // refused: the file had the wrong size at load; overwrite only if confirmed
-    ChangedOnDisk,  // refused: the file changed since load or last save; overwrite only if
-                    // confirmed
+    Failed,           // nothing replaced: the old file is as it was, the record still in memory
+    UnreadableFile,   // refused: the file could not be read at load; overwrite only if confirmed
+    WrongSizeFile,    // refused: the file had the wrong size at load; overwrite only if confirmed
+    ChangedOnDisk,    // refused: the file changed since load or last save; overwrite only if
+                      // confirmed
     NoRoomForVersion, // refused: the disk is full, so the file to replace could not be kept
                       // as a version; save only if the user chooses Versioning::Skip
 };

@@ -24,17 +24,13 @@ const char* Bytes(const TPersonData& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
-std::size_t HashFrom(const TPersonData& record, std::size_t first) {
-    return qHash(QByteArrayView(Bytes(record) + first,
-                                static_cast<qsizetype>(kPersonDataSize - first)),
+// What tells a changed era from a saved one: everything but Year and Month, which the view
+// sets in every era it visits. Looking at another month changes nothing anyone typed; the
+// month on view is written with the next save of the era on view.
+std::size_t HashFrom(const TPersonData& record) {
+    return qHash(QByteArrayView(Bytes(record) + kSettingsFirst,
+                                static_cast<qsizetype>(kPersonDataSize - kSettingsFirst)),
                  0);
-}
-
-// The part of an era that counts as its change: all of it for the first era and for one with
-// a file; for a new later one everything but Year and Month, which the view sets in every era
-// it visits.
-std::size_t FirstCounted(int era, bool onDisk) {
-    return era == 0 || onDisk ? 0 : kSettingsFirst;
 }
 
 // The time a file was last written, to the nanosecond the file system keeps.
@@ -133,7 +129,7 @@ LoadResult PersonBook::LoadPerson(int person) {
         onDisk_[e] =
             results[e].status != LoadStatus::NoFile && results[e].status != LoadStatus::NoFolder;
         if (eras_[e])
-            savedHash_[e] = HashFrom(*eras_[e], FirstCounted(era, onDisk_[e]));
+            savedHash_[e] = HashFrom(*eras_[e]);
     }
 
     // The month on view: that of the era file written last, when it lies in the file's own
@@ -192,7 +188,7 @@ TPersonData& PersonBook::Era(int era) {
         record.Year = static_cast<std::uint32_t>(EraFirstYear(era));
         record.Month = 1;
     }
-    savedHash_[e] = HashFrom(record, FirstCounted(era, onDisk_[e]));
+    savedHash_[e] = HashFrom(record);
     return record;
 }
 
@@ -235,7 +231,7 @@ int PersonBook::EraHolding(const void* address) const {
 
 std::size_t PersonBook::EraHash(int era) const {
     const auto e = static_cast<std::size_t>(era);
-    return HashFrom(*eras_[e], FirstCounted(era, onDisk_[e]));
+    return HashFrom(*eras_[e]);
 }
 
 std::array<bool, kEraCount> PersonBook::ChangedEras() const {
@@ -322,7 +318,7 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
                     FilePath(era), true};
         }
         onDisk_[e] = true;
-        savedHash_[e] = HashFrom(*eras_[e], 0);
+        savedHash_[e] = HashFrom(*eras_[e]);
         saved << platform::Shown(stores_[e]->DataFolder() + stores_[e]->CurrentFileName());
         savedYears << EraYears(era);
     }

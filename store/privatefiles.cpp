@@ -9,10 +9,10 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <cerrno>
 #include <unistd.h>
 
 namespace store {

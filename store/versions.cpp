@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
@@ -68,23 +69,25 @@ FileBytes ReadRegularFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0)
-        return errno == ENOENT ? FileBytes{}
-                               : FileBytes{FileBytes::Kind::Failed, {}, {},
-                                           platform::SystemReason(errno)};
+        return errno == ENOENT
+                   ? FileBytes{}
+                   : FileBytes{FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         return {FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
     if (!S_ISREG(info.st_mode))
         return {FileBytes::Kind::Failed, {}, {}, platform::FileTypeReason(info.st_mode)};
     if (info.st_size > kMostVersionBytes)
-        return {FileBytes::Kind::Failed,
-                {},
-                {},
-                QStringLiteral("filen är %1 byte, större än en version får vara").arg(info.st_size)};
+        return {
+            FileBytes::Kind::Failed,
+            {},
+            {},
+            QStringLiteral("filen är %1 byte, större än en version får vara").arg(info.st_size)};
     QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
     qsizetype got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        const ssize_t n =
+            ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -94,10 +97,10 @@ FileBytes ReadRegularFile(const QString& path) {
         got += n;
     }
     if (got > kMostVersionBytes)
-        return {FileBytes::Kind::Failed, {}, {},
-                QStringLiteral("filen växte medan den lästes")};
+        return {FileBytes::Kind::Failed, {}, {}, QStringLiteral("filen växte medan den lästes")};
     bytes.truncate(got);
-    const qint64 ms = static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+    const qint64 ms =
+        static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
     return {FileBytes::Kind::Read, bytes, QDateTime::fromMSecsSinceEpoch(ms), {}};
 }
 
@@ -112,10 +115,34 @@ QString OffsetText(int seconds) {
 
 KeepResult Refusal(int error) {
     return {IsNoRoom(error) ? KeepResult::Status::NoRoom : KeepResult::Status::Failed,
-            platform::SystemReason(error != 0 ? error : EIO), {}};
+            platform::SystemReason(error != 0 ? error : EIO),
+            {}};
 }
 
 // Writes `packed` as the version file `path`: all of it, synced, or nothing.
+// The months of the time sheet a version holds data for, one bit each.
+using SheetMonths = std::bitset<static_cast<std::size_t>(kYearCount* kMonthCount)>;
+
+// A version never changes once written (its name is new each time), so what it holds is
+// unpacked once per run: a version kept for a month it alone holds is looked at in every
+// thinning.
+std::optional<SheetMonths> MonthsWithData(const Version& version) {
+    static QHash<QString, SheetMonths> known;
+    if (const auto found = known.constFind(version.path); found != known.constEnd())
+        return *found;
+    const Unpacked unpacked = ReadVersion(version);
+    const std::unique_ptr<TPersonData> record =
+        unpacked.bytes ? RecordOfBytes(*unpacked.bytes) : nullptr;
+    if (!record)
+        return std::nullopt;
+    SheetMonths holds;
+    for (int y = 0; y < kYearCount; ++y)
+        for (int m = 0; m < kMonthCount; ++m)
+            holds[static_cast<std::size_t>(y * kMonthCount + m)] = MonthHoldsData(*record, y, m);
+    known.insert(version.path, holds);
+    return holds;
+}
+
 KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
                             const DeviceFilter& filter) {
     QSaveFile file(path);
@@ -204,9 +231,10 @@ QByteArray Compressed(QByteArrayView bytes, const QString& name, const QDateTime
     header.time = static_cast<uLong>(std::max<qint64>(savedAt.toSecsSinceEpoch(), 0));
     header.os = 3; // Unix
     deflateSetHeader(&stream, &header);
-    QByteArray packed(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))) +
-                          headerName.size() + 64,
-                      Qt::Uninitialized);
+    QByteArray packed(
+        static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(bytes.size()))) +
+            headerName.size() + 64,
+        Qt::Uninitialized);
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
     stream.avail_in = static_cast<uInt>(bytes.size());
     stream.next_out = reinterpret_cast<Bytef*>(packed.data());
@@ -232,8 +260,9 @@ Unpacked Decompressed(QByteArrayView packed) {
         const qsizetype had = bytes.size();
         if (had >= kMostVersionBytes) {
             inflateEnd(&stream);
-            return {std::nullopt, QStringLiteral("versionen packas upp till mer än %1 byte")
-                                      .arg(kMostVersionBytes)};
+            return {
+                std::nullopt,
+                QStringLiteral("versionen packas upp till mer än %1 byte").arg(kMostVersionBytes)};
         }
         const qsizetype chunk = std::min<qsizetype>(256 * 1024, kMostVersionBytes - had + 1);
         bytes.resize(had + chunk);
@@ -280,7 +309,8 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
         return {KeepResult::Status::NothingToKeep, {}, {}};
     if (current.kind == FileBytes::Kind::Failed)
         return {KeepResult::Status::Unreadable,
-                QStringLiteral("%1 kunde inte läsas (%2)").arg(dataFile, current.reason), {}};
+                QStringLiteral("%1 kunde inte läsas (%2)").arg(dataFile, current.reason),
+                {}};
     const QString folder = VersionFolder(dataFolder);
     errno = 0;
     if (!CreatePrivateFolder(folder.chopped(1)))
@@ -297,7 +327,8 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
             return {KeepResult::Status::Kept, {}, path};
     }
     return {KeepResult::Status::Failed,
-            QStringLiteral("för många versioner med samma tid i %1").arg(folder), {}};
+            QStringLiteral("för många versioner med samma tid i %1").arg(folder),
+            {}};
 }
 
 std::vector<Version> ListVersions(const QString& dataFolder) {
@@ -315,13 +346,13 @@ std::vector<Version> ListVersions(const QString& dataFolder) {
 
 std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person) {
     std::vector<Version> versions = ListVersions(dataFolder);
-    std::erase_if(versions,
-                  [&](const Version& version) { return !IsDataFileOfPerson(version.dataFile, person); });
+    std::erase_if(versions, [&](const Version& version) {
+        return !IsDataFileOfPerson(version.dataFile, person);
+    });
     return versions;
 }
 
-QStringList ThinVersions(const QString& dataFolder, const QString& dataFile,
-                         const QDateTime& now) {
+QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, const QDateTime& now) {
     std::vector<Version> versions = ListVersions(dataFolder);
     std::erase_if(versions, [&](const Version& version) { return version.dataFile != dataFile; });
 
@@ -350,22 +381,16 @@ QStringList ThinVersions(const QString& dataFolder, const QString& dataFile,
 
     // The newest version that holds data for a month of the time sheet stays, whatever its
     // age: the months newer versions hold are covered already.
-    constexpr int kMonths = kYearCount * kMonthCount;
-    std::bitset<kMonths> covered;
+    SheetMonths covered;
     const std::size_t last = static_cast<std::size_t>(keep.rend() - oldestCandidate) - 1;
     QStringList removed;
     for (std::size_t i = 0; i <= last; ++i) {
-        const Unpacked unpacked = ReadVersion(versions[i]);
-        const std::unique_ptr<TPersonData> record =
-            unpacked.bytes ? RecordOfBytes(*unpacked.bytes) : nullptr;
-        if (!record) {
+        const std::optional<SheetMonths> months = MonthsWithData(versions[i]);
+        if (!months) {
             keep[i] = true; // what cannot be read is never removed
             continue;
         }
-        std::bitset<kMonths> holds;
-        for (int y = 0; y < kYearCount; ++y)
-            for (int m = 0; m < kMonthCount; ++m)
-                holds[static_cast<std::size_t>(y * kMonthCount + m)] = MonthHoldsData(*record, y, m);
+        const SheetMonths& holds = *months;
         if ((holds & ~covered).any())
             keep[i] = true;
         covered |= holds;

@@ -109,8 +109,7 @@ std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person);
 
 // Removes the versions of `dataFile` that the thinning rule lets go, as of `now`; returns the
 // names removed. A failed removal is no error: the version just stays.
-QStringList ThinVersions(const QString& dataFolder, const QString& dataFile,
-                         const QDateTime& now);
+QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, const QDateTime& now);
 
 // The record a version's bytes form, or nullptr when they are not exactly one record.
 std::unique_ptr<TPersonData> RecordOfBytes(QByteArrayView bytes);

@@ -1,6 +1,9 @@
 #include "timetext/realtext.h"
 
+#include <array>
 #include <charconv>
+#include <string_view>
+#include <system_error>
 
 namespace timetext {
 namespace {
@@ -59,6 +62,35 @@ std::optional<long double> ReadRealText(std::string_view text) {
     if (error != std::errc() || end != number.data() + number.size())
         return std::nullopt;
     return negative ? -value : value;
+}
+
+} // namespace timetext
+
+namespace timetext {
+
+std::optional<long double> ReadRateText(const QString& text) {
+    QString plain = text.trimmed();
+    plain.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (plain.startsWith(QLatin1Char('-')))
+        return std::nullopt; // no rate is below zero
+    return ReadRealText(plain.toStdString());
+}
+
+QString RateText(long double rate) {
+    // Fixed notation, never the locale's: the fewest decimals (at least two) that read back
+    // to the very same extended value.
+    constexpr int kMostDecimals = 30;
+    std::array<char, 128> buffer{};
+    for (int decimals = 2;; ++decimals) {
+        const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), rate,
+                                                std::chars_format::fixed, decimals);
+        if (error != std::errc())
+            return {};
+        const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+        if (decimals == kMostDecimals || ReadRealText(text) == rate)
+            return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()))
+                .replace(QLatin1Char('.'), QLatin1Char(','));
+    }
 }
 
 } // namespace timetext

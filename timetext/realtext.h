@@ -1,6 +1,8 @@
 #pragma once
 // Reading a decimal number that the user typed into a rate edit.
 
+#include <QString>
+
 #include <optional>
 #include <string_view>
 
@@ -12,5 +14,13 @@ namespace timetext {
 // may follow. Anything else (an empty text, a comma, a trailing blank) gives no value, so a
 // half-typed rate never replaces the stored one. "." whatever the locale says.
 std::optional<long double> ReadRealText(std::string_view text);
+
+// A rate (kronor per hour) as the user may type it: the decimal number of ReadRealText, with
+// "," or "." as the point and blanks around ignored; never below zero.
+std::optional<long double> ReadRateText(const QString& text);
+
+// A rate as a text that ReadRateText reads back to exactly `rate`: "," as the point, at
+// least two decimals and no more than it takes ("200,50", "19,40", "0,125").
+QString RateText(long double rate);
 
 } // namespace timetext

@@ -50,6 +50,25 @@ void GridCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) 
     painter_.restore();
 }
 
+void GridCanvas::SetBold(bool bold) {
+    QFont font = painter_.font();
+    font.setBold(bold);
+    painter_.setFont(font);
+}
+
+void GridCanvas::FrameRect(const QRect& rect, QColor color, int width) {
+    drawn_ = true;
+    painter_.save();
+    QPen pen(color);
+    pen.setWidth(width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter_.setPen(pen);
+    painter_.setBrush(Qt::NoBrush);
+    const int inset = width / 2;
+    painter_.drawRect(rect.adjusted(inset, inset, -inset - 1, -inset - 1));
+    painter_.restore();
+}
+
 // The cell store, and the table that Qt's view sees: model row r, column c is grid row r + 1,
 // column c + 1; the fixed row and column are the headers' sections.
 class StringGrid::Model : public QAbstractTableModel {
@@ -669,6 +688,17 @@ void StringGrid::LoadEditor(CellEditor& editor) {
 
 void StringGrid::EditorLeaving(CellEditor&) {
     // Every change was handed on as it was typed; leaving changes nothing.
+}
+
+void StringGrid::ShowCellAtTop(int col, int row) {
+    const QModelIndex target = model_->index(row - 1, col - 1);
+    if (!target.isValid())
+        return;
+    {
+        const ProgramScope scope(*this);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    }
+    scrollTo(target, PositionAtTop);
 }
 
 void StringGrid::ReloadEditor() {

@@ -15,7 +15,10 @@
 // - a spreadsheet's keyboard flow: Tab / Shift+Tab, and Left / Right at the editor's edge,
 //   go to the next / previous cell that OnSelectCell grants, row to row, never wrapping from
 //   the last cell to the first; Enter moves down; Escape hands the cell to OnCancelEdit and
-//   reloads the editor; Ctrl+Z / Ctrl+Shift+Z go to OnUndo / OnRedo;
+//   reloads the editor; Ctrl+Z / Ctrl+Shift+Z go to OnUndo / OnRedo; Ctrl+Tab and
+//   Ctrl+Shift+Tab leave the grid for the window's next or previous control;
+// - a click into the editor selects the cell's whole text, so typing replaces it; F2 or a
+//   double click edits in place;
 // - a rectangle of cells (Shift+click, Shift+arrow from the editor) is copied as
 //   tab-separated text (OnGetEditText's texts for granted cells, the shown texts elsewhere);
 //   tab-separated text pasted at the current cell goes to OnPaste as rows of texts;
@@ -67,6 +70,10 @@ public:
     void FillRect(const QRect& rect);
     // Draws `text` left- and top-aligned at (x, y), clipped to `rect`.
     void TextRect(const QRect& rect, int x, int y, const QString& text);
+    // Texts drawn from now on are bold (or not).
+    void SetBold(bool bold);
+    // Draws a frame of `width` pixels in `color` just inside `rect`.
+    void FrameRect(const QRect& rect, QColor color, int width);
     // True once the handler drew anything: the grid then leaves the cell to it.
     bool Drawn() const { return drawn_; }
 
@@ -139,6 +146,9 @@ public:
     // paint or move the focus while its children go.
     void ClearHandlers();
 
+    // Moves the cursor to (col, row) as the program, asking no handler, with that row at the
+    // top of the view; an editor that was open and focused opens there.
+    void ShowCellAtTop(int col, int row);
     // Reloads the open editor from OnGetEditText without counting it as a change.
     void ReloadEditor();
     // The selected rectangle (col, row of both corners); the current cell when none.
@@ -182,6 +192,8 @@ private:
     QModelIndex NextGrantedCell(bool forward);
     bool AskLeave();
     void MoveTo(const QModelIndex& target);
+    // Ctrl+Tab / Ctrl+Shift+Tab: the focus goes to the window's next / previous control.
+    void LeaveGrid(bool forward);
     void ExtendSelection(int dCol, int dRow);
     bool HandleEditorKey(CellEditor& editor, QKeyEvent& key);
     void PaintCorner();

@@ -81,6 +81,11 @@ bool StringGrid::HandleEditorKey(CellEditor& editor, QKeyEvent& key) {
         }
         return false; // one text: the editor takes it like typing
     }
+    if (modifiers.testFlag(Qt::ControlModifier) &&
+        (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)) {
+        LeaveGrid(key.key() == Qt::Key_Tab && !shift);
+        return true;
+    }
     if (!plain)
         return false;
     switch (key.key()) {
@@ -100,7 +105,10 @@ bool StringGrid::HandleEditorKey(CellEditor& editor, QKeyEvent& key) {
                 OnCancelEdit(editor.col, editor.row);
         });
         ReloadEditor();
-        editor.selectAll();
+        editor.SelectWhole();
+        return true;
+    case Qt::Key_F2:
+        editor.EditInPlace(static_cast<int>(editor.text().size()));
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -129,6 +137,23 @@ bool StringGrid::HandleEditorKey(CellEditor& editor, QKeyEvent& key) {
         return true;
     }
     return false; // inside the text, or up and down: the editor and the view as usual
+}
+
+void StringGrid::LeaveGrid(bool forward) {
+    // The window's tab order from here, past the grid's own editor and scroll bars; the
+    // editor stays on its cell, with what it holds.
+    QWidget* candidate = this;
+    for (int guard = 0; guard < 1000; ++guard) {
+        candidate = forward ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == nullptr || candidate == this)
+            return;
+        if (isAncestorOf(candidate) || !candidate->isVisible() || !candidate->isEnabled() ||
+            !(candidate->focusPolicy() & Qt::TabFocus) || candidate->focusProxy() != nullptr ||
+            candidate->window() != window())
+            continue;
+        candidate->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return;
+    }
 }
 
 void StringGrid::ExtendSelection(int dCol, int dRow) {

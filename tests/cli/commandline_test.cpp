@@ -202,6 +202,8 @@ protected:
     QMap<QString, QString> before_;
 };
 
+// The eleven lines in the order they always had, then the overtime's five: April 15 holds
+// 1.50 and 0.75 overtime hours, priced at the built-in rates of 0 (no rules file).
 TEST_F(CommandLineTest, SummaryPrintsTheElevenFiguresWithTheWindowsLabels) {
     const QString fixed = QStringLiteral("timmar\t26.00\n"
                                          "ob vardag\t3.83\n"
@@ -216,19 +218,26 @@ TEST_F(CommandLineTest, SummaryPrintsTheElevenFiguresWithTheWindowsLabels) {
     struct Case {
         QStringList options;
         const char* lastLine; // UTF-8
+        const char* gross;
     };
     const Case cases[] = {
-        {{}, "månadslön 25% skatt\t3707.25\n"}, // the stored tax: 4943.00 x 0.75
-        {{QStringLiteral("--holiday-pay")}, "månadslön 25% skatt\t4075.62\n"},
-        {{QStringLiteral("--tax"), QStringLiteral("30")}, "månadslön 30% skatt\t3460.10\n"},
+        {{}, "månadslön 25% skatt\t3707.25\n", "4943.00"}, // the stored tax: 4943.00 x 0.75
+        {{QStringLiteral("--holiday-pay")}, "månadslön 25% skatt\t4075.62\n", "5434.15"},
+        {{QStringLiteral("--tax"), QStringLiteral("30")},
+         "månadslön 30% skatt\t3460.10\n",
+         "4943.00"},
         {{QStringLiteral("--holiday-pay"), QStringLiteral("--tax"), QStringLiteral("0")},
-         "månadslön 0% skatt\t5434.15\n"},
+         "månadslön 0% skatt\t5434.15\n",
+         "5434.15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options.join(QLatin1Char(' ')).toStdString());
         const Outcome run = RunProgram(April(QStringList{QStringLiteral("--summary")} + c.options));
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out, fixed + QString::fromUtf8(c.lastLine));
+        EXPECT_EQ(run.out, fixed + QString::fromUtf8(c.lastLine) +
+                               QStringLiteral("öt enkel\t1.50\nöt kval\t0.75\nöt enkel\t0.00\n"
+                                              "öt kval\t0.00\nbrutto\t%1\n")
+                                   .arg(QString::fromLatin1(c.gross)));
         EXPECT_EQ(run.err, QString());
     }
 }
@@ -289,6 +298,28 @@ TEST_F(CommandLineTest, PdfIsTheMonthsReportWrittenWithoutADisplay) {
     EXPECT_FALSE(text.contains(QStringLiteral("16:00"))) << "May's shift in April's report";
 }
 
+// "-" is standard output, for pipes: the same CSV as in a file, and a whole PDF; no file
+// named "-" appears.
+TEST_F(CommandLineTest, DashWritesToStandardOutput) {
+    QTemporaryDir current;
+    ASSERT_TRUE(current.isValid());
+    const QString path = Out(QStringLiteral("april.csv"));
+    ASSERT_EQ(RunProgram(April({QStringLiteral("--csv"), path})).exitCode, 0);
+    const Outcome csv = RunProgram(April({QStringLiteral("--csv"), QStringLiteral("-")}),
+                                   Environment(), current.path());
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    EXPECT_EQ(csv.out, QString::fromUtf8(ReadFile(path)));
+    EXPECT_EQ(csv.err, QString());
+
+    const Outcome pdf = RunProgram(April({QStringLiteral("--pdf"), QStringLiteral("-")}),
+                                   Environment(), current.path());
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(pdf.out.startsWith(QStringLiteral("%PDF-"))) << pdf.out.left(20).toStdString();
+    EXPECT_TRUE(pdf.out.trimmed().endsWith(QStringLiteral("%%EOF")));
+    EXPECT_EQ(pdf.err, QString());
+    EXPECT_TRUE(QDir(current.path()).isEmpty()) << "a file was written beside the program";
+}
+
 TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing) {
     // "{data}" and "{out}" stand for the two folders; a message ending in "*" is a prefix
     // before the system's own reason.
@@ -318,8 +349,8 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
     const QStringList p3 = person("3") + april;
     const char* const damaged =
         "Datafilen {data}/pel_vik6.dat är skadad den 2026-04-01 i kolumnen starttid: det sparade "
-        "värdet 2147483648 sekunder är orimligt; visa april 2026 i fönstret och välj ”rensa "
-        "dagen”, så räknas månaden igen.";
+        "värdet 2147483648 sekunder är orimligt; visa april 2026 i fönstret, välj ”rensa dagen” "
+        "och spara, så räknas månaden igen.";
     const Case cases[] = {
         {"person above 9", person("10") + april + toCsv,
          "Personen måste vara ett heltal från 0 till 9 (inte \"10\")."},
@@ -377,12 +408,12 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "öppna personen i fönstret och spara för att rätta filen."},
         {"computed column damaged", person("1") + april + QStringList{summary},
          "Datafilen {data}/pel_vik1.dat är skadad den 2026-04-11 i kolumnen obvard: det sparade "
-         "värdet 4294967295 sekunder är orimligt; visa april 2026 i fönstret och välj ”rensa "
-         "dagen”, så räknas månaden igen."},
+         "värdet 4294967295 sekunder är orimligt; visa april 2026 i fönstret, välj ”rensa dagen” "
+         "och spara, så räknas månaden igen."},
         {"several values damaged", person("2") + april + toCsv,
          "Datafilen {data}/pel_vik2.dat är skadad den 2026-04-02 i kolumnen timtid: arbetstiden "
-         "går inte att räkna ut (och 2 skadade värden till); visa april 2026 i fönstret och "
-         "välj ”rensa”, så räknas månaden igen."},
+         "går inte att räkna ut (och 2 skadade värden till); visa april 2026 i fönstret, välj "
+         "”rensa” och spara, så räknas månaden igen."},
         {"damaged day, summary", person("6") + april + QStringList{summary}, damaged},
         {"damaged day, csv", person("6") + april + toCsv, damaged},
         {"damaged day, pdf", person("6") + april + QStringList{pdf, QStringLiteral("{out}/r.pdf")},
@@ -540,8 +571,12 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
         {"platform", {QStringLiteral("-platform"), QStringLiteral("offscreen")}, 0, ""},
         {"reverse", {QStringLiteral("-reverse")}, 0, ""},
         {"window title", {QStringLiteral("-qwindowtitle"), QStringLiteral("Tid")}, 0, ""},
-        {"unknown", {QStringLiteral("--frobnicate")}, 2, "Okänt argument: --frobnicate."},
-        {"stray word", {QStringLiteral("april")}, 2, "Okänt argument: april."},
+        {"unknown", {QStringLiteral("--frobnicate")}, 2, "Okänt argument: --frobnicate;"},
+        {"stray word", {QStringLiteral("april")}, 2, "Okänt argument: april;"},
+        {"toolkit option without its value",
+         {QStringLiteral("-style")},
+         2,
+         "Okänt argument: -style;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -560,6 +595,45 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
     EXPECT_EQ(own.exitCode, 2);
     EXPECT_TRUE(own.err.startsWith(QStringLiteral("Okänd flagga: --style.")))
         << own.err.toStdString();
+}
+
+// Without any display every refusal is still one sentence and exit code 2: the arguments are
+// judged before the toolkit would open a display (and abort without one).
+TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* error; // the whole of standard error, UTF-8
+    } cases[] = {
+        {"a typo of --summary",
+         {QStringLiteral("--sumary")},
+         "Okänt argument: --sumary; se skiftora --help.\n"},
+        {"a stray word after a toolkit option",
+         {QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("april")},
+         "Okänt argument: april; se skiftora --help.\n"},
+        {"a command line refusal",
+         {QStringLiteral("--year"), QStringLiteral("2026")},
+         "Ange ett av --summary, --pdf FIL och --csv FIL.\n"},
+        {"the window without a display",
+         {},
+         "Fönstret behöver en skärm, men varken DISPLAY eller WAYLAND_DISPLAY är satt; starta "
+         "skiftora från skrivbordet, eller använd kommandoraden (skiftora --help), som inte "
+         "behöver någon skärm.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = RunProgram(c.arguments, environment);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_EQ(run.err, QString::fromUtf8(c.error));
+    }
+    EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("skiftora64"))) << "a window ran";
 }
 
 } // namespace

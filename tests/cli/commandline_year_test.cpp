@@ -139,14 +139,15 @@ TEST_F(CommandLineYearTest, SummaryRowsAreTheMonthsSummariesAndTheTotalTheirSum)
         const QStringList lines = year.out.chopped(1).split(QLatin1Char('\n'));
         ASSERT_EQ(lines.size(), 14) << year.out.toStdString();
 
-        std::array<double, 11> sums{};
+        // The eleven figures and the five that came with overtime.
+        std::array<double, 16> sums{};
         for (int month = 1; month <= 12; ++month) {
             SCOPED_TRACE(month);
             const Outcome single =
                 RunProgram(Month(month, QStringList{QStringLiteral("--summary")} + options));
             ASSERT_EQ(single.exitCode, 0) << single.err.toStdString();
             const QStringList monthLines = single.out.chopped(1).split(QLatin1Char('\n'));
-            ASSERT_EQ(monthLines.size(), 11);
+            ASSERT_EQ(monthLines.size(), 16);
             QStringList labels;
             QStringList figures;
             for (const QString& line : monthLines) {
@@ -158,7 +159,7 @@ TEST_F(CommandLineYearTest, SummaryRowsAreTheMonthsSummariesAndTheTotalTheirSum)
                           (QStringList{QStringLiteral("månad")} + labels).join(QLatin1Char('\t')));
             }
             const QStringList row = lines[month].split(QLatin1Char('\t'));
-            ASSERT_EQ(row.size(), 12);
+            ASSERT_EQ(row.size(), 17);
             EXPECT_EQ(row[0], QString::number(month));
             EXPECT_EQ(row.mid(1), figures);
             EXPECT_GT(figures[0].toDouble(), 20.0) << "hours worked in every month";
@@ -169,7 +170,7 @@ TEST_F(CommandLineYearTest, SummaryRowsAreTheMonthsSummariesAndTheTotalTheirSum)
         // Each total is the exact year rounded once, so within half an öre per month of the
         // sum of the twelve rounded months.
         const QStringList total = lines[13].split(QLatin1Char('\t'));
-        ASSERT_EQ(total.size(), 12);
+        ASSERT_EQ(total.size(), 17);
         EXPECT_EQ(total[0], QStringLiteral("summa"));
         for (std::size_t i = 0; i < sums.size(); ++i) {
             SCOPED_TRACE(i);
@@ -178,7 +179,7 @@ TEST_F(CommandLineYearTest, SummaryRowsAreTheMonthsSummariesAndTheTotalTheirSum)
     }
     const Outcome taxed = RunProgram(Year({QStringLiteral("--summary")}));
     EXPECT_TRUE(taxed.out.section(QLatin1Char('\n'), 0, 0)
-                    .endsWith(QStringLiteral("\tmånadslön 27% skatt")))
+                    .contains(QStringLiteral("\tmånadslön 27% skatt\t")))
         << "the person's stored tax applies to every month";
 }
 
@@ -238,8 +239,8 @@ TEST_F(CommandLineYearTest, ADamagedMonthIsNamedAndNothingIsWritten) {
     // The date and the column of the damage, as for a month.
     const QString message =
         QStringLiteral("Datafilen %1 är skadad den 2026-07-09 i kolumnen starttid: det sparade "
-                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret och "
-                       "välj ”rensa dagen”, så räknas månaden igen.\n")
+                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret, välj "
+                       "”rensa dagen” och spara, så räknas månaden igen.\n")
             .arg(data_.filePath(QStringLiteral("pel_vik6.dat")));
     const QStringList modes[] = {
         {QStringLiteral("--summary")},

@@ -4,6 +4,7 @@
 
 #include "platform/codepage.h"
 #include "rules/supplements.h"
+#include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
@@ -57,7 +58,7 @@ void Type(store::TPersonData& record, const QDate& date, std::uint32_t start, st
     day.StartTime = start;
     day.EndTime = end;
     day.BreakTime = breakTime;
-    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day, rules::kBuiltInLimits);
 }
 
 class ImportCommandTest : public testing::Test {
@@ -376,6 +377,27 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
                     QStringLiteral("--month"), QStringLiteral("1"), QStringLiteral("--summary")});
     ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
     EXPECT_TRUE(summary.out.startsWith(QStringLiteral("timmar\t8.00\n"))) << summary.out.toStdString();
+}
+
+// A schedule's "22:00,06:00" is a night shift: stored to the next morning, and the line of
+// that day says so.
+TEST_F(ImportCommandTest, AnEndBeforeTheStartImportsAsTheNextMorningAndIsSaid) {
+    const QString csv = data_.filePath(QStringLiteral("natt.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("datum,starttid,sluttid\n2026-03-05,22:00,06:00\n");
+    }
+    const Outcome run = RunProgram(Import(csv, 6));
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("2026-03-05 importerad")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("sluttiden 06:00 ligger före starttiden 22:00: "
+                                                "passet slutar nästa morgon, 30:00")))
+        << run.out.toStdString();
+    const store::TDayEntry& day = store::DayEntry(*Load(6), 2026, 3, 5);
+    EXPECT_EQ(day.StartTime, Clock(22));
+    EXPECT_EQ(day.EndTime, Clock(30));
+    EXPECT_EQ(day.ObNight, Clock(8)) << "paid as the night it is";
 }
 
 } // namespace

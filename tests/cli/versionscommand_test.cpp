@@ -93,7 +93,8 @@ TEST_F(VersionsCommandTest, FiveSavesListedAndTheSecondRestoredAndThatRestoreTak
     const QByteArray before = ReadFile(Folder() + "pel_vik3.dat");
     const Outcome restored = Run({"--restore", Listed(times_[1])});
     ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
-    EXPECT_TRUE(restored.out.startsWith(QString::fromUtf8("Återställde "))) << restored.out.toStdString();
+    EXPECT_TRUE(restored.out.startsWith(QString::fromUtf8("Återställde ")))
+        << restored.out.toStdString();
     EXPECT_EQ(ReadFile(DataFile()), saves_[1]) << "byte for byte the second save";
 
     // The file the restore replaced (the sixth save) is a version of its own now.
@@ -141,8 +142,8 @@ TEST_F(VersionsCommandTest, RefusalsSayWhyAndChangeNothing) {
         ASSERT_TRUE(store_.SavePerson().Ok());
     }
     const QByteArray file = ReadFile(DataFile());
-    const QString damaged = store::VersionFolder(Folder()) +
-                            store::VersionFileName("pel_vik3.dat", At(20, 8));
+    const QString damaged =
+        store::VersionFolder(Folder()) + store::VersionFileName("pel_vik3.dat", At(20, 8));
     {
         QFile out(damaged);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -157,10 +158,12 @@ TEST_F(VersionsCommandTest, RefusalsSayWhyAndChangeNothing) {
         {"a time too short", {"--restore", "2026-12-02"}, "ska skrivas som i --versions"},
         {"two versions in the minute", {"--restore", "2026-12-09T09:00"}, "passar flera versioner"},
         {"not a whole record", {"--restore", Listed(At(20, 8))}, "inte en hel datafil"},
-        {"a year without a month", {"--restore", Listed(times_[1]), "--year", "2026"},
+        {"a year without a month",
+         {"--restore", Listed(times_[1]), "--year", "2026"},
          "både --year"},
-        {"a year before the first", {"--restore", Listed(times_[1]), "--year", "2017",
-                                     "--month", "1"}, "Året måste"},
+        {"a year before the first",
+         {"--restore", Listed(times_[1]), "--year", "2017", "--month", "1"},
+         "Året måste"},
         {"both modes", {"--versions", "--restore", Listed(times_[1])}, "bara ett av"},
         {"another mode's option", {"--versions", "--summary"}, "--summary hör inte till"},
     };
@@ -173,7 +176,8 @@ TEST_F(VersionsCommandTest, RefusalsSayWhyAndChangeNothing) {
         EXPECT_EQ(ReadFile(DataFile()), file);
     }
     const Outcome listed = Run({"--versions"});
-    EXPECT_TRUE(listed.out.contains(Listed(At(20, 8)) + "\tpel_vik3.dat\tinte en hel datafil (100 byte)"))
+    EXPECT_TRUE(
+        listed.out.contains(Listed(At(20, 8)) + "\tpel_vik3.dat\tinte en hel datafil (100 byte)"))
         << listed.out.toStdString();
 
     const Outcome none = RunProgram({"--data-dir", Folder(), "--person", "4", "--versions"});

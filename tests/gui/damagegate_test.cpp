@@ -59,7 +59,7 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     const QString sentence =
         QStringLiteral("Datafilen %1 är skadad den 2026-04-11 i kolumnen obvard: det sparade "
                        "värdet 4294967295 sekunder är orimligt (och 1 skadat värde till); visa "
-                       "april 2026 i fönstret och välj ”rensa”, så räknas månaden igen.")
+                       "april 2026 i fönstret, välj ”rensa” och spara, så räknas månaden igen.")
             .arg(DataFile(0));
     // Told when the month is shown, with the repair on offer.
     ASSERT_EQ(dialogs_->problems, QStringList{sentence});
@@ -124,6 +124,10 @@ TEST_F(DamageGateTest, ADamagedRateShowsAsDamagedAndTakesANewOne) {
     EXPECT_TRUE(dialogs_->problems[0].contains(QStringLiteral("i fältet timlön")))
         << dialogs_->problems[0].toStdString();
     EXPECT_TRUE(dialogs_->repairs.isEmpty()); // typed over, not cleared
+    // Told once for the person, not again with every month shown.
+    ShowMonth(2026, 5);
+    ShowMonth(2026, 4);
+    EXPECT_EQ(dialogs_->problems.size(), 1);
     Press(Ui().BitBtn3);
     EXPECT_EQ(dialogs_->problems.size(), 2);
     EXPECT_TRUE(Ui().LabeledEdit9->text().isEmpty());

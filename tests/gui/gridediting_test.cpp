@@ -4,7 +4,9 @@
 
 #include "tests/gui/windowfixture.h"
 
+#include "app/gridcolumns.h"
 #include "pay/summary.h"
+#include "report/appinfo.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/defaults.h"
@@ -30,33 +32,6 @@ protected:
         record.Month = 9;
         return record;
     }
-
-    void WriteFile(const store::TPersonData& record, int person = 0) {
-        ASSERT_TRUE(QDir().mkpath(dataHome_.path() + QStringLiteral("/skiftora64")));
-        QFile file(DataFile(person));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(reinterpret_cast<const char*>(&record), sizeof record),
-                  static_cast<qint64>(sizeof record));
-    }
-
-    QByteArray FileBytes(int person = 0) {
-        QFile file(DataFile(person));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    }
-
-    static TDayEntry& Day(int year, int month, int day) {
-        return store::DayEntry(store::PersonRecord(), year, month, day);
-    }
-
-    QLineEdit* Editor() {
-        return qobject_cast<QLineEdit*>(Grid().indexWidget(Grid().currentIndex()));
-    }
-
-    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        ASSERT_NE(Editor(), nullptr);
-        QTest::keyClick(Editor(), key, modifiers);
-    }
 };
 
 // Wednesday 12 September 2018: a night shift 22:00 to 06:00 next morning with a half-hour
@@ -73,7 +48,7 @@ store::TPersonData NightShiftRecord() {
     night.StartTime = 22 * 3600;
     night.EndTime = 30 * 3600;
     night.BreakTime = 1800;
-    rules::SplitDayOf(2018, 9, 12, night);
+    rules::SplitDayOf(2018, 9, 12, night, rules::kBuiltInLimits);
     TDayEntry& odd = store::DayEntry(record, 2018, 9, 13);
     odd.StartTime = 27015;
     odd.EndTime = 26 * 3600 + 39 * 60;
@@ -163,7 +138,7 @@ TEST_F(GridEditingTest, CorrectingANightShiftsStartKeepsItsEnd) {
     Key(Qt::Key_Tab, Qt::ShiftModifier);
     TDayEntry expected = store::DayEntry(NightShiftRecord(), 2018, 9, 12);
     expected.StartTime = 21 * 3600;
-    rules::SplitDayOf(2018, 9, 12, expected);
+    rules::SplitDayOf(2018, 9, 12, expected, rules::kBuiltInLimits);
     const TDayEntry& day = Day(2018, 9, 12);
     EXPECT_EQ(day.EndTime, 30u * 3600);
     EXPECT_EQ(std::memcmp(&day, &expected, sizeof day), 0);
@@ -184,16 +159,25 @@ TEST_F(GridEditingTest, TypedTimesAreStoredOrRefusedWithASentence) {
         bool refused;
     };
     const Case cases[] = {
-        {"four digits are a clock time", 1, "0730", &TDayEntry::StartTime, 27000, "07:30", false},
+        {"four digits are a clock time", 1, "0730", &TDayEntry::StartTime, 27000, "0730", false},
+        {"three digits: one of hours", 1, "730", &TDayEntry::StartTime, 27000, "730", false},
+        {"one digit: whole hours", 1, "7", &TDayEntry::StartTime, 25200, "7", false},
+        {"a point between hours and minutes", 1, "7.30", &TDayEntry::StartTime, 27000, "7.30",
+         false},
         {"a colon typed by hand", 1, "7:30", &TDayEntry::StartTime, 27000, "7:30", false},
         {"an end past midnight", 2, "30:00", &TDayEntry::EndTime, 108000, "30:00", false},
+        {"four digits past midnight", 2, "3000", &TDayEntry::EndTime, 108000, "3000", false},
         {"minutes of 60 or more", 2, "25:99", &TDayEntry::EndTime, 0, "25:99", true},
+        {"no start after its own day", 1, "2400", &TDayEntry::StartTime, 0, "2400", true},
+        {"no end two days on", 2, "48:00", &TDayEntry::EndTime, 0, "48:00", true},
         {"a minus sign never gets in", 1, "-7:30", &TDayEntry::StartTime, 27000, "7:30", false},
-        {"a letter never gets in", 3, "0a030", &TDayEntry::BreakTime, 1800, "00:30", false},
+        {"a letter never gets in", 3, "0a030", &TDayEntry::BreakTime, 1800, "0030", false},
         {"hours with a decimal comma", 5, "1,5", &TDayEntry::OvertimeSingle, 5400, "1,5", false},
         {"hours with a decimal point", 6, "7.5", &TDayEntry::OvertimeQualified, 27000, "7.5",
          false},
-        {"130 hours are no day's overtime", 5, "130", &TDayEntry::OvertimeSingle, 0, "130", true},
+        {"the old mask's four digits", 5, "0150", &TDayEntry::OvertimeSingle, 5400, "0150", false},
+        {"25 hours are no day's overtime", 5, "25", &TDayEntry::OvertimeSingle, 0, "25", true},
+        {"more than two decimals", 6, "1.555", &TDayEntry::OvertimeQualified, 0, "1.555", true},
         {"two decimal points never get in", 6, "1.2.5", &TDayEntry::OvertimeQualified, 4500, "1.25",
          false},
     };
@@ -213,7 +197,7 @@ TEST_F(GridEditingTest, TypedTimesAreStoredOrRefusedWithASentence) {
         // Named at once, and again when the cell is to be left; the cell is not left.
         EXPECT_TRUE(label.contains(QStringLiteral("%1 september 2018").arg(row)))
             << label.toStdString();
-        EXPECT_TRUE(label.contains(QString::fromUtf8(c.col == 2 ? "sluttid" : "ötenkel")))
+        EXPECT_TRUE(label.contains(QString::fromUtf8(app::ColumnAt(c.col).name)))
             << label.toStdString();
         Key(Qt::Key_Tab);
         EXPECT_EQ(Grid().Col(), c.col);
@@ -226,17 +210,17 @@ TEST_F(GridEditingTest, TypedTimesAreStoredOrRefusedWithASentence) {
         Grid().setFocus();
         Key(Qt::Key_Escape);
         EXPECT_TRUE(Ui().ProblemLabel->text().isEmpty());
-        EXPECT_EQ(Editor()->text(), QString::fromUtf8(c.col == 2 ? "00:00" : "00.00"))
+        EXPECT_EQ(Editor()->text(), QString::fromUtf8(c.col <= 3 ? "00:00" : "00.00"))
             << "Escape shows the stored value again";
         Key(Qt::Key_Tab);
         EXPECT_NE(Grid().Col(), c.col) << "after Escape the cell can be left";
     }
     // A stray letter over a selected time leaves the time alone.
-    ClickCell(2, 4);
+    ClickCell(2, 7);
     ASSERT_TRUE(Editor()->hasSelectedText());
     QTest::keyClicks(Editor(), QStringLiteral("x-"));
     EXPECT_EQ(Editor()->text(), QStringLiteral("30:00"));
-    EXPECT_EQ(Day(2018, 9, 4).EndTime, 108000u);
+    EXPECT_EQ(Day(2018, 9, 7).EndTime, 108000u);
     EXPECT_TRUE(errors_.isEmpty()) << "no framework text: " << errors_.join(u'\n').toStdString();
 }
 
@@ -360,7 +344,8 @@ TEST_F(GridEditingTest, MonthBoxTakesAPrefixOrRefuses) {
         QTest::keyClick(&typed, Qt::Key_Return);
         EXPECT_EQ(store::PersonRecord().Month, c.month);
         EXPECT_EQ(Ui().ComboBox1->ItemIndex(), static_cast<int>(c.month) - 1);
-        EXPECT_EQ(dialogs_->problems.size(), problems + (c.refused ? 1 : 0));
+        EXPECT_EQ(dialogs_->problems.size(), problems) << "said on the problem line";
+        EXPECT_EQ(Ui().ProblemLabel->text().contains(QStringLiteral("finns inte")), c.refused);
     }
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
     const QByteArray saved = FileBytes();
@@ -383,8 +368,7 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     QTest::keyClick(&year, Qt::Key_Return);
     EXPECT_EQ(store::PersonRecord().Year, 2026u);
     EXPECT_EQ(year.text(), QStringLiteral("2026"));
-    ASSERT_EQ(dialogs_->problems.size(), 1);
-    EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("2035")));
+    EXPECT_TRUE(Ui().ProblemLabel->text().contains(QStringLiteral("2035")));
 }
 
 TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
@@ -442,7 +426,8 @@ TEST_F(GridEditingTest, FiguresAndTaxLabelNeverStale) {
     EXPECT_EQ(Ui().UpDown3->Position(), app::kMaxTaxPercent);
     EXPECT_EQ(Ui().LabeledEdit13->LabelText(), QStringLiteral("månadslön 99% skatt"));
     EXPECT_TRUE(window_->windowTitle().startsWith(
-        QStringLiteral("Skiftora (2024-01-30) – person 1 – september 2018")))
+        QStringLiteral("Skiftora (%1) – person 1 – september 2018")
+            .arg(QString::fromUtf8(app::kVersionDate))))
         << window_->windowTitle().toStdString();
 }
 
@@ -553,7 +538,8 @@ TEST_F(GridEditingTest, APersonWithoutAFileOpensOnTodaysMonth) {
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("Mars"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2026"));
     EXPECT_FALSE(window_->isWindowModified());
-    EXPECT_GE(window_->minimumWidth(), 760);
+    EXPECT_EQ(Grid().Row(), 10) << "the cursor on today's start";
+    EXPECT_EQ(Grid().Col(), 1);
 }
 
 } // namespace

@@ -7,10 +7,13 @@
 #include "schedule/schedulefile.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
+#include "timetext/exacttext.h"
 #include "ui_pelvikdlg.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,8 +38,8 @@ struct QuietDialogs : app::UserDialogs {
     bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
     void Inform(QWidget*, const QString&) override {}
-    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
-    QString AskPdfFileName(QWidget*, const QString&) override { return {}; }
+    bool RunPrintDialog(QWidget*, QPrinter&, const QString&) override { return false; }
+    QString AskPdfFileName(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 // Picks a file and answers the preview, remembering what it was shown.
@@ -94,7 +97,7 @@ protected:
 };
 
 TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
-    EXPECT_EQ(window_->Controls().ImportButton->text(), QStringLiteral("importera"));
+    EXPECT_EQ(window_->Controls().ImportButton->text(), QStringLiteral("&importera"));
     import_->file = Fixture("march2026.ics");
     import_->answer = std::set<QDate>{};
     ClickImport();
@@ -109,6 +112,16 @@ TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
     EXPECT_EQ(Day(3, 5).StartTime, Clock(8)); // kept
     EXPECT_EQ(Day(3, 5).ObNight, 0u);
     EXPECT_EQ(Day(3, 20).EndTime, 0u); // the all-day event
+    // The window says what happened and shows the first day put in, from September 2018.
+    const Ui::TPelvikDlg& ui = window_->Controls();
+    EXPECT_EQ(ui.ProblemLabel->text(),
+              QStringLiteral("Importen lade in 6 dagar, den första 2026-03-02; ångra med Ctrl+Z. "
+                             "Inget är sparat förrän du trycker på \"spara\"."));
+    EXPECT_EQ(ui.UpDown1->Position(), 2026);
+    EXPECT_EQ(ui.ComboBox1->currentIndex(), 2);
+    EXPECT_EQ(ui.StringGrid1->Row(), 2);
+    EXPECT_EQ(ui.StringGrid1->Col(), 1);
+    EXPECT_EQ(ui.StringGrid1->Cell(1, 2), QStringLiteral("07:00"));
 
     import_->answer = std::set<QDate>{QDate(2026, 3, 5)};
     ClickImport();
@@ -143,7 +156,8 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     record->Day(2026, 3, 2).BreakTime = Clock(0, 30);
     const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("march2026.ics"));
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *read.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
 
     app::ImportDialog dialog(QStringLiteral("schema.ics"), plan);
     QTableWidget& table = dialog.Table();
@@ -153,22 +167,112 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     EXPECT_EQ(text(0, 5), QStringLiteral("00:30 (behålls)"));
     EXPECT_EQ(text(1, 1), QStringLiteral("2026-03-05"));
     EXPECT_EQ(text(1, 4), QStringLiteral("30:00"));
-    EXPECT_TRUE(text(1, 7).startsWith(QStringLiteral("har redan 08:00–16:00")));
-    EXPECT_TRUE(text(6, 7).contains(QStringLiteral("klockan ställdes fram")));
+    EXPECT_TRUE(text(1, 10).startsWith(QStringLiteral("har redan 08:00–16:00")));
+    EXPECT_TRUE(text(6, 10).contains(QStringLiteral("klockan ställdes fram")));
     for (int row = 0; row < table.rowCount(); ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(table.item(row, 0)->flags().testFlag(Qt::ItemIsUserCheckable), row == 1);
     }
 
     EXPECT_TRUE(dialog.ReplacedDates().empty());
+    EXPECT_TRUE(dialog.Heading().startsWith(QStringLiteral("Schemat schema.ics skriver 6 dagar: 6 "
+                                                           "fylls i. 1 dag har redan")))
+        << dialog.Heading().toStdString();
     dialog.ReplaceAll().setChecked(true);
     EXPECT_EQ(dialog.ReplacedDates(), std::set<QDate>{QDate(2026, 3, 5)});
+    EXPECT_TRUE(dialog.Heading().startsWith(
+        QStringLiteral("Schemat schema.ics skriver 7 dagar: 6 fylls i och 1 ersätts. Timtid")))
+        << dialog.Heading().toStdString();
     dialog.ReplaceAll().setChecked(false);
     EXPECT_TRUE(dialog.ReplacedDates().empty());
     table.item(1, 0)->setCheckState(Qt::Checked);
-    EXPECT_TRUE(text(1, 7).startsWith(QStringLiteral("ersätter 08:00–16:00")));
+    EXPECT_TRUE(text(1, 10).startsWith(QStringLiteral("ersätter 08:00–16:00")));
+    EXPECT_EQ(dialog.WrittenDays(), 7);
     EXPECT_EQ(app::ImportChanges(plan, dialog.ReplacedDates()).size(), 7u);
     EXPECT_EQ(app::ImportChanges(plan, {}).size(), 6u);
+}
+
+// Ticks of single days are the user's: "ersätt alla" on ticks every day, and off again gives
+// back the days as they were ticked one by one.
+TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
+    auto record = std::make_unique<store::TPersonData>();
+    const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("march2026.ics"));
+    ASSERT_TRUE(read.schedule) << read.error.toStdString();
+    // Another shift on three of the days the schedule fills.
+    std::vector<QDate> conflicts;
+    for (const schedule::PlannedDay& day :
+         schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits).days) {
+        if (conflicts.size() < 3 && day.after.EndTime != 0)
+            conflicts.push_back(day.shift.date);
+    }
+    ASSERT_EQ(conflicts.size(), 3u);
+    for (const QDate& date : conflicts) {
+        store::TDayEntry& day = store::DayEntry(*record, date.year(), date.month(), date.day());
+        day.StartTime = Clock(1);
+        day.EndTime = Clock(2);
+    }
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
+    ASSERT_EQ(plan.Count(schedule::DayStatus::Conflict), 3);
+    app::ImportDialog dialog(QStringLiteral("schema.ics"), plan);
+    QTableWidget& table = dialog.Table();
+    const auto rowOf = [&](const QDate& date) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (table.item(row, 1)->text() == date.toString(Qt::ISODate))
+                return row;
+        }
+        return -1;
+    };
+    table.item(rowOf(conflicts[1]), 0)->setCheckState(Qt::Checked);
+    const std::set<QDate> own{conflicts[1]};
+    EXPECT_EQ(dialog.ReplacedDates(), own);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        dialog.ReplaceAll().setChecked(true);
+        EXPECT_EQ(dialog.ReplacedDates().size(), 3u);
+        EXPECT_EQ(dialog.WrittenDays(), plan.Count(schedule::DayStatus::New) + 3);
+        dialog.ReplaceAll().setChecked(false);
+        EXPECT_EQ(dialog.ReplacedDates(), own);
+        EXPECT_EQ(dialog.WrittenDays(), plan.Count(schedule::DayStatus::New) + 1);
+    }
+}
+
+// Every field the import writes is in the preview, overtime and note too, and every column
+// lies within the dialog.
+TEST(ImportDialog, ShowsEveryColumnItWritesWithinTheDialog) {
+    auto record = std::make_unique<store::TPersonData>();
+    const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("export-semicolon.csv"));
+    ASSERT_TRUE(read.schedule) << read.error.toStdString();
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
+    app::ImportDialog dialog(QStringLiteral("export.csv"), plan);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTableWidget& table = dialog.Table();
+    QStringList headings;
+    for (int col = 0; col < table.columnCount(); ++col)
+        headings << table.horizontalHeaderItem(col)->text();
+    EXPECT_EQ(headings, QStringList({"ersätt", "datum", "dag", "starttid", "sluttid", "rast",
+                                     "timtid", "ötenkel", "ötkval", "övrig info", "läge", "från"}));
+    int night = -1;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.item(row, 1)->text() == QStringLiteral("2026-03-03"))
+            night = row;
+    }
+    ASSERT_GE(night, 0);
+    const schedule::PlannedDay& planned = plan.days.at(static_cast<std::size_t>(night));
+    ASSERT_NE(planned.after.OvertimeSingle, 0u);
+    EXPECT_EQ(
+        table.item(night, 7)->text(),
+        timetext::SecondsToExactHoursText(static_cast<std::int32_t>(planned.after.OvertimeSingle)));
+    EXPECT_EQ(table.item(night, 8)->text(),
+              timetext::SecondsToExactHoursText(
+                  static_cast<std::int32_t>(planned.after.OvertimeQualified)));
+    EXPECT_EQ(table.item(night, 9)->text(), QStringLiteral("Byte, \"natt\""));
+    EXPECT_LE(table.horizontalHeader()->length(), table.viewport()->width());
+    for (int col = 0; col < table.columnCount(); ++col)
+        EXPECT_GT(table.columnWidth(col), 0) << col;
+    EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The main window driven through real input events on the offscreen platform.
 
+#include "report/appinfo.h"
 #include "app/pelvikdlg.h"
 #include "pay/summary.h"
 #include "platform/datetime.h"
@@ -49,15 +50,15 @@ QString PdfText(const QString& path) {
 
 TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     Open();
-    EXPECT_EQ(window_->windowTitle(),
-              QStringLiteral("Skiftora (2024-01-30) – person 0 – september 2018[*]"));
+    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Skiftora (%1) – person 0 – september 2018[*]")
+                                          .arg(QString::fromUtf8(app::kVersionDate)));
     EXPECT_FALSE(window_->isWindowModified());
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
-    // Typing at once goes into the first day's start, not into the month box.
+    // Typing at once goes into the start of today (the 15th), not into the month box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0730"));
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 1).StartTime, 27000u);
+    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 15).StartTime, 27000u);
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     const QStringList rates = {Ui().LabeledEdit1->text(), Ui().LabeledEdit2->text(),
@@ -353,6 +354,7 @@ TEST_F(MainWindowTest, DayRowsArePaintedFromTheRecordWithTheirColours) {
     Open();
     // 2 September 2018 is a Sunday, 3 September a Monday.
     Ui().ComboBox1->setFocus();
+    Grid().scrollToTop(); // the window opens with today, the 15th, at the top
     const QImage image = Grid().grab().toImage();
     const auto colourAt = [&](int col, int row) {
         QRect rect = Grid().CellRect(col, row);
@@ -415,6 +417,10 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     QTemporaryDir out;
     dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
     QTest::mouseClick(Ui().BitBtn4, Qt::LeftButton);
+    // Printing to a file offers the file "pdf" offers.
+    EXPECT_TRUE(
+        dialogs_->printPdfPath.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
+        << dialogs_->printPdfPath.toStdString();
     // The page itself, not only a PDF header: the form's title, the month and the stored name.
     const QString page = PdfText(dialogs_->printTo);
     EXPECT_TRUE(page.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")))
@@ -429,6 +435,8 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     EXPECT_TRUE(
         dialogs_->suggestedPdf.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
         << dialogs_->suggestedPdf.toStdString();
+    EXPECT_EQ(dialogs_->pdfTitle, QStringLiteral("Spara tidrapporten som PDF"));
+    EXPECT_EQ(dialogs_->printPdfPath, dialogs_->suggestedPdf);
     const QString exported = PdfText(dialogs_->pdfTo);
     EXPECT_TRUE(exported.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")))
         << exported.toStdString();

@@ -75,7 +75,8 @@ TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(app::SavedAtText(rows[0].version), "2018-09-15 09:00:00");
     ASSERT_EQ(rows[0].changes.size(), 1u);
-    EXPECT_EQ(app::MonthChangeText(rows[0].changes[0]), QString::fromUtf8("2018-09: 8.00 h då, 6.00 h nu"));
+    EXPECT_EQ(app::MonthChangeText(rows[0].changes[0]),
+              QString::fromUtf8("2018-09: 8.00 h då, 6.00 h nu"));
 
     EXPECT_EQ(Day(3).StartTime, 7u * 3600) << "the version's start";
     EXPECT_EQ(store::PersonRecord().Year, 2018u) << "the restored month is on view";
@@ -162,14 +163,15 @@ TEST_F(VersionsWindowTest, TheDialogListsTheVersionsAndIsWorkedByKeys) {
     ASSERT_NO_FATAL_FAILURE(SaveAt(11)); // the same bytes once more: one more version
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 5, "10:00")); // unsaved: differs from both
 
-    const std::vector<app::VersionRow> rows = app::VersionRowsOf(
-        store::DataFolder(), store::CurrentFileName(), store::PersonRecord());
+    const std::vector<app::VersionRow> rows =
+        app::VersionRowsOf(store::DataFolder(), store::CurrentFileName(), store::PersonRecord());
     app::VersionsDialog dialog(rows, store::VersionFolder(store::DataFolder()), window_.get());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_EQ(dialog.List().topLevelItemCount(), 2);
     EXPECT_EQ(dialog.List().topLevelItem(0)->text(0), "2018-09-15 10:00:00");
-    EXPECT_EQ(dialog.List().topLevelItem(0)->text(1), QString::fromUtf8("2018–2030 (pel_vik0.dat)"));
+    EXPECT_EQ(dialog.List().topLevelItem(0)->text(1),
+              QString::fromUtf8("2018–2030 (pel_vik0.dat)"));
     EXPECT_EQ(dialog.List().topLevelItem(0)->text(2),
               QString::fromUtf8("2019-01: 1.00 h då, 1.00 h nu"));
     EXPECT_EQ(dialog.List().topLevelItem(1)->text(2),

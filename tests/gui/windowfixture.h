@@ -63,18 +63,22 @@ struct ScriptedDialogs : app::UserDialogs {
     }
     bool repairAnswer = false;
     QStringList repairs;
-    bool RunPrintDialog(QWidget*, QPrinter& printer) override {
+    bool RunPrintDialog(QWidget*, QPrinter& printer, const QString& pdfPath) override {
+        printPdfPath = pdfPath;
         // "Print to file", as the dialog offers on a machine without printers.
         printer.setOutputFileName(printTo);
         return !printTo.isEmpty();
     }
-    QString AskPdfFileName(QWidget*, const QString& suggested) override {
+    QString AskPdfFileName(QWidget*, const QString& title, const QString& suggested) override {
+        pdfTitle = title;
         suggestedPdf = suggested;
         return pdfTo;
     }
 
     QStringList notices;
     QString printTo;
+    QString printPdfPath; // the PDF file the print dialog was to offer
+    QString pdfTitle;
     QString pdfTo;
     QString suggestedPdf;
 };
@@ -153,6 +157,34 @@ protected:
         for (int item = months.currentIndex(); item > month - 1; --item)
             QTest::keyClick(&months, Qt::Key_Up);
         ASSERT_EQ(store::PersonRecord().Month, static_cast<std::uint32_t>(month));
+    }
+
+    void WriteFile(const store::TPersonData& record, int person = 0) {
+        ASSERT_TRUE(QDir().mkpath(dataHome_.path() + QStringLiteral("/skiftora64")));
+        QFile file(DataFile(person));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(reinterpret_cast<const char*>(&record), sizeof record),
+                  static_cast<qint64>(sizeof record));
+    }
+
+    QByteArray FileBytes(int person = 0) {
+        QFile file(DataFile(person));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+
+    static store::TDayEntry& Day(int year, int month, int day) {
+        return store::DayEntry(store::PersonRecord(), year, month, day);
+    }
+
+    // The grid's open editor, on the current cell.
+    QLineEdit* Editor() {
+        return qobject_cast<QLineEdit*>(Grid().indexWidget(Grid().currentIndex()));
+    }
+
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        ASSERT_NE(Editor(), nullptr);
+        QTest::keyClick(Editor(), key, modifiers);
     }
 
     QTemporaryDir dataHome_;

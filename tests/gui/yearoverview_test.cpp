@@ -44,14 +44,16 @@ struct ScriptedDialogs : app::UserDialogs {
     bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override { return false; }
     void ShowProblem(QWidget*, const QString& message) override { problems << message; }
     void Inform(QWidget*, const QString& message) override { notices << message; }
-    bool RunPrintDialog(QWidget*, QPrinter&) override { return false; }
-    QString AskPdfFileName(QWidget*, const QString& suggested) override {
+    bool RunPrintDialog(QWidget*, QPrinter&, const QString&) override { return false; }
+    QString AskPdfFileName(QWidget*, const QString& title, const QString& suggested) override {
+        pdfTitle = title;
         suggestedPdf = suggested;
         return pdfTo;
     }
 
     QStringList problems;
     QStringList notices;
+    QString pdfTitle;
     QString pdfTo;
     QString suggestedPdf;
 };
@@ -183,10 +185,11 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
 
     QTableWidget& table = overview->Table();
     ASSERT_EQ(table.rowCount(), 13);
-    ASSERT_EQ(table.columnCount(), 8);
+    ASSERT_EQ(table.columnCount(), 11);
     EXPECT_EQ(table.horizontalHeaderItem(0)->text(), QStringLiteral("Månad"));
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), QStringLiteral("timmar"));
-    EXPECT_EQ(table.horizontalHeaderItem(7)->text(), QStringLiteral("netto 32% skatt"));
+    EXPECT_EQ(table.horizontalHeaderItem(6)->text(), QStringLiteral("öt enkel"));
+    EXPECT_EQ(table.horizontalHeaderItem(10)->text(), QStringLiteral("netto 32% skatt"));
 
     // Every month by name, each with the month summary's figures, none of them empty.
     for (int month = 1; month <= 12; ++month) {
@@ -210,7 +213,8 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     EXPECT_EQ(Row(*PressYear(), 3).mid(1, 1), QStringList{Ui().LabeledEdit5->text()});
     app::YearOverview* again = window_->findChild<app::YearOverview*>();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Row(*again, 3)[7], Ui().LabeledEdit13->text());
+    EXPECT_EQ(Row(*again, 3)[9], Ui().GrossPayEdit->text());
+    EXPECT_EQ(Row(*again, 3)[10], Ui().LabeledEdit13->text());
     EXPECT_EQ(store::DayEntry(store::PersonRecord(), kYear, 4, 1).EndTime, Clock(20));
 
     // Looking saves nothing and leaves the month on view.
@@ -248,6 +252,7 @@ TEST_F(YearOverviewTest, PdfSavesOneLandscapePageWithEveryMonth) {
 
     EXPECT_TRUE(dialogs_->suggestedPdf.endsWith(QStringLiteral("/arsoversikt-2026-anna-berg.pdf")))
         << dialogs_->suggestedPdf.toStdString();
+    EXPECT_EQ(dialogs_->pdfTitle, QStringLiteral("Spara årsöversikten som PDF"));
     EXPECT_EQ(dialogs_->notices,
               QStringList{QStringLiteral("Årsöversikten sparades i %1.").arg(dialogs_->pdfTo)});
     const QString info = RunTool(QStringLiteral("pdfinfo"), {dialogs_->pdfTo});
@@ -279,8 +284,8 @@ TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
     // The damage gate's sentence, as "summera" and the command line give it.
     EXPECT_TRUE(dialogs_->problems[0].endsWith(
         QStringLiteral("pel_vik0.dat är skadad den 2026-07-09 i kolumnen sluttid: det sparade "
-                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret och "
-                       "välj ”rensa dagen”, så räknas månaden igen.")))
+                       "värdet 2147483648 sekunder är orimligt; visa juli 2026 i fönstret, välj "
+                       "”rensa dagen” och spara, så räknas månaden igen.")))
         << dialogs_->problems[0].toStdString();
 
     // A year the file does not hold, as a damaged file can leave on view: nothing at all.

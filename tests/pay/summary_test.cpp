@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -131,6 +132,133 @@ TEST(ComputeSummary, DamagedDayOrImpossibleTaxRaises) {
 TEST(NetPayLabel, NamesTheTaxActuallyUsed) {
     EXPECT_EQ(app::NetPayLabel(0), "månadslön 0% skatt");
     EXPECT_EQ(app::NetPayLabel(32), "månadslön 32% skatt");
+}
+
+} // namespace
+
+namespace {
+
+rules::PayRules OvertimeRates(long double single, long double qualified) {
+    rules::PayRules payRules;
+    payRules.overtimeSingleRate = single;
+    payRules.overtimeQualifiedRate = qualified;
+    return payRules;
+}
+
+// Overtime hours from the days' "ötenkel" and "ötkval", priced at the person's two rates to
+// the öre, and the gross and net pay that follow. 2026-03: Tuesday the 3rd 07:00-15:00.
+TEST(ComputeSummary, OvertimeIsSummedAndPricedToTheOre) {
+    struct Case {
+        const char* name;
+        std::uint32_t single, qualified; // seconds, over two days
+        long double singleRate, qualifiedRate;
+        std::array<const char*, app::kOvertimeFigureCount> texts; // hours, hours, pay, pay, gross
+        int tax;
+        const char* net;
+    };
+    const Case cases[] = {
+        {"the worked example",
+         Clock(3, 30),
+         Clock(2),
+         200.50L,
+         250,
+         {"3.50", "2.00", "701.75", "500.00", "2201.75"},
+         25,
+         "1651.31"},
+        {"no overtime rates",
+         Clock(3, 30),
+         Clock(2),
+         0,
+         0,
+         {"3.50", "2.00", "0.00", "0.00", "1000.00"},
+         30,
+         "700.00"},
+        {"no overtime",
+         0,
+         0,
+         200.50L,
+         250,
+         {"0.00", "0.00", "0.00", "0.00", "1000.00"},
+         30,
+         "700.00"},
+        {"minutes and öre",
+         Clock(0, 20),
+         Clock(1, 10),
+         199.99L,
+         0.02L,
+         {"0.33", "1.17", "66.66", "0.02", "1066.69"},
+         30,
+         "746.68"},
+        {"a month of overtime",
+         Clock(160),
+         0,
+         1234.56L,
+         0,
+         {"160.00", "0.00", "197529.60", "0.00", "198529.60"},
+         30,
+         "138970.72"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto record = testrecord::Month(2026, 3);
+        record->HourlyWage = store::Extended80::From(125.0L);
+        SetShift(*record, 3, Clock(7), Clock(15), 0); // 8 h x 125 = 1000.00
+        Day(*record, 3).OvertimeSingle = c.single / 2;
+        Day(*record, 20).OvertimeSingle = c.single - c.single / 2;
+        Day(*record, 31).OvertimeQualified = c.qualified;
+        const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+            *record, false, c.tax, OvertimeRates(c.singleRate, c.qualifiedRate));
+        ASSERT_TRUE(summary.has_value());
+        const auto texts = app::OvertimeTexts(*summary);
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i], QString::fromUtf8(c.texts[i])) << i;
+        EXPECT_EQ(app::SummaryTexts(*summary)[10], QString::fromUtf8(c.net));
+        EXPECT_EQ(app::SummaryTexts(*summary)[5], QStringLiteral("1000.00"));
+    }
+}
+
+// The built-in rules (overtime rates 0, the agreement's holiday-pay factor) give every figure
+// to the last bit as the summary always gave it, overtime hours in the days or not.
+TEST(ComputeSummary, TheBuiltInRulesChangeNoBitOfTheElevenFigures) {
+    auto record = testrecord::Month(2026, 4);
+    record->HourlyWage = store::Extended80::From(135.23L);
+    record->ObWeekdayRate = store::Extended80::From(19.40L);
+    record->ObNightRate = store::Extended80::From(39.50L);
+    SetShift(*record, 14, Clock(14), Clock(23, 10), Clock(0, 30));
+    SetShift(*record, 15, Clock(7), Clock(15, 20), Clock(0, 45));
+    Day(*record, 14).ObWeekday = Clock(4);
+    Day(*record, 14).ObNight = Clock(1, 10);
+    Day(*record, 14).OvertimeSingle = Clock(1, 17);
+    Day(*record, 15).OvertimeQualified = Clock(2, 3);
+    for (const bool holidayPay : {false, true}) {
+        SCOPED_TRACE(holidayPay);
+        const app::MonthSummary s = app::ComputeSummary(*record, holidayPay, 31).value();
+        // What the summary computed before it knew of overtime, written out.
+        const long double hours = (Clock(8, 40) + Clock(7, 35)) / 3600.0L;
+        const long double base = hours * store::Extended80::From(135.23L).Value();
+        const long double weekday = Clock(4) / 3600.0L * store::Extended80::From(19.40L).Value();
+        const long double night = Clock(1, 10) / 3600.0L * store::Extended80::From(39.50L).Value();
+        const long double total =
+            (holidayPay ? base * 1.1239536L : base) + weekday + night + 0.0L + 0.0L;
+        const long double net = total * (69 / 100.0L);
+        EXPECT_EQ(std::memcmp(&s.basePay, &base, 10), 0);
+        EXPECT_EQ(std::memcmp(&s.grossPay, &total, 10), 0);
+        EXPECT_EQ(std::memcmp(&s.netPay, &net, 10), 0);
+        EXPECT_EQ(s.overtimeSinglePay, 0.0L);
+        EXPECT_EQ(app::OvertimeTexts(s)[0], QStringLiteral("1.28"));
+    }
+}
+
+// Another holiday-pay percentage reaches the net pay only, as the built-in one does.
+TEST(ComputeSummary, TheHolidayPayPercentageIsThePersons) {
+    auto record = testrecord::Month(2026, 4);
+    record->HourlyWage = store::Extended80::From(100.0L);
+    SetShift(*record, 14, Clock(7), Clock(17), 0); // 10 h: 1000.00
+    rules::PayRules thirteen;
+    thirteen.holidayPay = 13 * rules::kHolidayPayUnitsPerPercent;
+    const app::MonthSummary s = app::ComputeSummary(*record, true, 0, thirteen).value();
+    EXPECT_EQ(app::SummaryTexts(s)[5], QStringLiteral("1000.00"));
+    EXPECT_EQ(app::SummaryTexts(s)[10], QStringLiteral("1130.00"));
 }
 
 } // namespace

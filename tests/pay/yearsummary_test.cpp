@@ -1,5 +1,5 @@
 // The year summary: every month exactly as the month summary computes it, the total of the
-// months' unrounded figures, the tab-separated year table, and a record left as it was.
+// months' figures as printed, the tab-separated year table, and a record left as it was.
 // Linked against the summary library alone, which needs no widgets.
 
 #include "pay/summary.h"
@@ -111,36 +111,61 @@ TEST(ComputeYearSummary, EveryMonthIsTheMonthSummaryExactly) {
     }
 }
 
-TEST(ComputeYearSummary, TotalAddsTheMonthsUnroundedFigures) {
+// A figure's text in whole hundredths, as someone adding the printed rows reads it.
+qint64 Hundredths(const QString& text) {
+    bool isNumber = false;
+    const qint64 value = QString(text).remove(QLatin1Char('.')).toLongLong(&isNumber);
+    EXPECT_TRUE(isNumber) << text.toStdString();
+    return value;
+}
+
+// Every total is the sum of the twelve texts above it, to the öre, in every figure; in this
+// year the unrounded figures add up to another total in some of them.
+TEST(ComputeYearSummary, TotalFootsWithThePrintedMonths) {
     const auto record = WorkedYear();
+    for (const Terms& terms : kTerms) {
+        SCOPED_TRACE(testing::Message()
+                     << "holiday pay " << terms.holidayPay << ", tax " << terms.tax);
+        const auto year = app::ComputeYearSummary(*record, kYear, terms.holidayPay, terms.tax);
+        ASSERT_TRUE(year.has_value());
+        int differsFromUnrounded = 0;
+        for (const Figure& figure : kFigures) {
+            SCOPED_TRACE(figure.name);
+            qint64 printed = 0;
+            long double unrounded = 0;
+            for (const app::MonthSummary& month : year->months) {
+                printed += Hundredths(app::FigureText(month.*figure.member));
+                unrounded += month.*figure.member;
+            }
+            EXPECT_EQ(Hundredths(app::FigureText(year->total.*figure.member)), printed);
+            if (app::FigureText(unrounded) != app::FigureText(year->total.*figure.member))
+                ++differsFromUnrounded;
+        }
+        EXPECT_GT(differsFromUnrounded, 0) << "the year proves nothing about rounding";
+        EXPECT_EQ(year->total.taxPercent, terms.tax);
+    }
     const auto year = app::ComputeYearSummary(*record, kYear, true, 31);
     ASSERT_TRUE(year.has_value());
-    for (const Figure& figure : kFigures) {
-        SCOPED_TRACE(figure.name);
-        long double sum = 0;
-        for (const app::MonthSummary& month : year->months)
-            sum += month.*figure.member;
-        EXPECT_EQ(year->total.*figure.member, sum);
-    }
-    EXPECT_EQ(year->total.taxPercent, 31);
     // Every class was worked in the year.
     for (const auto member :
          {&app::MonthSummary::obWeekdayHours, &app::MonthSummary::obNightHours,
           &app::MonthSummary::obWeekendHours, &app::MonthSummary::obMajorHolidayHours})
         EXPECT_GT(year->total.*member, 0.0L);
 
-    // The worked hours from the days themselves: every shift of 2026 and nothing else.
+    // The worked hours from the days themselves: every shift of 2026 and nothing else, to
+    // within the months' rounding to hundredths.
     long double seconds = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 1; day <= 31; ++day)
             seconds += rules::CountedWorkingTime(store::DayEntry(*record, kYear, month, day));
     }
-    EXPECT_NEAR(static_cast<double>(year->total.hours), static_cast<double>(seconds / 3600), 1e-9);
+    EXPECT_NEAR(static_cast<double>(year->total.hours), static_cast<double>(seconds / 3600),
+                12 * 0.005);
 }
 
-// Twelve months of one 7 h 20 min shift each: every month reads 7.33, the year 88.00 hours
-// and not the 87.96 of twelve rounded months.
-TEST(ComputeYearSummary, TotalIsRoundedOnceInItsText) {
+// Twelve months of one 7 h 20 min shift each: every month reads 7.33, so the year reads the
+// 87.96 its rows add up to, not the 88.00 of the unrounded hours.
+TEST(ComputeYearSummary, TotalIsTheSumOfTheRoundedMonths) {
     auto record = testrecord::Month(kYear, 1);
     record->HourlyWage = store::Extended80::From(100.0L);
     for (int month = 1; month <= 12; ++month) {
@@ -151,13 +176,16 @@ TEST(ComputeYearSummary, TotalIsRoundedOnceInItsText) {
     }
     const auto year = app::ComputeYearSummary(*record, kYear, false, 30);
     ASSERT_TRUE(year.has_value());
-    for (const app::MonthSummary& month : year->months)
+    for (const app::MonthSummary& month : year->months) {
         EXPECT_EQ(app::SummaryTexts(month)[0], QStringLiteral("7.33"));
+        EXPECT_EQ(app::SummaryTexts(month)[5], QStringLiteral("733.33"));
+        EXPECT_EQ(app::SummaryTexts(month)[10], QStringLiteral("513.33"));
+    }
     const auto total = app::SummaryTexts(year->total);
-    EXPECT_EQ(total[0], QStringLiteral("88.00"));
-    EXPECT_EQ(total[5], QStringLiteral("8800.00"));
-    EXPECT_EQ(total[10], QStringLiteral("6160.00")); // 8800 x 0.70
-    EXPECT_EQ(app::FigureText(year->total.grossPay), QStringLiteral("8800.00"));
+    EXPECT_EQ(total[0], QStringLiteral("87.96"));
+    EXPECT_EQ(total[5], QStringLiteral("8799.96"));
+    EXPECT_EQ(total[10], QStringLiteral("6159.96")); // 12 x 513.33
+    EXPECT_EQ(app::FigureText(year->total.grossPay), QStringLiteral("8799.96"));
 }
 
 TEST(ComputeYearSummary, LeavesTheRecordAsItWas) {
@@ -204,22 +232,26 @@ TEST(YearSummaryTable, HeaderTwelveMonthRowsAndTheTotal) {
     QStringList header = {QStringLiteral("månad")};
     for (const QString& label : app::SummaryLabels(31))
         header << label;
+    for (const QString& label : app::OvertimeLabels())
+        header << label;
     EXPECT_EQ(lines[0].split(QLatin1Char('\t')), header);
-    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("\tmånadslön 31% skatt")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("\tmånadslön 31% skatt\töt enkel\t")));
 
     for (int month = 1; month <= 13; ++month) {
         SCOPED_TRACE(month);
         const QStringList fields = lines[month].split(QLatin1Char('\t'));
-        ASSERT_EQ(fields.size(), 12);
+        ASSERT_EQ(fields.size(), 17);
         const app::MonthSummary& figures =
             month <= 12 ? year->months.at(static_cast<std::size_t>(month - 1)) : year->total;
         EXPECT_EQ(fields[0], month <= 12 ? QString::number(month) : QStringLiteral("summa"));
         const auto texts = app::SummaryTexts(figures);
-        EXPECT_EQ(fields.mid(1), QStringList(texts.begin(), texts.end()));
+        const auto overtime = app::OvertimeTexts(figures);
+        EXPECT_EQ(fields.mid(1), QStringList(texts.begin(), texts.end()) +
+                                     QStringList(overtime.begin(), overtime.end()));
     }
 }
 
-TEST(OverviewColumns, HoursSupplementsGrossAndNet) {
+TEST(OverviewColumns, HoursSupplementsOvertimeGrossAndNet) {
     app::MonthSummary month;
     month.hours = 160.5L;
     month.obWeekdayHours = 10.25L;
@@ -229,11 +261,16 @@ TEST(OverviewColumns, HoursSupplementsGrossAndNet) {
     month.basePay = 1; // not a column
     month.grossPay = 27345.678L;
     month.netPay = 18868.5178L;
-    const std::array<QString, 7> texts = {"160.50", "10.25",    "4.00",    "16.00",
-                                          "8.00",   "27345.68", "18868.52"};
+    month.overtimeSingleHours = 3.5L;
+    month.overtimeQualifiedHours = 2;
+    month.overtimeSinglePay = 701.75L; // only the two added is a column
+    month.overtimePay = 1201.745L;
+    const std::array<QString, 10> texts = {"160.50", "10.25", "4.00",    "16.00",    "8.00",
+                                           "3.50",   "2.00",  "1201.75", "27345.68", "18868.52"};
     EXPECT_EQ(app::OverviewTexts(month), texts);
-    const std::array<QString, 7> headings = {
-        "timmar", "ob vardag", "ob natt", "ob helg", "ob storhelg", "brutto", "netto 32% skatt"};
+    const std::array<QString, 10> headings = {
+        "timmar",   "ob vardag", "ob natt",    "ob helg", "ob storhelg",
+        "öt enkel", "öt kval",   "övertid kr", "brutto",  "netto 32% skatt"};
     EXPECT_EQ(app::OverviewHeadings(32), headings);
     EXPECT_EQ(app::MonthTitle(1), QStringLiteral("Januari"));
     EXPECT_EQ(app::MonthTitle(12), QStringLiteral("December"));

@@ -2,17 +2,101 @@
 // standard buttons that the print, file and message dialogs share, and the print dialog's
 // own texts.
 
+#include "app/userdialogs.h"
 #include "platform/qttranslation.h"
 #include "support/swedishcatalogue.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Every text a user reads in a dialog: its title, labels, group titles, buttons, tabs and the
+// items of its lists.
+QStringList VisibleTexts(const QWidget& dialog) {
+    QStringList texts{dialog.windowTitle()};
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        texts << label->text();
+    for (const QGroupBox* box : dialog.findChildren<QGroupBox*>())
+        texts << box->title();
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        texts << button->text();
+    for (const QTabWidget* tabs : dialog.findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+    }
+    for (const QComboBox* list : dialog.findChildren<QComboBox*>()) {
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+    }
+    for (QString& text : texts)
+        text.remove(QLatin1Char('&'));
+    return texts;
+}
+
+// The English texts of the page set-up and printer properties dialogs, as Qt 6.4 writes them
+// ("OK" is Swedish too; the paper sizes keep their standard names).
+const QSet<QString>& EnglishPageSetupTexts() {
+    static const QSet<QString> english = {
+        QStringLiteral("Page Setup"),
+        QStringLiteral("Printer Properties"),
+        QStringLiteral("Page"),
+        QStringLiteral("Advanced"),
+        QStringLiteral("Job Options"),
+        QStringLiteral("Paper"),
+        QStringLiteral("Page size:"),
+        QStringLiteral("Width:"),
+        QStringLiteral("Height:"),
+        QStringLiteral("Paper source:"),
+        QStringLiteral("Orientation"),
+        QStringLiteral("Portrait"),
+        QStringLiteral("Landscape"),
+        QStringLiteral("Reverse landscape"),
+        QStringLiteral("Reverse portrait"),
+        QStringLiteral("Margins"),
+        QStringLiteral("Page Layout"),
+        QStringLiteral("Page order:"),
+        QStringLiteral("Pages per sheet:"),
+        QStringLiteral("Millimeters (mm)"),
+        QStringLiteral("Inches (in)"),
+        QStringLiteral("Points (pt)"),
+        QStringLiteral("Custom"),
+        QStringLiteral("Cancel"),
+        QStringLiteral("Left to Right, Top to Bottom"),
+        QStringLiteral("Top to Bottom, Left to Right"),
+        QStringLiteral("Job Control"),
+        QStringLiteral("Scheduled printing:"),
+        QStringLiteral("Billing information:"),
+        QStringLiteral("Job priority:"),
+        QStringLiteral("Banner Pages"),
+        QStringLiteral("Print Immediately"),
+        QStringLiteral("There are conflicts in some options. Please fix them."),
+    };
+    return english;
+}
+
+QStringList EnglishIn(const QStringList& texts) {
+    QStringList english;
+    for (const QString& text : texts) {
+        if (EnglishPageSetupTexts().contains(text))
+            english << text;
+    }
+    return english;
+}
 
 TEST(InstallQtSwedish, StandardButtonsAndPrintDialogInSwedish) {
     if (!testsupport::SwedishCatalogueInstalled())
@@ -52,6 +136,75 @@ TEST(InstallQtSwedish, StandardButtonsAndPrintDialogInSwedish) {
     EXPECT_TRUE(buttons.contains(QStringLiteral("Avbryt"))) << buttons.join(u'|').toStdString();
     dialog.hide();
     QCoreApplication::removeTranslator(&translator);
+}
+
+// The page set-up dialog, on its own and as the print dialog's "Egenskaper" opens it for the
+// PDF printer, shows none of its English texts once the translator is installed.
+TEST(InstallQtSwedish, PageSetupDialogHasNoEnglishLabel) {
+    if (!testsupport::SwedishCatalogueInstalled())
+        GTEST_SKIP() << "Qt's Swedish catalogue (qt6-translations-l10n) is not installed";
+    app::QtSwedish translator;
+    ASSERT_TRUE(translator.Install());
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    {
+        QPageSetupDialog dialog(&printer);
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QStringList texts = VisibleTexts(dialog);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Liggande"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Marginaler"))) << texts.join(u'|').toStdString();
+        EXPECT_EQ(EnglishIn(texts), QStringList()) << texts.join(u'|').toStdString();
+    }
+
+    QPrintDialog print(&printer);
+    print.show();
+    QCoreApplication::processEvents();
+    QPushButton* properties = nullptr;
+    for (QPushButton* button : print.findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("&Egenskaper"))
+            properties = button;
+    }
+    ASSERT_NE(properties, nullptr) << VisibleTexts(print).join(u'|').toStdString();
+    QStringList propertyTexts;
+    // The properties dialog runs modally: read it once it is up, then close it.
+    QTimer::singleShot(0, [&propertyTexts] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown == nullptr)
+            return;
+        propertyTexts = VisibleTexts(*shown);
+        shown->close();
+    });
+    properties->click();
+    ASSERT_FALSE(propertyTexts.isEmpty()) << "the properties dialog did not open";
+    EXPECT_TRUE(propertyTexts.contains(QStringLiteral("Sidstorlek:")))
+        << propertyTexts.join(u'|').toStdString();
+    EXPECT_EQ(EnglishIn(propertyTexts), QStringList()) << propertyTexts.join(u'|').toStdString();
+    print.hide();
+    QCoreApplication::removeTranslator(&translator);
+}
+
+// The window's print dialog: printing to a PDF file offers the file the "pdf" button offers.
+TEST(PrintDialog, OffersThePdfButtonsFile) {
+    app::MessageBoxDialogs dialogs;
+    QPrinter printer;
+    const QString pdfPath =
+        QDir::temp().filePath(QStringLiteral("tidrapport-2026-04-anna-berg.pdf"));
+    QString offered;
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (shown == nullptr)
+            return;
+        if (const auto* file = shown->findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            found = true;
+            offered = file->text();
+        }
+        shown->close();
+    });
+    EXPECT_FALSE(dialogs.RunPrintDialog(nullptr, printer, pdfPath));
+    ASSERT_TRUE(found) << "the print dialog has no file field";
+    EXPECT_EQ(offered, QDir::toNativeSeparators(pdfPath));
 }
 
 } // namespace

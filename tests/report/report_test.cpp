@@ -126,9 +126,9 @@ TEST(PrintReport, BorderBannerAndHeading) {
         T(TableX(11), 10, QStringLiteral("Åsa Berg")),
     };
     EXPECT_EQ(TextsAt(canvas, BandY(1)), band1);
-    // The start stamp pinned in main().
+    // The moment of printing, from the clock pinned in main().
     const std::vector<Text> band2 = {
-        T(TableX(2), 60, QStringLiteral("2026-04-15 08:09:10")),
+        T(TableX(2), 60, QStringLiteral("Utskriven 2026-04-15 08:09")),
         T(TableX(6), 60, QStringLiteral("Avdelning 3")),
     };
     EXPECT_EQ(TextsAt(canvas, BandY(2)), band2);
@@ -275,8 +275,9 @@ TEST(PrintReport, EmptyFebruaryShowsThirtyOneDayNumbersAndSummaOnly) {
     EXPECT_EQ(TextsAt(canvas, 1760), sums);
 }
 
-// Thirty days of 7 h 20 min each print 07.33, yet sum to exactly 220 hours.
-TEST(PrintReport, SumsRowAddsExactSecondsButNoOvertime) {
+// Thirty days of 7 h 20 min each print 07.33, yet sum to exactly 220 hours; the overtime
+// hours are summed beside them.
+TEST(PrintReport, SumsRowAddsExactSecondsAndOvertime) {
     auto record = April();
     for (int d = 1; d <= 30; ++d)
         SetShift(*record, d, Clock(7), Clock(14, 20), 0);
@@ -284,13 +285,14 @@ TEST(PrintReport, SumsRowAddsExactSecondsButNoOvertime) {
     Day(*record, 2).ObWeekday = Clock(0, 30);
     Day(*record, 6).ObWeekend = Clock(2);
     Day(*record, 3).OvertimeSingle = Clock(3);
+    Day(*record, 4).OvertimeSingle = Clock(0, 30);
+    Day(*record, 31).OvertimeQualified = Clock(2); // a position April lacks, as the form shows it
     const RecordingCanvas canvas = Print(*record);
     EXPECT_GE(IndexOf(canvas, T(TableX(3), BandY(5), QStringLiteral("07.33"))), 0);
     const std::vector<Text> sums = {
-        T(TableX(0), 1760, QStringLiteral("Summa")),
-        T(TableX(3), 1760, QStringLiteral("220.00")),
-        T(TableX(6), 1760, QStringLiteral("1.50")),
-        T(TableX(8), 1760, QStringLiteral("2.00")),
+        T(TableX(0), 1760, QStringLiteral("Summa")), T(TableX(3), 1760, QStringLiteral("220.00")),
+        T(TableX(4), 1760, QStringLiteral("3.50")),  T(TableX(5), 1760, QStringLiteral("2.00")),
+        T(TableX(6), 1760, QStringLiteral("1.50")),  T(TableX(8), 1760, QStringLiteral("2.00")),
     };
     EXPECT_EQ(TextsAt(canvas, 1760), sums);
 }
@@ -641,6 +643,53 @@ TEST(WriteReportPdf, NoTwoWordsOverlapAndTheYearIsThere) {
     for (const char* expected : {"Mars", "2019", "vardnatt", "helg", "Summa", "Skiftora"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_FALSE(texts.contains(QStringLiteral("vardnatthelg")));
+}
+
+// Through a printer as "utskrift" prints: whatever margins the print dialog left, every word
+// stays at least 10 mm from each edge of the paper (a wider margin chosen there is kept), the
+// form is centred, and the page says when it was printed.
+TEST(PrintReportOn, TenMillimetresFromEveryEdgeAndCentred) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    constexpr double kPointsPerMm = 72.0 / 25.4;
+    const struct {
+        const char* name;
+        double chosenMm; // the margins the print dialog left
+        double leastMm;  // the nearest a word may come to any edge
+    } cases[] = {{"no margins", 0, 10}, {"Qt's own", 3.53, 10}, {"wide ones", 25, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".pdf"));
+        printer.setOutputFileName(path);
+        printer.setPageMargins(QMarginsF(c.chosenMm, c.chosenMm, c.chosenMm, c.chosenMm),
+                               QPageLayout::Millimeter);
+        ASSERT_EQ(app::PrintReportOn(printer, *CrowdedMonth()), app::PrintOutcome::Printed);
+
+        const std::vector<WordBox> words = PdfWords(pdftotext, path);
+        ASSERT_GT(words.size(), 31u * 12u);
+        const QSizeF page = printer.pageLayout().fullRect(QPageLayout::Point).size();
+        double left = page.width(), right = page.width(), top = page.height(),
+               bottom = page.height();
+        QStringList texts;
+        for (const WordBox& w : words) {
+            left = std::min(left, w.box.left());
+            top = std::min(top, w.box.top());
+            right = std::min(right, page.width() - w.box.right());
+            bottom = std::min(bottom, page.height() - w.box.bottom());
+            texts << w.word;
+        }
+        for (const double gap : {left, right, top, bottom})
+            EXPECT_GE(gap / kPointsPerMm, c.leastMm);
+        // The border stands a little further in than the words at the left; the words at
+        // either side lie within 2 mm of the same distance.
+        EXPECT_NEAR(left / kPointsPerMm, right / kPointsPerMm, 2.0);
+        EXPECT_TRUE(texts.contains(QStringLiteral("Utskriven"))) << texts.join(u' ').toStdString();
+    }
 }
 
 TEST(WriteReportPdf, ReportsWhyNothingWasWritten) {

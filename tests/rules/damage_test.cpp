@@ -97,8 +97,8 @@ TEST(DamageGate, NamesDaysAbsentDaysAndRatesWithOneSentence) {
     EXPECT_EQ(rules::DamageSentence(QStringLiteral("/d/pel_vik0.dat"), 2026, 4, april),
               QStringLiteral("Datafilen /d/pel_vik0.dat är skadad den 2026-04-11 i kolumnen "
                              "obvard: det sparade värdet 4294967295 sekunder är orimligt (och 1 "
-                             "skadat värde till); visa april 2026 i fönstret och välj ”rensa”, "
-                             "så räknas månaden igen"));
+                             "skadat värde till); visa april 2026 i fönstret, välj ”rensa” och "
+                             "spara, så räknas månaden igen"));
     EXPECT_TRUE(rules::MonthDamage(*record, 2026, 5).empty());
 
     // Only the absent day: a sound number is damage there too, and so is a note.
@@ -111,7 +111,7 @@ TEST(DamageGate, NamesDaysAbsentDaysAndRatesWithOneSentence) {
     EXPECT_EQ(rules::DamageSentence(QStringLiteral("f.dat"), 2026, 4, absent),
               QStringLiteral("Datafilen f.dat har värden på dag 31 i april, som månaden saknar "
                              "(kolumnen obvard) (och 1 skadat värde till); visa april 2026 i "
-                             "fönstret och välj ”rensa”, så räknas månaden igen"));
+                             "fönstret, välj ”rensa” och spara, så räknas månaden igen"));
     // 29 February of a leap year is a day; of another year it is not.
     store::DayEntry(*record, 2028, 2, 29).StartTime = 3600;
     store::DayEntry(*record, 2026, 2, 29).StartTime = 3600;
@@ -155,7 +155,8 @@ TEST(DamageGate, RatesThatAreNoAmountAreDamage) {
             EXPECT_STREQ(damage[0].columnName, "timlön");
             EXPECT_TRUE(rules::RepairName(damage).isEmpty());
             EXPECT_TRUE(rules::DamageSentence(QStringLiteral("f.dat"), 2026, 4, damage)
-                            .contains(QStringLiteral("skriv in ett nytt värde i fältet")));
+                            .contains(QStringLiteral(
+                                "skriv in ett nytt värde i fältet timlön i fönstret")));
         }
     }
 }

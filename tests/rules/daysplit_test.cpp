@@ -61,7 +61,8 @@ Supplements Split(const QDate& date, const Shift& shift) {
     day.EndTime = shift.end;
     day.BreakTime = shift.breakTime;
     day.ObWeekday = day.ObNight = day.ObWeekend = day.ObMajorHoliday = kUntouched;
-    rules::SplitDaySupplements(rules::DayKindsOf(date.year(), date.month(), date.day()), day);
+    rules::SplitDaySupplements(rules::DayKindsOf(date.year(), date.month(), date.day()), day,
+                               rules::kBuiltInLimits);
     return {day.ObWeekday, day.ObNight, day.ObWeekend, day.ObMajorHoliday};
 }
 

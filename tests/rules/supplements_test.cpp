@@ -19,6 +19,8 @@ using rules::SplitDaySupplements;
 using rules::SupplementField;
 using rules::WorkingTime;
 
+constexpr const rules::SplitLimits& kBuiltIn = rules::kBuiltInLimits;
+
 constexpr SupplementField kWeekday = SupplementField::ObWeekday;
 constexpr SupplementField kNight = SupplementField::ObNight;
 constexpr SupplementField kWeekend = SupplementField::ObWeekend;
@@ -299,7 +301,7 @@ TEST(SplitDaySupplements, SetsTheDaysFieldsInTableOrderAndNothingElse) {
         }
 
         EXPECT_EQ(WorkingTime(day), c.work);
-        const rules::SplitReport report = SplitDaySupplements(c.kinds, day);
+        const rules::SplitReport report = SplitDaySupplements(c.kinds, day, kBuiltIn);
 
         EXPECT_EQ(Reported(report), order);
         EXPECT_EQ(day.ObWeekday, expected.ObWeekday);
@@ -335,7 +337,7 @@ TEST(SplitDaySupplements, StartEqualToEndGivesZeroEverywhere) {
         SCOPED_TRACE(Name(kinds));
         store::TDayEntry day = Entry(Clock(20), Clock(20), Clock(0, 30));
         EXPECT_LT(WorkingTime(day), 1);
-        const rules::SplitReport report = SplitDaySupplements(kinds, day);
+        const rules::SplitReport report = SplitDaySupplements(kinds, day, kBuiltIn);
         EXPECT_GT(report.count, 0u);
         for (const SupplementField field : report.Fields())
             EXPECT_EQ(Field(day, field), 0u);
@@ -351,8 +353,8 @@ TEST(SplitDaySupplements, TheBreakChangesOnlyWholeDayClasses) {
         store::TDayEntry with = Entry(Clock(5), Clock(23, 30), breakTime);
         EXPECT_EQ(WorkingTime(without) - WorkingTime(with), static_cast<std::int32_t>(breakTime));
 
-        const rules::SplitReport reportWithout = SplitDaySupplements(kinds, without);
-        const rules::SplitReport reportWith = SplitDaySupplements(kinds, with);
+        const rules::SplitReport reportWithout = SplitDaySupplements(kinds, without, kBuiltIn);
+        const rules::SplitReport reportWith = SplitDaySupplements(kinds, with, kBuiltIn);
         ASSERT_EQ(Reported(reportWith), Reported(reportWithout));
 
         // Saturday and Sunday count the whole day as weekend, also outside a major holiday's
@@ -425,10 +427,10 @@ TEST(SplitDaySupplements, DamagedTimesAndOverflowStopBeforeAnyFieldChanges) {
         const store::TDayEntry before = day;
         if (c.error == Error::kRange) {
             EXPECT_THROW(WorkingTime(day), platform::RangeError);
-            EXPECT_THROW(SplitDaySupplements(c.kinds, day), platform::RangeError);
+            EXPECT_THROW(SplitDaySupplements(c.kinds, day, kBuiltIn), platform::RangeError);
         } else {
             EXPECT_THROW(WorkingTime(day), platform::IntOverflowError);
-            EXPECT_THROW(SplitDaySupplements(c.kinds, day), platform::IntOverflowError);
+            EXPECT_THROW(SplitDaySupplements(c.kinds, day, kBuiltIn), platform::IntOverflowError);
         }
         EXPECT_TRUE(SameBytes(day, before));
     }
@@ -438,17 +440,17 @@ TEST(SplitDaySupplements, WorkingTimeReachesBothEndsOf32Bits) {
     constexpr std::uint32_t kMax = 0x7FFF'FFFFu;
     store::TDayEntry lowest = Entry(kMax, 0, 1);
     EXPECT_EQ(WorkingTime(lowest), std::numeric_limits<std::int32_t>::min());
-    SplitDaySupplements(Plain(6), lowest);
+    SplitDaySupplements(Plain(6), lowest, kBuiltIn);
     EXPECT_EQ(lowest.ObWeekend, 0u);
-    SplitDaySupplements({10, 7}, lowest);
+    SplitDaySupplements({10, 7}, lowest, kBuiltIn);
     EXPECT_EQ(lowest.ObWeekend, 0u);
 
     store::TDayEntry highest = Entry(0, kMax, 0);
     EXPECT_EQ(WorkingTime(highest), std::numeric_limits<std::int32_t>::max());
-    SplitDaySupplements(Plain(9), highest);
+    SplitDaySupplements(Plain(9), highest, kBuiltIn);
     EXPECT_EQ(highest.ObMajorHoliday, kMax);
     // The whole-day weekend gives up the major holiday's hours before 07:00.
-    SplitDaySupplements({10, 7}, highest);
+    SplitDaySupplements({10, 7}, highest, kBuiltIn);
     EXPECT_EQ(highest.ObMajorHoliday, Clock(7));
     EXPECT_EQ(highest.ObWeekend, kMax - Clock(7));
 }

@@ -178,7 +178,8 @@ TEST(ScheduleBounds, ControlBytesNeverReachAStoredNote) {
     ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
     ASSERT_EQ(result.schedule->shifts.size(), 1u);
     auto record = std::make_unique<store::TPersonData>();
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, *result.schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, *result.schedule, rules::kBuiltInLimits);
     ASSERT_EQ(plan.days.size(), 1u);
     EXPECT_EQ(plan.days.front().after.Note.View(), std::string_view("a b  c  d"));
 }
@@ -193,7 +194,8 @@ TEST(ScheduleBounds, ThePlanSkipsAShiftTheSheetCannotHold) {
     shift.source = QStringLiteral("rad 2");
     schedule.shifts.push_back(shift);
     auto record = std::make_unique<store::TPersonData>();
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, schedule);
+    const schedule::ImportPlan plan =
+        schedule::PlanImport(*record, schedule, rules::kBuiltInLimits);
     EXPECT_TRUE(plan.days.empty());
     ASSERT_EQ(plan.skipped.size(), 1u);
     EXPECT_TRUE(plan.skipped.front().reason.startsWith(QStringLiteral("starttiden")));

@@ -111,7 +111,7 @@ void Type(store::PersonBook& book, const QDate& date, std::int32_t start, std::i
     day.OvertimeSingle = single;
     day.OvertimeQualified = qualified;
     day.Note.Assign(platform::ToAnsi(QString::fromUtf8(note), 64));
-    rules::SplitDayOf(date.year(), date.month(), date.day(), day);
+    rules::SplitDayOf(date.year(), date.month(), date.day(), day, rules::kBuiltInLimits);
 }
 
 TEST(CsvSchedule, RoundTripGivesTheSameDays) {
@@ -130,7 +130,8 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
             ExportMonth(source->Era(0), 2026, 4, separator), QStringLiteral("april.csv"));
         ASSERT_TRUE(result.schedule) << result.error.toStdString();
         auto target = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
-        const schedule::ImportPlan plan = schedule::PlanImport(*target, *result.schedule);
+        const schedule::ImportPlan plan =
+            schedule::PlanImport(*target, *result.schedule, rules::kBuiltInLimits);
         EXPECT_EQ(plan.Count(schedule::DayStatus::New), 6);
         for (const schedule::DayWrite& write : schedule::WritesOf(plan, {}))
             schedule::EntryOf(*target, write.date) = write.entry;
@@ -141,7 +142,8 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
                       0);
         }
         // Imported into the file it came from, nothing changes and nothing is written.
-        const schedule::ImportPlan again = schedule::PlanImport(*source, *result.schedule);
+        const schedule::ImportPlan again =
+            schedule::PlanImport(*source, *result.schedule, rules::kBuiltInLimits);
         EXPECT_EQ(again.Count(schedule::DayStatus::Unchanged), 6);
         EXPECT_TRUE(schedule::WritesOf(again, [](const QDate&) { return true; }).empty());
     }
@@ -205,6 +207,23 @@ TEST(CsvSchedule, ColumnsAreFoundByNameAndMissingOnesKeepTheDay) {
     ASSERT_EQ(result.schedule->skipped.size(), 1u);
     EXPECT_EQ(result.schedule->skipped.front().date, QDate(2100, 1, 2));
     EXPECT_EQ(result.schedule->skipped.front().source, QStringLiteral("rad 4"));
+}
+
+TEST(CsvSchedule, AnEndBeforeTheStartIsTheNextMorningAndSaidSo) {
+    const QByteArray text = "datum,starttid,sluttid\n2026-03-05,22:00,06:00\n"
+                            "2026-03-06,07:00,00:00\n2026-03-07,16:00,23:30\n";
+    const schedule::ReadResult result = schedule::ReadScheduleCsv(text, QStringLiteral("s.csv"));
+    ASSERT_TRUE(result.schedule) << result.error.toStdString();
+    ASSERT_EQ(result.schedule->shifts.size(), 3u);
+    const schedule::Shift& night = result.schedule->shifts[0];
+    EXPECT_EQ(night.end, Clock(30));
+    EXPECT_EQ(night.remark, QStringLiteral("sluttiden 06:00 ligger före starttiden 22:00: passet "
+                                           "slutar nästa morgon, 30:00"));
+    // An end of 00:00 is no end written; an evening shift is as it stands.
+    EXPECT_EQ(result.schedule->shifts[1].end, 0);
+    EXPECT_TRUE(result.schedule->shifts[1].remark.isEmpty());
+    EXPECT_EQ(result.schedule->shifts[2].end, Clock(23, 30));
+    EXPECT_TRUE(result.schedule->shifts[2].remark.isEmpty());
 }
 
 } // namespace

@@ -207,4 +207,15 @@ TEST(ICalendar, FilesThatCannotBeReadSayWhy) {
     EXPECT_TRUE(folder.error.contains(QStringLiteral("det är en mapp")));
 }
 
+TEST(ICalendar, AnEndWrittenBeforeTheStartOnTheSameDayIsTheNextMorning) {
+    const schedule::Schedule schedule = ReadGood("nextmorning.ics");
+    ASSERT_EQ(schedule.shifts.size(), 1u);
+    const schedule::Shift& shift = schedule.shifts.front();
+    EXPECT_EQ(shift.date, QDate(2026, 3, 2));
+    EXPECT_EQ(shift.start, Clock(22));
+    EXPECT_EQ(shift.end, Clock(30));
+    EXPECT_EQ(shift.remark,
+              QStringLiteral("sluttiden 06:00 ligger före starttiden: passet slutar nästa morgon"));
+}
+
 } // namespace

@@ -47,7 +47,7 @@ TEST(ImportPlan, StatusOfEachDayAgainstWhatTheRecordHolds) {
     Day(*record, givenBreak.date).BreakTime = Clock(0, 30);
     file.shifts.push_back(givenBreak);
 
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, file);
+    const schedule::ImportPlan plan = schedule::PlanImport(*record, file, rules::kBuiltInLimits);
     struct Expected {
         const char* name;
         schedule::DayStatus status;
@@ -112,7 +112,8 @@ TEST(ImportPlan, SupplementsAreComputedAsTyped) {
         Day(*record, c.date).BreakTime = static_cast<std::uint32_t>(c.keptBreak);
         schedule::Schedule file;
         file.shifts.push_back(CalendarShift(c.date, c.start, c.end));
-        const schedule::ImportPlan plan = schedule::PlanImport(*record, file);
+        const schedule::ImportPlan plan =
+            schedule::PlanImport(*record, file, rules::kBuiltInLimits);
         ASSERT_EQ(plan.days.size(), 1u);
         const store::TDayEntry& day = plan.days.front().after;
         EXPECT_EQ(day.StartTime, static_cast<std::uint32_t>(c.start));
@@ -133,7 +134,7 @@ TEST(ImportPlan, TimesBeyondAnyShiftAreListedNotWritten) {
     shift.breakTime = Clock(1);
     schedule::Schedule file;
     file.shifts.push_back(shift);
-    const schedule::ImportPlan plan = schedule::PlanImport(*record, file);
+    const schedule::ImportPlan plan = schedule::PlanImport(*record, file, rules::kBuiltInLimits);
     EXPECT_TRUE(plan.days.empty());
     ASSERT_EQ(plan.skipped.size(), 1u);
     // The plan names what no day of the sheet can be before any arithmetic runs on it.

@@ -558,6 +558,10 @@ TEST_F(DataFileTest, OnlyRegularFilesAreReadAndNothingElseIsReplaced) {
                     QFile::link(home_.path() + "/elsewhere", p);
          },
          "en mapp"},
+        // A save would otherwise create the link's target, wherever it points.
+        {"link to nowhere",
+         [this](const QString& p) { return QFile::link(home_.path() + "/utanfor.dat", p); },
+         "länk till en fil som inte finns"},
     };
     Run run;
     const QString path = Folder() + "pel_vik1.dat";
@@ -581,6 +585,7 @@ TEST_F(DataFileTest, OnlyRegularFilesAreReadAndNothingElseIsReplaced) {
         const QFileInfo after(path);
         EXPECT_TRUE(after.isSymLink() || !after.isFile()) << "still there as it was";
         EXPECT_EQ(Entries(Folder()), QStringList{"pel_vik1.dat"}) << "no temporary file left";
+        EXPECT_FALSE(QFile::exists(home_.path() + "/utanfor.dat")) << "nothing outside the folder";
 
         if (after.isDir() && !after.isSymLink())
             ASSERT_TRUE(QDir(path).removeRecursively());
@@ -669,6 +674,38 @@ TEST_F(DataFileTest, NoDataFolderMeansNoLoadAndNoSaveNotTheCurrentDirectory) {
     EXPECT_TRUE(SameBytes(ReadFile(current.filePath("pel_vik0.dat")), Pattern(kSize)));
     EXPECT_EQ(Entries(current.path()), QStringList{"pel_vik0.dat"});
     QDir::setCurrent(previous);
+}
+
+// The XDG rules: a relative XDG_DATA_HOME is invalid and ignored, so the folder is the default
+// under HOME, wherever the program was started; without HOME there is none.
+TEST_F(DataFileTest, RelativeDataHomeIsIgnoredForTheDefaultUnderHome) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString home = home_.path();
+    const struct {
+        const char* name;
+        const char* dataHome;
+        bool hasHome;
+        QString folder;
+    } cases[] = {
+        {"relative", "share", true, home + "/.local/share/skiftora64/"},
+        {"dotted", "./data/share", true, home + "/.local/share/skiftora64/"},
+        {"absolute", nullptr, true, Folder()},
+        {"relative without HOME", "share", false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("XDG_DATA_HOME",
+                c.dataHome != nullptr ? QByteArray(c.dataHome) : QFile::encodeName(AppData()));
+        if (c.hasHome)
+            qputenv("HOME", QFile::encodeName(home));
+        else
+            qunsetenv("HOME");
+        auto record = std::make_unique<TPersonData>();
+        DataStore reader(*record, StoreUse::ReadOnly);
+        reader.LocateDataFolder();
+        EXPECT_EQ(reader.DataFolder(), c.folder);
+    }
+    qputenv("HOME", savedHome);
 }
 
 TEST_F(DataFileTest, ReadOnlyStoreLoadsButNeverSaves) {

@@ -48,9 +48,9 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 
 void SetModified(const QString& path, const QDateTime& at) {
     const qint64 ms = at.toMSecsSinceEpoch();
-    const struct timespec times[2] = {{0, UTIME_OMIT},
-                                      {static_cast<time_t>(ms / 1000),
-                                       static_cast<long>(ms % 1000) * 1'000'000}};
+    const struct timespec times[2] = {
+        {0, UTIME_OMIT},
+        {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1'000'000}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
 
@@ -116,11 +116,11 @@ TEST(VersionNames, CarryTheDataFileTheLocalTimeAndItsOffset) {
     } rows[] = {
         {"winter time", QDateTime(QDate(2026, 12, 17), QTime(14, 5, 9, 123), QTimeZone(3600)), 1,
          "pel_vik3.dat", "pel_vik3.dat.2026-12-17T14-05-09.123+0100.gz"},
-        {"summer time, an era file", QDateTime(QDate(2031, 6, 1), QTime(0, 0), QTimeZone(7200)),
-         1, "pel_vik0-2031.dat", "pel_vik0-2031.dat.2031-06-01T00-00-00.000+0200.gz"},
+        {"summer time, an era file", QDateTime(QDate(2031, 6, 1), QTime(0, 0), QTimeZone(7200)), 1,
+         "pel_vik0-2031.dat", "pel_vik0-2031.dat.2031-06-01T00-00-00.000+0200.gz"},
         {"west of UTC, a second copy",
-         QDateTime(QDate(2027, 1, 2), QTime(23, 59, 59, 999), QTimeZone(-12600)), 2,
-         "pel_vik9.dat", "pel_vik9.dat.2027-01-02T23-59-59.999-0330~2.gz"},
+         QDateTime(QDate(2027, 1, 2), QTime(23, 59, 59, 999), QTimeZone(-12600)), 2, "pel_vik9.dat",
+         "pel_vik9.dat.2027-01-02T23-59-59.999-0330~2.gz"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -382,8 +382,8 @@ TEST_F(VersionsTest, ThinningKeepsTheRuleAndTheNewestVersionOfEveryMonthWithData
     ASSERT_TRUE(QDir().mkpath(Folder()));
     std::uint32_t start = 3600;
     for (const auto& row : rows) {
-        const auto record = row.holdsErased ? RecordWith({always, erased}, start)
-                                            : RecordWith({always}, start);
+        const auto record =
+            row.holdsErased ? RecordWith({always, erased}, start) : RecordWith({always}, start);
         start += 60;
         WriteFile(path, Bytes(*record));
         SetModified(path, row.savedAt);
@@ -446,8 +446,7 @@ TEST(VersionMonths, ChangedMonthsAndCopyMonthTouchOnlyTheMonthsEntries) {
     DayEntry(*b, 2026, 3, 31).Note.Assign("x"); // a day March lacks is part of the month too
     b->Name.Assign("Someone");
     const std::vector<SheetMonth> changed = ChangedMonths(*a, *b, 2018);
-    EXPECT_EQ(changed,
-              (std::vector<SheetMonth>{{2020, 1}, {2026, 3}, {2030, 12}}));
+    EXPECT_EQ(changed, (std::vector<SheetMonth>{{2020, 1}, {2026, 3}, {2030, 12}}));
     EXPECT_EQ(ChangedMonths(*a, *b, 2031).front(), (SheetMonth{2033, 1}));
 
     auto into = std::make_unique<TPersonData>(*a);

@@ -67,4 +67,3 @@ private:
     bool mounted_ = false;
     std::string why_;
 };
-

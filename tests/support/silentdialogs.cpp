@@ -13,10 +13,10 @@ bool SilentDialogs::ConfirmLeaveWithoutSaving(QWidget*, const QString&) {
 }
 void SilentDialogs::ShowProblem(QWidget*, const QString&) {}
 void SilentDialogs::Inform(QWidget*, const QString&) {}
-bool SilentDialogs::RunPrintDialog(QWidget*, QPrinter&) {
+bool SilentDialogs::RunPrintDialog(QWidget*, QPrinter&, const QString&) {
     return false;
 }
-QString SilentDialogs::AskPdfFileName(QWidget*, const QString&) {
+QString SilentDialogs::AskPdfFileName(QWidget*, const QString&, const QString&) {
     return {};
 }
 

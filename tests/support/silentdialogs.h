@@ -14,8 +14,8 @@ struct SilentDialogs : app::UserDialogs {
     bool ConfirmLeaveWithoutSaving(QWidget*, const QString&) override;
     void ShowProblem(QWidget*, const QString&) override;
     void Inform(QWidget*, const QString&) override;
-    bool RunPrintDialog(QWidget*, QPrinter&) override;
-    QString AskPdfFileName(QWidget*, const QString&) override;
+    bool RunPrintDialog(QWidget*, QPrinter&, const QString&) override;
+    QString AskPdfFileName(QWidget*, const QString&, const QString&) override;
 };
 
 } // namespace testsupport

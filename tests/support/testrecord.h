@@ -51,7 +51,7 @@ inline void SetSplitShift(store::TPersonData& record, int year, int month, int d
     entry.StartTime = start;
     entry.EndTime = end;
     entry.BreakTime = breakTime;
-    rules::SplitDayOf(year, month, day, entry);
+    rules::SplitDayOf(year, month, day, entry, rules::kBuiltInLimits);
 }
 
 template <std::size_t N> void SetText(store::ShortString<N>& field, const QString& text) {

@@ -1,0 +1,17 @@
+#pragma once
+// The short Swedish help that F1 opens: keys, the forms times are typed in, and where the
+// data lives. Its text is the same file the package installs beside the manual page.
+
+#include <QString>
+
+class QWidget;
+
+namespace app {
+
+// The help text, HTML, from the program's resources.
+QString HelpWindowText();
+
+// Opens (or raises) the help window beside `parent`; it closes with its owner.
+void OpenHelpWindow(QWidget* parent);
+
+} // namespace app

@@ -1,0 +1,152 @@
+#include "app/personrules.h"
+
+#include "app/settingfields.h"
+#include "platform/codepage.h"
+#include "timetext/calendar.h"
+#include "timetext/realtext.h"
+#include "timetext/timetext.h"
+#include "ui_pelvikdlg.h"
+
+namespace app {
+
+namespace {
+
+struct OvertimeRate {
+    platform::LabeledEdit* Ui::TPelvikDlg::*edit;
+    long double rules::PayRules::*rate;
+    const char* name;
+};
+const std::array<OvertimeRate, 2> kOvertimeRates = {{
+    {&Ui::TPelvikDlg::OvertimeSingleRateEdit, &rules::PayRules::overtimeSingleRate, "öt enkel"},
+    {&Ui::TPelvikDlg::OvertimeQualifiedRateEdit, &rules::PayRules::overtimeQualifiedRate,
+     "öt kval"},
+}};
+
+// The result edits of the overtime figures, in the order of OvertimeTexts.
+std::array<platform::LabeledEdit*, kOvertimeFigureCount> ResultEdits(Ui::TPelvikDlg& ui) {
+    return {ui.OvertimeSingleHoursEdit, ui.OvertimeQualifiedHoursEdit, ui.OvertimeSinglePayEdit,
+            ui.OvertimeQualifiedPayEdit, ui.GrossPayEdit};
+}
+
+QString MonthInWords(int year, int month) {
+    return QStringLiteral("%1 %2")
+        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
+        .arg(year);
+}
+
+} // namespace
+
+PersonRules::PersonRules(Ui::TPelvikDlg& ui, QWidget& window, UserDialogs& dialogs,
+                         ApplyChanges apply, std::function<void()> changed)
+    : ui_(ui), window_(window), dialogs_(dialogs), apply_(std::move(apply)),
+      changed_(std::move(changed)), questions_(std::make_unique<DialogRulesQuestions>()) {
+    for (std::size_t i = 0; i < kOvertimeRates.size(); ++i)
+        connect(ui_.*kOvertimeRates[i].edit, &QLineEdit::textEdited, this,
+                [this, i](const QString& text) { RateEdited(i == 1, text); });
+    for (platform::LabeledEdit* result : ResultEdits(ui_))
+        result->setValidator(nullptr);
+}
+
+QString PersonRules::Load(const QString& folder, int person) {
+    const settings::RulesLoad load = file_.Load(folder, person);
+    rules_ = load.rules;
+    rateProblems_ = {};
+    ShowRates();
+    return load.message;
+}
+
+void PersonRules::ShowRates() {
+    for (const OvertimeRate& rate : kOvertimeRates) {
+        QLineEdit& edit = *(ui_.*rate.edit);
+        const QString text = QString::fromLatin1(timetext::RealToSpacePadded(0, rules_.*rate.rate));
+        if (edit.text() != text)
+            edit.setText(text);
+        MarkRefused(edit, false);
+    }
+}
+
+QString PersonRules::Problem() const {
+    for (const QString& problem : rateProblems_)
+        if (!problem.isEmpty())
+            return problem;
+    return {};
+}
+
+void PersonRules::RateEdited(bool qualified, const QString& text) {
+    const OvertimeRate& rate = kOvertimeRates.at(qualified ? 1 : 0);
+    QLineEdit& edit = *(ui_.*rate.edit);
+    QString& problem = rateProblems_.at(qualified ? 1 : 0);
+    const std::optional<long double> value = timetext::ReadRateText(text);
+    if (!value || *value > rules::kMostOvertimeRate) {
+        // The rate keeps the value it had; the text waits, named, to be mended.
+        problem = QStringLiteral("Fältet %1: ”%2” är inget belopp. Skriv till exempel 200,50.")
+                      .arg(QString::fromUtf8(rate.name), text);
+        MarkRefused(edit, true);
+        return;
+    }
+    problem.clear();
+    MarkRefused(edit, false);
+    if (rules_.*rate.rate == *value)
+        return;
+    rules_.*rate.rate = *value;
+    ClearSummary();
+    changed_();
+}
+
+PersonRules::SaveOutcome PersonRules::SaveAsking() {
+    if (!HasUnsavedChanges())
+        return {true, false, {}};
+    store::SaveResult result = file_.Save(rules_);
+    if (result.NeedsConfirmation()) {
+        if (!dialogs_.Confirm(&window_, result.message))
+            return {false, true, {}};
+        result = file_.Save(rules_, store::Overwrite::Confirmed);
+    }
+    if (!result.Ok())
+        return {false, false, result.message};
+    changed_();
+    return {true, false, {}};
+}
+
+void PersonRules::ShowSummary(const MonthSummary& summary) {
+    const auto texts = OvertimeTexts(summary);
+    const auto edits = ResultEdits(ui_);
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        edits[i]->setText(texts[i]);
+}
+
+void PersonRules::ClearSummary() {
+    for (platform::LabeledEdit* edit : ResultEdits(ui_))
+        edit->clear();
+}
+
+void PersonRules::EditRules(const store::TPersonData& record, int yearOnView, int monthOnView) {
+    const std::optional<rules::PayRules> chosen = questions_->AskRules(&window_, rules_);
+    if (!chosen || *chosen == rules_)
+        return;
+    const rules::SplitLimits before = rules_.limits;
+    rules_ = *chosen;
+    rateProblems_ = {};
+    ShowRates();
+    ClearSummary();
+    changed_();
+    if (rules_.limits == before || !store::HasMonthInRange(record))
+        return;
+
+    const rules::SplitLimits limits = rules_.limits;
+    const auto plan = [&record, limits](int year, int month) {
+        return rules::PlanResplit(record, year, month, limits);
+    };
+    const std::optional<std::pair<int, int>> from =
+        questions_->AskResplit(&window_, yearOnView, monthOnView, plan);
+    if (!from)
+        return;
+    const rules::ResplitPlan chosenPlan = plan(from->first, from->second);
+    std::vector<DayEntryChange> changes;
+    changes.reserve(chosenPlan.changed.size());
+    for (const rules::ResplitDay& day : chosenPlan.changed)
+        changes.push_back({day.year, day.month, day.day, day.after});
+    apply_(QStringLiteral("dela om från %1").arg(MonthInWords(from->first, from->second)), changes);
+}
+
+} // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// What the window's toolkit will take from the command line (-style Fusion, -platform xcb,
+// -reverse, ...), told apart from everything else before the toolkit starts. The toolkit
+// opens its display as it starts and aborts when there is none, so an argument nobody knows
+// must be refused before that: with one sentence and exit code 2, with or without a display.
+
+#include <QString>
+
+#include <optional>
+
+namespace app {
+
+// The first argument that is neither one of the toolkit's options nor the value such an
+// option takes, or nothing when the toolkit takes them all. Call it after
+// AsksForCommandLine said the arguments are not the program's own.
+std::optional<QString> FirstUnknownWindowArgument(int argc, char* argv[]);
+
+// The sentence for a window that cannot open because no display is named: no -platform,
+// QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY. Nothing when the toolkit has one to try.
+std::optional<QString> NoDisplaySentence(int argc, char* argv[]);
+
+// Writes the sentence as one line on standard error and returns the exit code of a refusal,
+// kCommandLineFailure.
+int RefuseWindowStart(const QString& sentence);
+
+} // namespace app

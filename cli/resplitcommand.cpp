@@ -1,0 +1,76 @@
+#include "cli/resplitcommand.h"
+
+#include "platform/files.h"
+#include "rules/resplit.h"
+#include "settings/rulesfile.h"
+#include "store/datafile.h"
+#include "store/persondata.h"
+#include "timetext/calendar.h"
+
+#include <QDir>
+
+#include <memory>
+
+namespace app {
+
+namespace {
+
+ImportOutcome Failed(const QString& sentence) {
+    return {QString(), sentence};
+}
+
+} // namespace
+
+ImportOutcome RunResplit(const ResplitRequest& request) {
+    auto record = std::make_unique<store::TPersonData>();
+    store::DataStore store(*record);
+    if (request.dataFolder) {
+        if (!platform::FolderExists(*request.dataFolder))
+            return Failed(QStringLiteral("Datamappen %1 finns inte, så inget delades om.")
+                              .arg(QDir::toNativeSeparators(*request.dataFolder)));
+        store.SetDataFolder(*request.dataFolder);
+    } else {
+        store.InitDataFolder();
+    }
+    const store::LoadResult loaded = store.LoadPerson(request.person);
+    const QString path = QDir::toNativeSeparators(store.DataFolder() + store.CurrentFileName());
+    switch (loaded.status) {
+    case store::LoadStatus::Loaded:
+        break;
+    case store::LoadStatus::NoFile:
+        return Failed(QStringLiteral("Person %1 har ingen datafil: %2 finns inte, så inget "
+                                     "delades om.")
+                          .arg(request.person)
+                          .arg(path));
+    case store::LoadStatus::Unreadable:
+    case store::LoadStatus::WrongSize:
+    case store::LoadStatus::NoFolder:
+        // A record that is not the file's whole content would be saved over it.
+        return Failed(loaded.message.section(QStringLiteral(". "), 0, 0) +
+                      QStringLiteral(", så inget delades om."));
+    }
+
+    settings::RulesFile rulesFile;
+    const settings::RulesLoad payRules = rulesFile.Load(store.DataFolder(), request.person);
+    if (payRules.status == settings::RulesStatus::Damaged)
+        return Failed(payRules.problem + QStringLiteral(", så inget delades om."));
+
+    const rules::ResplitPlan plan =
+        rules::PlanResplit(*record, request.year, request.month, payRules.rules.limits);
+    QString lines;
+    for (const rules::ResplitDay& day : plan.changed)
+        lines += rules::ResplitDayText(day) + QLatin1Char('\n');
+    lines += rules::ResplitSummary(plan) + QLatin1Char('\n');
+    if (plan.changed.empty())
+        return {lines + QStringLiteral("Inget att spara: %1 är oförändrad.\n").arg(path), {}};
+
+    for (const rules::ResplitDay& day : plan.changed)
+        store::DayEntry(*record, day.year, day.month, day.day) = day.after;
+    const store::SaveResult saved = store.SavePerson();
+    if (!saved.Ok())
+        return Failed(QStringLiteral("%1, så inget delades om och datafilen är oförändrad.")
+                          .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
+    return {lines + QStringLiteral("Sparade %1.\n").arg(path), {}};
+}
+
+} // namespace app

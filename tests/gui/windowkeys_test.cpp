@@ -1,0 +1,207 @@
+// The window from the keyboard and on a small screen: every button is reached without a mouse,
+// the read-only results are passed over, shortcuts and Alt letters press the buttons, and the
+// part above the grid scrolls rather than pushing buttons off screen. Also what the grid shows
+// of a month: unfolded durations, red labels by the day's own holiday, today, and where the
+// cursor stands after a month change (which is no change to save).
+
+#include "tests/gui/windowfixture.h"
+
+#include "app/monthrows.h"
+#include "store/defaults.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QScrollArea>
+#include <QTextBrowser>
+
+#include <initializer_list>
+#include <set>
+
+namespace {
+
+using namespace testwindow;
+
+class WindowKeysTest : public MainWindowTest {
+protected:
+    QWidget* Focus() { return QApplication::focusWidget(); }
+
+    // Every control Tab visits from the one after the grid until the grid again.
+    std::vector<QWidget*> TabRound() {
+        std::vector<QWidget*> visited;
+        for (int i = 0; i < 60 && !Grid().isAncestorOf(Focus()) && Focus() != &Grid(); ++i) {
+            visited.push_back(Focus());
+            QTest::keyClick(Focus(), Qt::Key_Tab);
+        }
+        return visited;
+    }
+};
+
+TEST_F(WindowKeysTest, CtrlTabLeavesTheGridAndTabReachesEveryButtonButNoResult) {
+    Open();
+    ASSERT_NE(Editor(), nullptr);
+    ASSERT_EQ(Focus(), Editor()) << "the window opens typing into the grid";
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_FALSE(Grid().isAncestorOf(Focus()));
+    const std::vector<QWidget*> round = TabRound();
+    const std::set<QWidget*> reached(round.begin(), round.end());
+    for (QWidget* button : std::initializer_list<QWidget*>{
+             Ui().BitBtn1, Ui().BitBtn2, Ui().BitBtn3, Ui().BitBtn4, Ui().BitBtn5, Ui().BitBtn6,
+             Ui().ImportButton, Ui().MaskEdit1, Ui().ComboBox1}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        EXPECT_TRUE(reached.contains(button));
+    }
+    for (QWidget* result : {Ui().LabeledEdit5, Ui().LabeledEdit9, Ui().LabeledEdit13}) {
+        SCOPED_TRACE(result->objectName().toStdString());
+        EXPECT_FALSE(reached.contains(result)) << "a result is read, not typed";
+    }
+    EXPECT_TRUE(Grid().isAncestorOf(Focus())) << "the round ends in the grid again";
+    // Ctrl+Shift+Tab goes the other way, to the control just before the grid.
+    Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Focus(), round.back());
+}
+
+TEST_F(WindowKeysTest, ShortcutsAndAltLettersPressTheButtons) {
+    Open();
+    TypeIntoCell(1, 3, QStringLiteral("0700"));
+    Key(Qt::Key_Tab);
+    QTest::keyClicks(Editor(), QStringLiteral("1530"));
+    // A button's Alt letter presses it as a click would, shown for a moment first.
+    QTest::keyClick(Editor(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Ui().LabeledEdit5->text().isEmpty(); }));
+    EXPECT_EQ(Ui().LabeledEdit5->text(), QStringLiteral("8.50")) << "Alt+M: summera";
+    QTest::keyClick(Focus(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(DataFile(0))) << "Ctrl+S: spara";
+    EXPECT_FALSE(window_->isWindowModified());
+    QTest::keyClick(Focus(), Qt::Key_F1);
+    auto* help = window_->findChild<QDialog*>(QStringLiteral("HelpWindow"));
+    ASSERT_NE(help, nullptr) << "F1: the help";
+    EXPECT_TRUE(help->isVisible());
+    auto* text = help->findChild<QTextBrowser*>();
+    ASSERT_NE(text, nullptr);
+    for (const char* part : {"Ctrl+Tab", "0730", "0150", "pel_vik0.dat", "Ctrl+Enter"})
+        EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(text->toPlainText().contains(dataHome_.path())) << "this run's data folder";
+    EXPECT_TRUE(Ui().BitBtn1->toolTip().contains(QStringLiteral("Ctrl+S")))
+        << Ui().BitBtn1->toolTip().toStdString();
+    EXPECT_TRUE(Ui().BitBtn3->toolTip().contains(QStringLiteral("Alt+M")))
+        << Ui().BitBtn3->toolTip().toStdString();
+    QTest::keyClick(Focus(), Qt::Key_A, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !window_->isVisible(); }))
+        << "Alt+A: avsluta, nothing left unsaved";
+}
+
+TEST_F(WindowKeysTest, OnASmallScreenEveryButtonScrollsIntoView) {
+    Open();
+    // 1280 x 800 at scale 2, less a title bar: 640 x 370 of the window's own pixels.
+    window_->resize(640, 370);
+    QApplication::processEvents();
+    EXPECT_LE(window_->width(), 640);
+    EXPECT_LE(window_->height(), 370);
+    EXPECT_GE(Grid().height(), 120) << "the grid keeps room for days";
+    const QRect visible = Ui().TopArea->viewport()->rect();
+    for (QAbstractButton* button :
+         std::initializer_list<QAbstractButton*>{Ui().BitBtn1, Ui().BitBtn2, Ui().BitBtn3,
+                                                 Ui().BitBtn4, Ui().BitBtn6, Ui().CheckBox1}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        button->setFocus(Qt::TabFocusReason);
+        const QRect shown(button->mapTo(Ui().TopArea->viewport(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(visible.contains(shown))
+            << "scrolled into view: at " << shown.x() << "," << shown.y() << " in "
+            << visible.width() << "x" << visible.height();
+    }
+}
+
+TEST_F(WindowKeysTest, LookingAtAnotherMonthIsNoChangeAndStartsAtItsFirstDay) {
+    Open();
+    // Today (15 September 2018, the fixture's clock) is in the month the window opens on.
+    EXPECT_EQ(Grid().Row(), 15);
+    EXPECT_EQ(Grid().Col(), 1);
+    Grid().scrollToBottom();
+    ShowMonth(2018, 10);
+    EXPECT_EQ(Grid().Row(), 1);
+    EXPECT_EQ(Grid().Col(), 1);
+    EXPECT_EQ(Grid().rowAt(0), 0) << "day 1 at the top";
+    ShowMonth(2019, 10);
+    EXPECT_FALSE(window_->isWindowModified());
+    EXPECT_FALSE(window_->HasUnsavedChanges());
+    EXPECT_TRUE(window_->close());
+    EXPECT_EQ(dialogs_->saveQuestions, 0);
+    EXPECT_FALSE(QFile::exists(DataFile(0))) << "nothing written for looking";
+}
+
+TEST_F(WindowKeysTest, TheMonthAndYearBoxesSayWhyOnTheProblemLine) {
+    Open();
+    platform::MaskEdit& year = *Ui().MaskEdit1;
+    year.setFocus();
+    year.selectAll();
+    QTest::keyClicks(&year, QStringLiteral("2031"));
+    QTest::keyClick(&year, Qt::Key_Return);
+    EXPECT_EQ(Ui().ProblemLabel->text(),
+              QStringLiteral("Året ”2031” kan inte visas: året måste vara 2018–2030. Året är "
+                             "fortfarande 2018."));
+    QLineEdit& month = *Ui().ComboBox1->lineEdit();
+    month.selectAll();
+    QTest::keyClicks(&month, QStringLiteral("13"));
+    QTest::keyClick(&month, Qt::Key_Return);
+    EXPECT_TRUE(Ui().ProblemLabel->text().startsWith(QStringLiteral("Månaden ”13” finns inte")))
+        << Ui().ProblemLabel->text().toStdString();
+    EXPECT_TRUE(dialogs_->problems.isEmpty()) << "no box to click away";
+    month.selectAll();
+    QTest::keyClicks(&month, QStringLiteral("okt"));
+    QTest::keyClick(&month, Qt::Key_Return);
+    EXPECT_TRUE(Ui().ProblemLabel->text().isEmpty());
+}
+
+TEST_F(WindowKeysTest, TheGridShowsDurationsUnfolded) {
+    Open();
+    // Sunday 2 September 2018, the whole day.
+    TypeIntoCell(2, 2, QStringLiteral("2400"));
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Grid().Cell(4, 2), QStringLiteral("24.00")) << "timtid";
+    EXPECT_EQ(Grid().Cell(9, 2), QStringLiteral("24.00")) << "obhelg";
+    TypeIntoCell(1, 3, QStringLiteral("0600"));
+    TypeIntoCell(2, 3, QStringLiteral("3100"));
+    EXPECT_EQ(Grid().Cell(2, 3), QStringLiteral("07:00")) << "a clock time as printed";
+    EXPECT_EQ(Grid().Cell(4, 3), QStringLiteral("25.00"));
+}
+
+TEST(MonthRowsLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
+    platform::SetClock([] { return QDateTime(QDate(2026, 4, 7), QTime(9, 0)); });
+    store::TPersonData record;
+    store::ResetToBaseDefaults(record);
+    struct Case {
+        const char* name;
+        int year, month, day;
+        bool red;
+    };
+    const Case cases[] = {
+        {"Easter Monday", 2026, 4, 6, true},
+        {"Good Friday", 2026, 4, 3, true},
+        {"a Sunday", 2026, 4, 12, true},
+        {"a Saturday", 2026, 4, 11, false},
+        {"the Sunday after Midsummer Day", 2026, 6, 21, true},
+        {"Midsummer Eve", 2026, 6, 19, true},
+        {"a Sunday 23 December", 2018, 12, 23, true},
+        {"23 December on a weekday", 2026, 12, 23, false},
+        {"the eve of Epiphany on a weekday", 2026, 1, 5, false},
+    };
+    app::MonthRows rows;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record.Year = static_cast<std::uint32_t>(c.year);
+        record.Month = static_cast<std::uint32_t>(c.month);
+        rows.Show(record);
+        EXPECT_EQ(rows.Row(c.day).red, c.red);
+    }
+    record.Year = 2026;
+    record.Month = 4;
+    rows.Show(record);
+    EXPECT_TRUE(rows.Row(7).today);
+    EXPECT_FALSE(rows.Row(6).today);
+    record.Month = 5;
+    rows.Show(record);
+    EXPECT_FALSE(rows.Row(7).today) << "7 May is not today";
+    platform::SetClock({});
+}
+
+} // namespace
