@@ -542,7 +542,7 @@ void TPelvikDlg::RulesButtonClick() {
     // A new split rule is offered for the days as the record holds them.
     if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
         return;
-    personRules_->EditRules(Record(), ViewYear(Record()), ViewMonth(Record()));
+    personRules_->EditRules(store::Book(), ViewYear(Record()), ViewMonth(Record()));
 }
 
 void TPelvikDlg::CheckBox1Click() {

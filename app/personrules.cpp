@@ -120,7 +120,7 @@ void PersonRules::ClearSummary() {
         edit->clear();
 }
 
-void PersonRules::EditRules(const store::TPersonData& record, int yearOnView, int monthOnView) {
+void PersonRules::EditRules(const store::PersonBook& book, int yearOnView, int monthOnView) {
     const std::optional<rules::PayRules> chosen = questions_->AskRules(&window_, rules_);
     if (!chosen || *chosen == rules_)
         return;
@@ -130,12 +130,12 @@ void PersonRules::EditRules(const store::TPersonData& record, int yearOnView, in
     ShowRates();
     ClearSummary();
     changed_();
-    if (rules_.limits == before || !store::HasMonthInRange(record))
+    if (rules_.limits == before || !store::IsMonthInRange(yearOnView, monthOnView))
         return;
 
     const rules::SplitLimits limits = rules_.limits;
-    const auto plan = [&record, limits](int year, int month) {
-        return rules::PlanResplit(record, year, month, limits);
+    const auto plan = [&book, limits](int year, int month) {
+        return rules::PlanResplit(book, year, month, limits);
     };
     const std::optional<std::pair<int, int>> from =
         questions_->AskResplit(&window_, yearOnView, monthOnView, plan);

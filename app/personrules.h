@@ -15,6 +15,7 @@
 #include "rules/payrules.h"
 #include "rules/resplit.h"
 #include "settings/rulesfile.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 
 #include <QObject>
@@ -87,8 +88,8 @@ public:
     void ClearSummary();
 
     // "regler": the rules window, then, when the split's limits changed, the offer to split
-    // again from the month on view (yearOnView, monthOnView) of `record`.
-    void EditRules(const store::TPersonData& record, int yearOnView, int monthOnView);
+    // again from the month on view (yearOnView, monthOnView) through every era of `book`.
+    void EditRules(const store::PersonBook& book, int yearOnView, int monthOnView);
 
     void SetQuestions(std::unique_ptr<RulesQuestions> questions) {
         questions_ = std::move(questions);

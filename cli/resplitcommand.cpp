@@ -4,12 +4,12 @@
 #include "rules/resplit.h"
 #include "settings/rulesfile.h"
 #include "store/datafile.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
 
 #include <QDir>
 
-#include <memory>
 
 namespace app {
 
@@ -22,8 +22,7 @@ ImportOutcome Failed(const QString& sentence) {
 } // namespace
 
 ImportOutcome RunResplit(const ResplitRequest& request) {
-    auto record = std::make_unique<store::TPersonData>();
-    store::DataStore store(*record);
+    store::PersonBook store;
     if (request.dataFolder) {
         if (!platform::FolderExists(*request.dataFolder))
             return Failed(QStringLiteral("Datamappen %1 finns inte, så inget delades om.")
@@ -33,7 +32,7 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
         store.InitDataFolder();
     }
     const store::LoadResult loaded = store.LoadPerson(request.person);
-    const QString path = QDir::toNativeSeparators(store.DataFolder() + store.CurrentFileName());
+    const QString path = QDir::toNativeSeparators(store.FilePath(0));
     switch (loaded.status) {
     case store::LoadStatus::Loaded:
         break;
@@ -56,7 +55,7 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
         return Failed(payRules.problem + QStringLiteral(", så inget delades om."));
 
     const rules::ResplitPlan plan =
-        rules::PlanResplit(*record, request.year, request.month, payRules.rules.limits);
+        rules::PlanResplit(store, request.year, request.month, payRules.rules.limits);
     QString lines;
     for (const rules::ResplitDay& day : plan.changed)
         lines += rules::ResplitDayText(day) + QLatin1Char('\n');
@@ -65,12 +64,16 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
         return {lines + QStringLiteral("Inget att spara: %1 är oförändrad.\n").arg(path), {}};
 
     for (const rules::ResplitDay& day : plan.changed)
-        store::DayEntry(*record, day.year, day.month, day.day) = day.after;
-    const store::SaveResult saved = store.SavePerson();
+        store.Day(day.year, day.month, day.day) = day.after;
+    // Only the eras whose days changed are written; one that fails after another was written
+    // is named, with the years saved and those not.
+    const store::SaveResult saved = store.SaveChanged();
     if (!saved.Ok())
-        return Failed(QStringLiteral("%1, så inget delades om och datafilen är oförändrad.")
-                          .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
-    return {lines + QStringLiteral("Sparade %1.\n").arg(path), {}};
+        return Failed(saved.partly
+                          ? saved.message
+                          : QStringLiteral("%1, så inget delades om och datafilen är oförändrad.")
+                                .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
+    return {lines + saved.message + QLatin1Char('\n'), {}};
 }
 
 } // namespace app

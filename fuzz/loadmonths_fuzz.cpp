@@ -175,7 +175,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(status == store::LoadStatus::Loaded || status == store::LoadStatus::WrongSize,
                "any file's bytes load");
     const std::size_t read = std::min(size, sizeof(TPersonData));
-    FUZZ_CHECK(std::memcmp(Bytes(Record()), data, read) == 0, "the file's bytes are the record's");
+    // Year 2031..2099 in the first file is a year of a later file: the first file's record
+    // shows no month then, so the window opens today's (the file keeps its bytes until saved).
+    std::uint32_t fileYear = 0;
+    std::memcpy(&fileYear, data, std::min(size, sizeof fileYear));
+    const bool laterYear = size >= sizeof fileYear && fileYear > store::EraLastYear(0) &&
+                           fileYear <= static_cast<std::uint32_t>(store::kLastYear);
+    FUZZ_CHECK(laterYear ? Record().Year == 0
+                         : std::memcmp(Bytes(Record()), data, std::min(read, sizeof fileYear)) == 0,
+               "the file's year is the record's, or none for a later file's year");
+    FUZZ_CHECK(read <= sizeof fileYear || std::memcmp(Bytes(Record()) + sizeof fileYear,
+                                                      data + sizeof fileYear,
+                                                      read - sizeof fileYear) == 0,
+               "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
                            sizeof(TPersonData) - read) == 0,
                "the defaults stay behind a short file");

@@ -62,12 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "every planned day has a status");
     for (const schedule::DayWrite& write :
          schedule::WritesOf(plan, [](const QDate&) { return true; }))
-        schedule::EntryOf(*record, write.date) = write.entry;
+        schedule::EntryOf(book, write.date) = write.entry;
     for (const schedule::PlannedDay& day : plan.days) {
         const QDate date = day.shift.date;
-        FUZZ_CHECK(rules::MonthDamage(*record, date.year(), date.month()).empty(),
+        FUZZ_CHECK(rules::MonthDamage(book.RecordOf(date.year()), date.year(), date.month()).empty(),
                    "an imported month passes the damage gate");
-        const std::string_view note = schedule::EntryOf(*record, date).Note.View();
+        const std::string_view note = schedule::EntryOf(book, date).Note.View();
         FUZZ_CHECK(std::none_of(note.begin(), note.end(),
                                 [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
                    "no control byte in a stored note");

@@ -126,8 +126,7 @@ bool RateFits(const store::Extended80& rate) {
 }
 
 std::vector<DamagedValue> MonthDamage(const store::TPersonData& record, int year, int month) {
-    if (year < store::kFirstYear || year > store::kLastYear || month < 1 ||
-        month > store::kMonthCount)
+    if (!store::HoldsYear(record, year) || month < 1 || month > store::kMonthCount)
         return {{DamageKind::MonthAbsent, 0, 0, "", 0, 0}};
     std::vector<DamagedValue> damage;
     // In range: the entries of the month, as store::DayEntry addresses them in the record of

@@ -49,21 +49,29 @@ QString DateText(const ResplitDay& day) {
 
 } // namespace
 
-ResplitPlan PlanResplit(const store::TPersonData& record, int fromYear, int fromMonth,
+ResplitPlan PlanResplit(const store::PersonBook& book, int fromYear, int fromMonth,
                         const SplitLimits& limits) {
-    store::DayEntry(record, fromYear, fromMonth, 1); // RangeError for a month not held
+    if (!store::IsMonthInRange(fromYear, fromMonth))
+        throw platform::RangeError();
     ResplitPlan plan;
     plan.fromYear = fromYear;
     plan.fromMonth = fromMonth;
-    plan.toYear = store::kLastYear;
+    // To the end of the newest era the book holds; an era without a record holds no shift.
+    int lastEra = store::EraOf(fromYear);
+    for (int era = lastEra + 1; era < store::kEraCount; ++era)
+        if (book.HasEra(era))
+            lastEra = era;
+    plan.toYear = store::EraLastYear(lastEra);
     plan.toMonth = store::kMonthCount;
     const std::vector<const DayColumn*> columns = SupplementColumns();
-    for (int year = fromYear; year <= store::kLastYear; ++year) {
+    for (int year = fromYear; year <= plan.toYear; ++year) {
+        if (!book.HasEra(store::EraOf(year)))
+            continue;
         for (int month = year == fromYear ? fromMonth : 1; month <= store::kMonthCount; ++month) {
             const int days = timetext::DaysInMonth(static_cast<std::uint16_t>(year),
                                                    static_cast<std::uint16_t>(month));
             for (int d = 1; d <= days; ++d) {
-                const store::TDayEntry& stored = store::DayEntry(record, year, month, d);
+                const store::TDayEntry& stored = book.Day(year, month, d);
                 if (!HoldsAShift(stored))
                     continue;
                 ResplitDay day{year, month, d, stored, stored};

@@ -6,6 +6,7 @@
 // before it keeps its stored values.
 
 #include "rules/payrules.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ struct ResplitDay {
 
 struct ResplitPlan {
     int fromYear = 0, fromMonth = 0; // the first month split again
-    int toYear = 0, toMonth = 0;     // the last: the record's last month
+    int toYear = 0, toMonth = 0;     // the last: the last month of the newest era held
     std::vector<ResplitDay> changed; // only the days whose supplements change, by date
     // after - before over the changed days, seconds, per supplement column in grid order
     // (obvard, obvanatt, obhelg, obsthelg).
@@ -33,10 +34,10 @@ struct ResplitPlan {
 };
 
 // Splits again, on `limits`, every day that holds a time (start, end or break) in the months
-// from (fromYear, fromMonth) through the last month the record holds. Days a month lacks are
-// not days and are left alone. Changes nothing; throws platform::RangeError for a first month
-// the record does not hold.
-ResplitPlan PlanResplit(const store::TPersonData& record, int fromYear, int fromMonth,
+// from (fromYear, fromMonth) through the last month of the newest era the book holds, in
+// every era. Days a month lacks are not days and are left alone. Changes nothing; throws
+// platform::RangeError for a first month outside the book's years.
+ResplitPlan PlanResplit(const store::PersonBook& book, int fromYear, int fromMonth,
                         const SplitLimits& limits);
 
 // "12 dagar från mars 2026 till december 2030 ändras: obvard −3,00 timmar, obhelg +1,50

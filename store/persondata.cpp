@@ -6,17 +6,23 @@
 
 namespace store {
 
+bool HoldsYear(const TPersonData& record, int year) {
+    if (year < kFirstYear || year > kLastYear)
+        return false;
+    // The record's own Year says which span it holds; a record without a year of the book
+    // in it (a damaged or a zeroed one) holds the first.
+    const bool yearInRange = record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
+                             record.Year <= static_cast<std::uint32_t>(kLastYear);
+    return (yearInRange ? EraOf(static_cast<int>(record.Year)) : 0) == EraOf(year);
+}
+
 const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int day) {
     platform::CheckRange(year, kFirstYear, kLastYear);
     platform::CheckRange(month, 1, kMonthCount);
     platform::CheckRange(day, 1, kDaysPerMonth);
-    // The record's own Year says which span it holds; a record without a year of the book
-    // in it (a damaged or a zeroed one) holds the first.
-    const int era = EraOf(year);
-    const bool yearInRange = record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
-                             record.Year <= static_cast<std::uint32_t>(kLastYear);
-    platform::CheckRange(yearInRange ? EraOf(static_cast<int>(record.Year)) : 0, era, era);
-    return record.Days[year - EraFirstYear(era)][month - 1][day - 1];
+    if (!HoldsYear(record, year))
+        throw platform::RangeError();
+    return record.Days[year - EraFirstYear(EraOf(year))][month - 1][day - 1];
 }
 
 TDayEntry& DayEntry(TPersonData& record, int year, int month, int day) {

@@ -119,6 +119,10 @@ static_assert(offsetof(TPersonData, Gap503268) == 503'268);
 TDayEntry& DayEntry(TPersonData& record, int year, int month, int day);
 const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int day);
 
+// Whether the record holds `year`: the year lies in 2018..2099 and in the era of the record's
+// own Year (the first era when Year is no year of 2018..2099), as DayEntry addresses it.
+bool HoldsYear(const TPersonData& record, int year);
+
 // The month on view exists in the record: Year 2018..2099 and Month 1..12. Every operation
 // of the window on the record does nothing at all otherwise (a damaged file, or typed text in
 // the month selector, leaves Month 0).

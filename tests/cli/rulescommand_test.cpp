@@ -165,7 +165,7 @@ TEST_F(RulesCommandTest, ResplitChangesExactlyTheDaysWhoseShiftsTouchEighteenToN
 
 TEST_F(RulesCommandTest, ResplitArgumentsThatCannotBeUsedAreRefused) {
     const QStringList refused[] = {
-        {QStringLiteral("--resplit"), QStringLiteral("2031-01")},
+        {QStringLiteral("--resplit"), QStringLiteral("2100-01")},
         {QStringLiteral("--resplit"), QStringLiteral("2026-13")},
         {QStringLiteral("--resplit"), QStringLiteral("mars")},
         {QStringLiteral("--resplit"), QStringLiteral("2026-03"), QStringLiteral("--year"),

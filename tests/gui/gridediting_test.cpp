@@ -10,6 +10,7 @@
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/defaults.h"
+#include "store/personbook.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -364,11 +365,18 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     EXPECT_EQ(Grid().Cell(0, 1), QStringLiteral(" 1 T")) << "the grid shows 2026";
 
     year.selectAll();
-    QTest::keyClicks(&year, QStringLiteral("2035"));
+    QTest::keyClicks(&year, QStringLiteral("2100"));
     QTest::keyClick(&year, Qt::Key_Return);
     EXPECT_EQ(store::PersonRecord().Year, 2026u);
     EXPECT_EQ(year.text(), QStringLiteral("2026"));
-    EXPECT_TRUE(Ui().ProblemLabel->text().contains(QStringLiteral("2035")));
+    EXPECT_TRUE(Ui().ProblemLabel->text().contains(QStringLiteral("2100")));
+
+    // A year of the next file is a year like any other.
+    year.selectAll();
+    QTest::keyClicks(&year, QStringLiteral("2035"));
+    QTest::keyClick(&year, Qt::Key_Return);
+    EXPECT_EQ(store::PersonRecord().Year, 2035u);
+    EXPECT_EQ(store::Book().CurrentEra(), 1);
 }
 
 TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {

@@ -195,7 +195,7 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
 // Ticks of single days are the user's: "ersätt alla" on ticks every day, and off again gives
 // back the days as they were ticked one by one.
 TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("march2026.ics"));
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
     // Another shift on three of the days the schedule fills.
@@ -207,7 +207,7 @@ TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
     }
     ASSERT_EQ(conflicts.size(), 3u);
     for (const QDate& date : conflicts) {
-        store::TDayEntry& day = store::DayEntry(*record, date.year(), date.month(), date.day());
+        store::TDayEntry& day = record->Day(date.year(), date.month(), date.day());
         day.StartTime = Clock(1);
         day.EndTime = Clock(2);
     }
@@ -240,7 +240,7 @@ TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
 // Every field the import writes is in the preview, overtime and note too, and every column
 // lies within the dialog.
 TEST(ImportDialog, ShowsEveryColumnItWritesWithinTheDialog) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture("export-semicolon.csv"));
     ASSERT_TRUE(read.schedule) << read.error.toStdString();
     const schedule::ImportPlan plan =

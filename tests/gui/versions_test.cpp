@@ -4,6 +4,7 @@
 
 #include "support/failingdevice.h"
 #include "app/versionsdialog.h"
+#include "store/personbook.h"
 #include "store/versions.h"
 #include "windowfixture.h"
 

@@ -134,10 +134,10 @@ TEST_F(WindowKeysTest, TheMonthAndYearBoxesSayWhyOnTheProblemLine) {
     platform::MaskEdit& year = *Ui().MaskEdit1;
     year.setFocus();
     year.selectAll();
-    QTest::keyClicks(&year, QStringLiteral("2031"));
+    QTest::keyClicks(&year, QStringLiteral("2100"));
     QTest::keyClick(&year, Qt::Key_Return);
     EXPECT_EQ(Ui().ProblemLabel->text(),
-              QStringLiteral("Året ”2031” kan inte visas: året måste vara 2018–2030. Året är "
+              QStringLiteral("Året ”2100” kan inte visas: året måste vara 2018–2099. Året är "
                              "fortfarande 2018."));
     QLineEdit& month = *Ui().ComboBox1->lineEdit();
     month.selectAll();

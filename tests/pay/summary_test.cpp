@@ -207,7 +207,7 @@ TEST(ComputeSummary, OvertimeIsSummedAndPricedToTheOre) {
         Day(*record, 20).OvertimeSingle = c.single - c.single / 2;
         Day(*record, 31).OvertimeQualified = c.qualified;
         const std::optional<app::MonthSummary> summary = app::ComputeSummary(
-            *record, false, c.tax, OvertimeRates(c.singleRate, c.qualifiedRate));
+            *record, 2026, 3, false, c.tax, OvertimeRates(c.singleRate, c.qualifiedRate));
         ASSERT_TRUE(summary.has_value());
         const auto texts = app::OvertimeTexts(*summary);
         for (std::size_t i = 0; i < texts.size(); ++i)
@@ -232,7 +232,7 @@ TEST(ComputeSummary, TheBuiltInRulesChangeNoBitOfTheElevenFigures) {
     Day(*record, 15).OvertimeQualified = Clock(2, 3);
     for (const bool holidayPay : {false, true}) {
         SCOPED_TRACE(holidayPay);
-        const app::MonthSummary s = app::ComputeSummary(*record, holidayPay, 31).value();
+        const app::MonthSummary s = app::ComputeSummary(*record, 2026, 4, holidayPay, 31).value();
         // What the summary computed before it knew of overtime, written out.
         const long double hours = (Clock(8, 40) + Clock(7, 35)) / 3600.0L;
         const long double base = hours * store::Extended80::From(135.23L).Value();
@@ -256,7 +256,7 @@ TEST(ComputeSummary, TheHolidayPayPercentageIsThePersons) {
     SetShift(*record, 14, Clock(7), Clock(17), 0); // 10 h: 1000.00
     rules::PayRules thirteen;
     thirteen.holidayPay = 13 * rules::kHolidayPayUnitsPerPercent;
-    const app::MonthSummary s = app::ComputeSummary(*record, true, 0, thirteen).value();
+    const app::MonthSummary s = app::ComputeSummary(*record, 2026, 4, true, 0, thirteen).value();
     EXPECT_EQ(app::SummaryTexts(s)[5], QStringLiteral("1000.00"));
     EXPECT_EQ(app::SummaryTexts(s)[10], QStringLiteral("1130.00"));
 }

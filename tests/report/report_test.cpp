@@ -668,7 +668,7 @@ TEST(PrintReportOn, TenMillimetresFromEveryEdgeAndCentred) {
         printer.setOutputFileName(path);
         printer.setPageMargins(QMarginsF(c.chosenMm, c.chosenMm, c.chosenMm, c.chosenMm),
                                QPageLayout::Millimeter);
-        ASSERT_EQ(app::PrintReportOn(printer, *CrowdedMonth()), app::PrintOutcome::Printed);
+        ASSERT_EQ(app::PrintReportOn(printer, *CrowdedMonth(), 2019, 3), app::PrintOutcome::Printed);
 
         const std::vector<WordBox> words = PdfWords(pdftotext, path);
         ASSERT_GT(words.size(), 31u * 12u);

@@ -118,11 +118,12 @@ TEST(DamageGate, NamesDaysAbsentDaysAndRatesWithOneSentence) {
     EXPECT_TRUE(rules::MonthDamage(*record, 2028, 2).empty());
     EXPECT_EQ(rules::MonthDamage(*record, 2026, 2).size(), 1u);
 
-    // A month the record does not hold.
-    const std::vector<DamagedValue> outside = rules::MonthDamage(*record, 2031, 1);
+    // A month the record does not hold: after the last year, or a year of a later file.
+    const std::vector<DamagedValue> outside = rules::MonthDamage(*record, 2100, 1);
     ASSERT_EQ(outside.size(), 1u);
-    EXPECT_TRUE(rules::DamageSentence(QStringLiteral("f.dat"), 2031, 1, outside)
-                    .startsWith(QStringLiteral("Månaden 2031-01 finns inte i datafilen f.dat")));
+    EXPECT_TRUE(rules::DamageSentence(QStringLiteral("f.dat"), 2100, 1, outside)
+                    .startsWith(QStringLiteral("Månaden 2100-01 finns inte i datafilen f.dat")));
+    EXPECT_EQ(rules::MonthDamage(*record, 2031, 1).front().kind, rules::DamageKind::MonthAbsent);
 }
 
 TEST(DamageGate, RatesThatAreNoAmountAreDamage) {

@@ -20,11 +20,11 @@ struct Typed {
     std::uint32_t start, end;
 };
 
-// Shifts as the built-in rules split them when they were typed.
-std::unique_ptr<store::TPersonData> RecordWith(const std::vector<Typed>& shifts) {
-    auto record = std::make_unique<store::TPersonData>();
+// Shifts as the built-in rules split them when they were typed, in whichever era each lies.
+std::unique_ptr<store::PersonBook> RecordWith(const std::vector<Typed>& shifts) {
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     for (const Typed& t : shifts) {
-        store::TDayEntry& day = store::DayEntry(*record, t.year, t.month, t.day);
+        store::TDayEntry& day = record->Day(t.year, t.month, t.day);
         day.StartTime = t.start;
         day.EndTime = t.end;
         day.BreakTime = Clock(0, 30);
@@ -42,8 +42,9 @@ std::vector<std::string> Dates(const std::vector<rules::ResplitDay>& days) {
 }
 
 // March 2026 begins on a Sunday. With the evening from 19:00, exactly the weekdays whose
-// shifts touch 18:00-19:00 change, from the chosen month to the record's last; February,
-// a Friday (its own limit), a Saturday and a shift from 19:00 keep their values.
+// shifts touch 18:00-19:00 change, from the chosen month to the last of the newest era, across
+// the file's seam at 2031; February, a Friday (its own limit), a Saturday and a shift from
+// 19:00 keep their values.
 TEST(PlanResplit, AnEveningFromNineteenChangesExactlyTheDaysTouchingEighteenToNineteen) {
     const auto record = RecordWith({
         {2026, 2, 25, Clock(14), Clock(23)}, // Wednesday before the chosen month
@@ -54,27 +55,29 @@ TEST(PlanResplit, AnEveningFromNineteenChangesExactlyTheDaysTouchingEighteenToNi
         {2026, 3, 6, Clock(14), Clock(23)},  // Friday: weekend from 18:00, its own limit
         {2026, 3, 7, Clock(16), Clock(20)},  // Saturday
         {2026, 3, 11, Clock(14), Clock(23)}, // Wednesday 14-23
-        {2030, 12, 2, Clock(18), Clock(19)}, // the record's last month
+        {2030, 12, 2, Clock(18), Clock(19)}, // the first file's last month
+        {2031, 3, 5, Clock(14), Clock(23)},  // a Wednesday in the next file
     });
     // A day the month lacks is no day, and a damaged one cannot be split.
-    store::DayEntry(*record, 2026, 4, 31).StartTime = Clock(14);
-    store::DayEntry(*record, 2026, 4, 31).EndTime = Clock(23);
-    store::DayEntry(*record, 2026, 3, 10).StartTime = 0x8000'0000u;
+    record->Day(2026, 4, 31).StartTime = Clock(14);
+    record->Day(2026, 4, 31).EndTime = Clock(23);
+    record->Day(2026, 3, 10).StartTime = 0x8000'0000u;
 
     rules::SplitLimits evening;
     evening.eveningFrom = Clock(19);
     const rules::ResplitPlan plan = rules::PlanResplit(*record, 2026, 3, evening);
 
     EXPECT_EQ(Dates(plan.changed),
-              (std::vector<std::string>{"2026-3-2", "2026-3-5", "2026-3-11", "2030-12-2"}));
+              (std::vector<std::string>{"2026-3-2", "2026-3-5", "2026-3-11", "2030-12-2",
+                                        "2031-3-5"}));
     const rules::ResplitDay& wednesday = plan.changed.at(2);
     EXPECT_EQ(wednesday.before.ObWeekday, 14400u);
     EXPECT_EQ(wednesday.after.ObWeekday, 10800u);
     EXPECT_EQ(wednesday.after.ObNight, 3600u);
-    EXPECT_EQ(plan.change, (std::array<std::int64_t, 4>{-12600, 0, 0, 0}));
+    EXPECT_EQ(plan.change, (std::array<std::int64_t, 4>{-16200, 0, 0, 0}));
     EXPECT_EQ(Dates(plan.damaged), (std::vector<std::string>{"2026-3-10"}));
     EXPECT_EQ(rules::ResplitSummary(plan).toStdString(),
-              "4 dagar från mars 2026 till december 2030 ändras: obvard −3,50 timmar. 1 dag "
+              "5 dagar från mars 2026 till december 2043 ändras: obvard −4,50 timmar. 1 dag "
               "har skadade tider och behåller sina värden (först den 2026-03-10).");
     EXPECT_EQ(rules::ResplitDayText(wednesday).toStdString(), "2026-03-11: obvard 4,00 → 3,00");
 }
@@ -91,7 +94,9 @@ TEST(PlanResplit, TheRulesTheDaysWereTypedWithChangeNothing) {
 
 TEST(PlanResplit, AMonthTheRecordDoesNotHoldIsRefused) {
     const auto record = RecordWith({});
-    EXPECT_THROW(rules::PlanResplit(*record, 2031, 1, rules::kBuiltInLimits), platform::RangeError);
+    EXPECT_THROW(rules::PlanResplit(*record, 2017, 12, rules::kBuiltInLimits),
+                 platform::RangeError);
+    EXPECT_THROW(rules::PlanResplit(*record, 2100, 1, rules::kBuiltInLimits), platform::RangeError);
     EXPECT_THROW(rules::PlanResplit(*record, 2026, 13, rules::kBuiltInLimits),
                  platform::RangeError);
 }

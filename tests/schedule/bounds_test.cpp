@@ -177,7 +177,7 @@ TEST(ScheduleBounds, ControlBytesNeverReachAStoredNote) {
     const schedule::ReadResult result = schedule::ReadScheduleCsv(csv, QStringLiteral("n.csv"));
     ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
     ASSERT_EQ(result.schedule->shifts.size(), 1u);
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     const schedule::ImportPlan plan =
         schedule::PlanImport(*record, *result.schedule, rules::kBuiltInLimits);
     ASSERT_EQ(plan.days.size(), 1u);
@@ -193,7 +193,7 @@ TEST(ScheduleBounds, ThePlanSkipsAShiftTheSheetCannotHold) {
     shift.end = shift.start + 3600;
     shift.source = QStringLiteral("rad 2");
     schedule.shifts.push_back(shift);
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     const schedule::ImportPlan plan =
         schedule::PlanImport(*record, schedule, rules::kBuiltInLimits);
     EXPECT_TRUE(plan.days.empty());

@@ -158,7 +158,7 @@ TEST(ImportPlan, DaysAfter2030GoIntoTheRecordOfTheirSpan) {
     schedule::Schedule file;
     for (const Where& where : days)
         file.shifts.push_back(CalendarShift(where.date, Clock(22), Clock(30)));
-    const schedule::ImportPlan plan = schedule::PlanImport(book, file);
+    const schedule::ImportPlan plan = schedule::PlanImport(book, file, rules::kBuiltInLimits);
     ASSERT_EQ(plan.Count(schedule::DayStatus::New), 5);
     for (const schedule::DayWrite& write : schedule::WritesOf(plan, {}))
         schedule::EntryOf(book, write.date) = write.entry;
