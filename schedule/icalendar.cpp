@@ -267,12 +267,19 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
                     TimeValue{rule.until, icaltime_is_utc(rule.until) ? Zone::Utc() : zone}.Epoch(
                         event.label);
         }
-        // The walk ends with the record's last year: libical looks at UNTIL at every step,
-        // so a rule that stops matching no longer walks on to the year 2582. The rule's own
-        // UNTIL is compared above as an instant, in its zone.
+        // An endless series (no UNTIL, no COUNT) ends with the last year of the data file its
+        // first day falls in, as it always ended with 2030 in the first one: a weekly shift
+        // would otherwise fill every file to 2099, days nobody planned.
+        const bool endless = icaltime_is_null_time(rule.until) && rule.count == 0;
+        const int lastYear =
+            endless ? store::EraLastYear(store::EraOf(std::max(first.year, store::kFirstYear)))
+                    : store::kLastYear;
+        // The walk ends with that year: libical looks at UNTIL at every step, so a rule that
+        // stops matching no longer walks on to the year 2582. The rule's own UNTIL is
+        // compared above as an instant, in its zone.
         rule.until = icaltime_null_time();
         if (rule.count == 0) {
-            rule.until.year = store::kLastYear + 1;
+            rule.until.year = lastYear + 1;
             rule.until.month = 1;
             rule.until.day = 2;
         }
@@ -292,7 +299,7 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
         }
         for (;;) {
             const icaltimetype wall = icalrecur_iterator_next(iterator.get());
-            if (icaltime_is_null_time(wall) || wall.year > store::kLastYear)
+            if (icaltime_is_null_time(wall) || wall.year > lastYear)
                 break;
             budget.CountOccurrence(event.label);
             const Occurrence o = occurrence(wall);

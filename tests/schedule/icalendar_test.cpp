@@ -219,3 +219,25 @@ TEST(ICalendar, AnEndWrittenBeforeTheStartOnTheSameDayIsTheNextMorning) {
 }
 
 } // namespace
+
+// An endless series fills the data file its first day lies in, as it always filled 2030 at
+// most; a series with an end runs to that end, across the files' seams.
+TEST(ICalendar, AnEndlessSeriesEndsWithTheFileItBeginsIn) {
+    const auto lastDay = [](const char* start, const char* rule) {
+        const QByteArray text = QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                                           "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\n"
+                                           "DTSTART:") +
+                                start + "T070000\r\nDTEND:" + start + "T150000\r\nRRULE:" + rule +
+                                "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const schedule::ReadResult result =
+            schedule::ReadICalendar(text, QStringLiteral("serie.ics"));
+        EXPECT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+        return result.schedule && !result.schedule->shifts.empty()
+                   ? result.schedule->shifts.back().date
+                   : QDate();
+    };
+    EXPECT_EQ(lastDay("20261230", "FREQ=WEEKLY"), QDate(2030, 12, 25));
+    EXPECT_EQ(lastDay("20310106", "FREQ=WEEKLY"), QDate(2043, 12, 28));
+    EXPECT_EQ(lastDay("20261230", "FREQ=WEEKLY;UNTIL=20350101T000000"), QDate(2034, 12, 27));
+    EXPECT_EQ(lastDay("20261230", "FREQ=YEARLY;COUNT=20"), QDate(2045, 12, 30));
+}
