@@ -2,6 +2,7 @@
 
 #include "pay/versiondiff.h"
 #include "store/datafile.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 #include "store/versions.h"
 #include "platform/files.h"
@@ -97,7 +98,7 @@ QString ListVersions(const QString& folder, int person) {
     return lines;
 }
 
-// Puts `version` (of the person's base file) back, whole or one month, with the safe save.
+// Puts `version` (of any of the person's data files) back, whole or one month, with the safe save.
 VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request,
                            const store::Version& version, const QString& time) {
     const QString name = version.dataFile;
@@ -113,15 +114,12 @@ VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request
                                      "att se den.")
                           .arg(time, name)
                           .arg(kept.bytes->size()));
-    if (name != store::DataFileName(request.person))
-        return Failed(QStringLiteral("Versioner av %1 kan inte återställas av den här versionen "
-                                     "av programmet.")
-                          .arg(name));
-
-    auto record = std::make_unique<store::TPersonData>();
-    store::DataStore store(*record);
-    store.SetDataFolder(folder);
-    const store::LoadResult loaded = store.LoadPerson(request.person);
+    // The file's era, read with the person's other files: a save of one era checks and
+    // keeps the others as they are.
+    const int era = store::EraOf(store::FirstYearOfDataFile(name));
+    store::PersonBook book;
+    book.SetDataFolder(folder);
+    const store::LoadResult loaded = book.LoadPerson(request.person);
     store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
     switch (loaded.status) {
     case store::LoadStatus::Loaded:
@@ -136,24 +134,23 @@ VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request
         return Failed(loaded.message.section(QStringLiteral(". "), 0, 0) +
                       QStringLiteral(", så inget återställdes."));
     }
-    const auto before = std::make_unique<store::TPersonData>(*record);
+    store::TPersonData& record = book.Era(era);
     if (request.month == 0) {
-        std::memcpy(static_cast<void*>(record.get()), then.get(), store::kPersonDataSize);
+        std::memcpy(static_cast<void*>(&record), then.get(), store::kPersonDataSize);
     } else {
         const int first = store::FirstYearOfDataFile(name);
-        store::CopyMonth(*record, *then, request.year - first, request.month - 1);
+        store::CopyMonth(record, *then, request.year - first, request.month - 1);
     }
     const QString what = request.month == 0 ? Shown(folder + name)
                                             : QStringLiteral("%1-%2 i %3")
                                                   .arg(request.year)
                                                   .arg(request.month, 2, 10, QLatin1Char('0'))
                                                   .arg(Shown(folder + name));
-    if (loaded.status == store::LoadStatus::Loaded &&
-        std::memcmp(before.get(), record.get(), store::kPersonDataSize) == 0)
+    if (!book.ChangedEras()[static_cast<std::size_t>(era)])
         return {QStringLiteral("Inget att återställa: %1 är redan som versionen från %2.\n")
                     .arg(what, time),
                 {}};
-    const store::SaveResult saved = store.SavePerson(overwrite);
+    const store::SaveResult saved = book.SaveChanged(overwrite);
     if (!saved.Ok())
         return Failed(saved.message.section(QStringLiteral(". "), 0, 0) +
                       QStringLiteral(", så inget återställdes."));

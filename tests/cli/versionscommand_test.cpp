@@ -4,6 +4,7 @@
 
 #include "platform/datetime.h"
 #include "store/datafile.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 #include "store/versions.h"
 
@@ -130,6 +131,39 @@ TEST_F(VersionsCommandTest, AMonthRestoredChangesOnlyThatMonthsDays) {
     const Outcome same = Run({"--restore", Listed(times_[1]), "--year", "2026", "--month", "12"});
     EXPECT_EQ(same.exitCode, 0);
     EXPECT_TRUE(same.out.startsWith("Inget att återställa")) << same.out.toStdString();
+}
+
+// A later file's versions are restored into that file; the first file stays as it is.
+TEST_F(VersionsCommandTest, AVersionOfALaterFileIsRestoredIntoThatFile) {
+    store::PersonBook book;
+    book.SetDataFolder(Folder());
+    ASSERT_EQ(book.LoadPerson(3).status, store::LoadStatus::NoFile);
+    book.Day(2026, 5, 4).StartTime = 7 * 3600;
+    book.Day(2026, 5, 4).EndTime = 15 * 3600;
+    std::vector<QByteArray> later;
+    for (int i = 0; i < 3; ++i) {
+        book.Day(2031, 1, 5).StartTime = 7 * 3600;
+        book.Day(2031, 1, 5).EndTime = static_cast<std::uint32_t>((12 + i) * 3600);
+        platform::SetClock([at = At(i + 1, 9)] { return at; });
+        ASSERT_TRUE(book.SavePerson().Ok());
+        later.push_back(ReadFile(Folder() + "pel_vik3-2031.dat"));
+    }
+    const QByteArray first = ReadFile(DataFile());
+    ASSERT_EQ(first.size(), static_cast<qsizetype>(store::kPersonDataSize));
+
+    const Outcome restored =
+        Run({"--restore", Listed(At(1, 9)), "--year", "2031", "--month", "1"});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(restored.out.contains("pel_vik3-2031.dat")) << restored.out.toStdString();
+    const QByteArray after = ReadFile(Folder() + "pel_vik3-2031.dat");
+    EXPECT_EQ(after.mid(8), later[0].mid(8)) << "January 2031 as the first save left it";
+    EXPECT_EQ(ReadFile(DataFile()), first) << "the first file is not touched";
+
+    // Each save wrote both files, so the whole restore puts both back as they were then.
+    const Outcome whole = Run({"--restore", Listed(At(2, 9))});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    EXPECT_EQ(ReadFile(Folder() + "pel_vik3-2031.dat"), later[1]);
+    EXPECT_EQ(ReadFile(DataFile()).mid(8), first.mid(8));
 }
 
 TEST_F(VersionsCommandTest, RefusalsSayWhyAndChangeNothing) {
