@@ -377,6 +377,23 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
                     QStringLiteral("--month"), QStringLiteral("1"), QStringLiteral("--summary")});
     ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
     EXPECT_TRUE(summary.out.startsWith(QStringLiteral("timmar\t8.00\n"))) << summary.out.toStdString();
+    const QStringList person = {QStringLiteral("--data-dir"), data_.path(),
+                                QStringLiteral("--person"), QStringLiteral("2")};
+    const Outcome year = RunProgram(person + QStringList{QStringLiteral("--year"),
+                                                         QStringLiteral("2044"),
+                                                         QStringLiteral("--summary")});
+    ASSERT_EQ(year.exitCode, 0) << year.err.toStdString();
+    const QStringList rows = year.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 14) << year.out.toStdString();
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("2\t8.00\t"))) << rows[2].toStdString();
+    EXPECT_TRUE(rows[13].startsWith(QStringLiteral("summa\t8.00\t"))) << rows[13].toStdString();
+    const QString pdf = Data(QStringLiteral("2031.pdf"));
+    const Outcome printed = RunProgram(
+        person + QStringList{QStringLiteral("--year"), QStringLiteral("2031"),
+                             QStringLiteral("--month"), QStringLiteral("1"),
+                             QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
+    EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF-")) << "the time report of January 2031";
 }
 
 // A schedule's "22:00,06:00" is a night shift: stored to the next morning, and the line of
