@@ -34,9 +34,9 @@ std::vector<RecordPatch> WithLaterEras(std::vector<RecordPatch> patches) {
                 continue;
             RecordPatch later = patch;
             later.era = era;
-            later.before = QByteArray(
-                reinterpret_cast<const char*>(&store::Book().Era(era)) + patch.offset,
-                patch.before.size());
+            later.before =
+                QByteArray(reinterpret_cast<const char*>(&store::Book().Era(era)) + patch.offset,
+                           patch.before.size());
             patches.push_back(std::move(later));
         }
     }

@@ -11,8 +11,8 @@
 // a step whose bytes end as they began (typing and then Escape) leaves the stack.
 
 #include "app/dayentrychange.h"
-#include "store/persondata.h"
 #include "store/personbook.h"
+#include "store/persondata.h"
 
 #include <QByteArray>
 #include <QUndoCommand>

@@ -1,22 +1,22 @@
 #include "app/pelvikdlg.h"
 
 #include "app/appicons.h"
-#include "report/appinfo.h"
 #include "app/cellvalidator.h"
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/importdialog.h"
 #include "app/personrules.h"
-#include "report/report.h"
 #include "app/settingfields.h"
 #include "app/versionsdialog.h"
-#include "pay/summary.h"
 #include "app/yearoverview.h"
+#include "pay/summary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
+#include "report/appinfo.h"
+#include "report/report.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "schedule/schedulefile.h"
@@ -37,9 +37,9 @@
 #include <QScopedValueRollback>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -463,10 +463,9 @@ void TPelvikDlg::ComputeSummary() {
         return;
     if (!MonthIsSound(static_cast<int>(Record().Year), static_cast<int>(Record().Month)))
         return;
-    const std::optional<app::MonthSummary> summary =
-        app::ComputeSummary(Record(), ViewYear(Record()), ViewMonth(Record()),
-                            ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(),
-                            personRules_->Rules());
+    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+        Record(), ViewYear(Record()), ViewMonth(Record()), ui_->CheckBox1->isChecked(),
+        ui_->UpDown3->Position(), personRules_->Rules());
     if (!summary)
         return;
     const std::array<QString, 11> texts = app::SummaryTexts(*summary);

@@ -81,9 +81,8 @@ void TPelvikDlg::VersionsButtonClick() {
         return;
     const app::VersionRow& row = rows[choice->row];
     const int firstYear = store::FirstYearOfDataFile(dataFile);
-    std::vector<app::RecordPatch> patches =
-        RestorePatches(store::PersonRecord(), *row.record, choice->month, firstYear,
-                       store::Book().CurrentEra());
+    std::vector<app::RecordPatch> patches = RestorePatches(
+        store::PersonRecord(), *row.record, choice->month, firstYear, store::Book().CurrentEra());
     const QString from = app::SavedAtText(row.version);
     if (patches.empty()) {
         dialogs_->ShowProblem(this, QStringLiteral("Inget att återställa: det som visas är "

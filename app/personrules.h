@@ -10,8 +10,8 @@
 // months from a chosen one on, as one step on the window's undo stack.
 
 #include "app/dayentrychange.h"
-#include "pay/summary.h"
 #include "app/userdialogs.h"
+#include "pay/summary.h"
 #include "rules/payrules.h"
 #include "rules/resplit.h"
 #include "settings/rulesfile.h"

@@ -1,8 +1,8 @@
 #include "app/yearoverview.h"
 
+#include "platform/canvas/paintercanvas.h"
 #include "report/yearchart.h"
 #include "report/yearpage.h"
-#include "platform/canvas/paintercanvas.h"
 
 #include <QDir>
 #include <QHBoxLayout>

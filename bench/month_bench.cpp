@@ -1,10 +1,10 @@
 // The month's summary and printed report, and the data file's load and save.
 
-#include "report/report.h"
-#include "pay/summary.h"
 #include "bench/benchenv.h"
 #include "bench/durablefloor.h"
 #include "bench/samplerecord.h"
+#include "pay/summary.h"
+#include "report/report.h"
 #include "store/datafile.h"
 
 #include <QFile>
@@ -25,7 +25,8 @@ std::unique_ptr<store::TPersonData> SampleRecord() {
 void BM_ComputeSummary(benchmark::State& state) {
     const auto record = SampleRecord();
     for (auto _ : state)
-        benchmark::DoNotOptimize(app::ComputeSummary(*record, bench::kSampleYear, bench::kSampleMonth, true, 30));
+        benchmark::DoNotOptimize(
+            app::ComputeSummary(*record, bench::kSampleYear, bench::kSampleMonth, true, 30));
 }
 BENCHMARK(BM_ComputeSummary);
 

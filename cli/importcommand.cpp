@@ -1,14 +1,14 @@
 #include "cli/importcommand.h"
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "rules/daycolumns.h"
 #include "schedule/importplan.h"
 #include "schedule/schedulefile.h"
 #include "settings/rulesfile.h"
 #include "store/datafile.h"
-#include "store/persondata.h"
 #include "store/personbook.h"
-#include "platform/files.h"
+#include "store/persondata.h"
 #include "timetext/exacttext.h"
 
 #include <QDir>

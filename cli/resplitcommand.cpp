@@ -10,7 +10,6 @@
 
 #include <QDir>
 
-
 namespace app {
 
 namespace {

@@ -1,11 +1,11 @@
 #include "cli/versionscommand.h"
 
 #include "pay/versiondiff.h"
+#include "platform/files.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
 #include "store/versions.h"
-#include "platform/files.h"
 #include "timetext/calendar.h"
 
 #include <QDir>

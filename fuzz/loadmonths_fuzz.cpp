@@ -14,12 +14,12 @@
 #include "windowharness.h"
 
 #include "app/pelvikdlg.h"
-#include "report/report.h"
 #include "app/userdialogs.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/errors.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/stringgrid.h"
+#include "report/report.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
@@ -106,8 +106,9 @@ void ShowMonth() {
     fuzzsupport::Attempt([] { harness->window->ComputeSummary(); });
     platform::RecordingCanvas canvas(4000, 2800);
     std::optional<bool> printed;
-    fuzzsupport::Attempt([&] { printed = app::PrintReport(canvas, Record(), static_cast<int>(Record().Year),
-                                                       static_cast<int>(Record().Month));
+    fuzzsupport::Attempt([&] {
+        printed = app::PrintReport(canvas, Record(), static_cast<int>(Record().Year),
+                                   static_cast<int>(Record().Month));
     });
     const bool stored = fuzzsupport::Attempt([] { harness->window->CheckNoTextWaits(); });
 
@@ -184,9 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(laterYear ? Record().Year == 0
                          : std::memcmp(Bytes(Record()), data, std::min(read, sizeof fileYear)) == 0,
                "the file's year is the record's, or none for a later file's year");
-    FUZZ_CHECK(read <= sizeof fileYear || std::memcmp(Bytes(Record()) + sizeof fileYear,
-                                                      data + sizeof fileYear,
-                                                      read - sizeof fileYear) == 0,
+    FUZZ_CHECK(read <= sizeof fileYear ||
+                   std::memcmp(Bytes(Record()) + sizeof fileYear, data + sizeof fileYear,
+                               read - sizeof fileYear) == 0,
                "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
                            sizeof(TPersonData) - read) == 0,

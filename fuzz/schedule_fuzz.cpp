@@ -65,8 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         schedule::EntryOf(book, write.date) = write.entry;
     for (const schedule::PlannedDay& day : plan.days) {
         const QDate date = day.shift.date;
-        FUZZ_CHECK(rules::MonthDamage(book.RecordOf(date.year()), date.year(), date.month()).empty(),
-                   "an imported month passes the damage gate");
+        FUZZ_CHECK(
+            rules::MonthDamage(book.RecordOf(date.year()), date.year(), date.month()).empty(),
+            "an imported month passes the damage gate");
         const std::string_view note = schedule::EntryOf(book, date).Note.View();
         FUZZ_CHECK(std::none_of(note.begin(), note.end(),
                                 [](char c) { return static_cast<unsigned char>(c) < 0x20; }),

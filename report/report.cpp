@@ -1,7 +1,5 @@
 #include "report/report.h"
 
-#include "report/appinfo.h"
-#include "report/pdffile.h"
 #include "pay/summary.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
@@ -9,6 +7,8 @@
 #include "platform/codepage.h"
 #include "platform/datetime.h"
 #include "platform/systemreason.h"
+#include "report/appinfo.h"
+#include "report/pdffile.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
@@ -444,8 +444,7 @@ private:
 
 } // namespace
 
-bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record, int year,
-                 int month) {
+bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record, int year, int month) {
     if (!store::IsMonthInRange(year, month))
         return false;
     ReportPage(canvas, record, year, month).Draw();

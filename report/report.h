@@ -21,8 +21,7 @@ namespace app {
 // when the month is out of range. Throws platform::RangeError or
 // platform::IntOverflowError for a day field of 2^31 seconds or more or an overflowing
 // working time, leaving the page drawn up to that point.
-bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record, int year,
-                 int month);
+bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record, int year, int month);
 
 enum class PrintOutcome {
     Printed,

@@ -10,8 +10,8 @@
 
 #include "rules/payrules.h"
 #include "schedule/schedule.h"
-#include "store/persondata.h"
 #include "store/personbook.h"
+#include "store/persondata.h"
 
 #include <QDate>
 #include <QString>

@@ -210,7 +210,8 @@ QString LoadProblem(const LoadResult& result) {
     case LoadStatus::NoFolder:
         return result.message;
     case LoadStatus::Unreadable:
-        return QStringLiteral("Datafilen %1 kunde inte läsas: %2").arg(Shown(result.path), result.reason);
+        return QStringLiteral("Datafilen %1 kunde inte läsas: %2")
+            .arg(Shown(result.path), result.reason);
     case LoadStatus::WrongSize:
         return QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 byte")
             .arg(Shown(result.path), Count(result.fileSize), Count(kPersonDataSize));
@@ -223,8 +224,8 @@ QString DataFileName(int person, int era) {
     platform::CheckRange(era, 0, kEraCount - 1);
     const QString span =
         era == 0 ? QString()
-                 : QLatin1Char('-') + QString::fromStdString(
-                                          timetext::IntToZeroPadded(EraFirstYear(era), 4));
+                 : QLatin1Char('-') +
+                       QString::fromStdString(timetext::IntToZeroPadded(EraFirstYear(era), 4));
     return QStringLiteral("pel_vik") +
            QString::fromStdString(timetext::IntToZeroPadded(person, 0)) + span +
            QStringLiteral(".dat");
@@ -239,7 +240,8 @@ bool DataStore::HasFileFor(int person) const {
     const QString name = DataFileName(person, era_);
     const auto there = [&name](const QString& folder) {
         struct stat info {};
-        return !folder.isEmpty() && ::lstat(QFile::encodeName(folder + name).constData(), &info) == 0;
+        return !folder.isEmpty() &&
+               ::lstat(QFile::encodeName(folder + name).constData(), &info) == 0;
     };
     return there(dataFolder_) || there(legacyFolder_);
 }

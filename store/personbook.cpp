@@ -322,8 +322,7 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
         saved << platform::Shown(stores_[e]->DataFolder() + stores_[e]->CurrentFileName());
         savedYears << EraYears(era);
     }
-    return {SaveStatus::Saved,
-            QStringLiteral("Sparade %1.").arg(saved.join(QStringLiteral(", ")))};
+    return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(saved.join(QStringLiteral(", ")))};
 }
 
 PersonBook& Book() {

@@ -108,7 +108,7 @@ private:
     std::array<std::unique_ptr<DataStore>, kEraCount> stores_;
     std::vector<std::unique_ptr<TPersonData>> retired_;
     std::array<std::size_t, kEraCount> savedHash_{}; // as last read or written
-    std::array<bool, kEraCount> onDisk_{};            // read from, or written to, a file
+    std::array<bool, kEraCount> onDisk_{};           // read from, or written to, a file
     std::pair<std::uint32_t, std::uint32_t> firstFileMonth_{};
 };
 

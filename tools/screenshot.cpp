@@ -3,8 +3,8 @@
 // Usage: skiftora_screenshot WINDOW.png REPORT.pdf  (run with QT_QPA_PLATFORM=offscreen)
 
 #include "app/pelvikdlg.h"
-#include "report/report.h"
 #include "platform/widgets/stringgrid.h"
+#include "report/report.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
 #include "ui_pelvikdlg.h"

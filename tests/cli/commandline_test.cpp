@@ -2,14 +2,14 @@
 // wrote: the summary, CSV and PDF of a month, every refusal's exit code and message, and a
 // data folder left exactly as it was.
 
-#include "report/appinfo.h"
 #include "personfiles.h"
+#include "report/appinfo.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
-#include "support/testrecord.h"
 #include "support/specialfiles.h"
 #include "support/swedishcatalogue.h"
+#include "support/testrecord.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

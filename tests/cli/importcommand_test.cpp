@@ -8,7 +8,6 @@
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
-#include "runprogram.h"
 #include "support/specialfiles.h"
 
 #include <QCoreApplication>
@@ -356,7 +355,8 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
     // A later file addresses its days as the first does, from its own first year, and holds
     // the person's rates and name.
     const auto at = [](const QByteArray& file, const QDate& date, int firstYear) {
-        const std::size_t offset = 324 + static_cast<std::size_t>(date.year() - firstYear) * 38'688 +
+        const std::size_t offset = 324 +
+                                   static_cast<std::size_t>(date.year() - firstYear) * 38'688 +
                                    static_cast<std::size_t>(date.month() - 1) * 3'224 +
                                    static_cast<std::size_t>(date.day() - 1) * 104;
         std::uint32_t start = 0;
@@ -376,22 +376,23 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
                     QStringLiteral("2"), QStringLiteral("--year"), QStringLiteral("2031"),
                     QStringLiteral("--month"), QStringLiteral("1"), QStringLiteral("--summary")});
     ASSERT_EQ(summary.exitCode, 0) << summary.err.toStdString();
-    EXPECT_TRUE(summary.out.startsWith(QStringLiteral("timmar\t8.00\n"))) << summary.out.toStdString();
+    EXPECT_TRUE(summary.out.startsWith(QStringLiteral("timmar\t8.00\n")))
+        << summary.out.toStdString();
     const QStringList person = {QStringLiteral("--data-dir"), data_.path(),
                                 QStringLiteral("--person"), QStringLiteral("2")};
-    const Outcome year = RunProgram(person + QStringList{QStringLiteral("--year"),
-                                                         QStringLiteral("2044"),
-                                                         QStringLiteral("--summary")});
+    const Outcome year =
+        RunProgram(person + QStringList{QStringLiteral("--year"), QStringLiteral("2044"),
+                                        QStringLiteral("--summary")});
     ASSERT_EQ(year.exitCode, 0) << year.err.toStdString();
     const QStringList rows = year.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(rows.size(), 14) << year.out.toStdString();
     EXPECT_TRUE(rows[2].startsWith(QStringLiteral("2\t8.00\t"))) << rows[2].toStdString();
     EXPECT_TRUE(rows[13].startsWith(QStringLiteral("summa\t8.00\t"))) << rows[13].toStdString();
     const QString pdf = Data(QStringLiteral("2031.pdf"));
-    const Outcome printed = RunProgram(
-        person + QStringList{QStringLiteral("--year"), QStringLiteral("2031"),
-                             QStringLiteral("--month"), QStringLiteral("1"),
-                             QStringLiteral("--pdf"), pdf});
+    const Outcome printed =
+        RunProgram(person + QStringList{QStringLiteral("--year"), QStringLiteral("2031"),
+                                        QStringLiteral("--month"), QStringLiteral("1"),
+                                        QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
     EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF-")) << "the time report of January 2031";
 }

@@ -151,8 +151,7 @@ TEST_F(VersionsCommandTest, AVersionOfALaterFileIsRestoredIntoThatFile) {
     const QByteArray first = ReadFile(DataFile());
     ASSERT_EQ(first.size(), static_cast<qsizetype>(store::kPersonDataSize));
 
-    const Outcome restored =
-        Run({"--restore", Listed(At(1, 9)), "--year", "2031", "--month", "1"});
+    const Outcome restored = Run({"--restore", Listed(At(1, 9)), "--year", "2031", "--month", "1"});
     ASSERT_EQ(restored.exitCode, 0) << restored.err.toStdString();
     EXPECT_TRUE(restored.out.contains("pel_vik3-2031.dat")) << restored.out.toStdString();
     const QByteArray after = ReadFile(Folder() + "pel_vik3-2031.dat");

@@ -15,9 +15,8 @@ using testwindow::MainWindowTest;
 class ErasWindowTest : public MainWindowTest {
 protected:
     QString EraFile(int person, int firstYear) const {
-        return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik%1-%2.dat")
-                                      .arg(person)
-                                      .arg(firstYear);
+        return dataHome_.path() +
+               QStringLiteral("/skiftora64/pel_vik%1-%2.dat").arg(person).arg(firstYear);
     }
     static QByteArray Read(const QString& path) {
         QFile file(path);

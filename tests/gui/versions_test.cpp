@@ -2,10 +2,10 @@
 // of one goes back into the record as one step that undo takes back, and nothing is written
 // until "spara".
 
-#include "support/failingdevice.h"
 #include "app/versionsdialog.h"
 #include "store/personbook.h"
 #include "store/versions.h"
+#include "support/failingdevice.h"
 #include "windowfixture.h"
 
 #include <QListWidget>

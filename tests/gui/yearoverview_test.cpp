@@ -2,19 +2,19 @@
 // offscreen platform: its table against what "summera" shows, typed but unsaved hours, the
 // chart, its PDF, and the cases where nothing opens.
 
-#include "support/testrecord.h"
 #include "app/pelvikdlg.h"
-#include "pay/summary.h"
-#include "report/yearchart.h"
 #include "app/yearoverview.h"
+#include "pay/summary.h"
 #include "pay/yearsummary.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
+#include "report/yearchart.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
+#include "support/testrecord.h"
 #include "timetext/calendar.h"
 #include "ui_pelvikdlg.h"
 

@@ -1,12 +1,12 @@
 // The printed time report on a recording canvas (every line and text at its exact place and
 // in its order), the painter canvas's defaults, and the PDF file read back as text.
 
-#include "report/appinfo.h"
-#include "report/report.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
+#include "report/appinfo.h"
+#include "report/report.h"
 #include "support/testrecord.h"
 #include "timetext/calendar.h"
 
@@ -668,7 +668,8 @@ TEST(PrintReportOn, TenMillimetresFromEveryEdgeAndCentred) {
         printer.setOutputFileName(path);
         printer.setPageMargins(QMarginsF(c.chosenMm, c.chosenMm, c.chosenMm, c.chosenMm),
                                QPageLayout::Millimeter);
-        ASSERT_EQ(app::PrintReportOn(printer, *CrowdedMonth(), 2019, 3), app::PrintOutcome::Printed);
+        ASSERT_EQ(app::PrintReportOn(printer, *CrowdedMonth(), 2019, 3),
+                  app::PrintOutcome::Printed);
 
         const std::vector<WordBox> words = PdfWords(pdftotext, path);
         ASSERT_GT(words.size(), 31u * 12u);
@@ -707,7 +708,8 @@ TEST(WriteReportPdf, ReportsWhyNothingWasWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        EXPECT_FALSE(app::WriteReportPdf(c.path, *testrecord::Month(2026, c.month), 2026, c.month, &error));
+        EXPECT_FALSE(
+            app::WriteReportPdf(c.path, *testrecord::Month(2026, c.month), 2026, c.month, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFile::exists(c.path));
     }

@@ -165,7 +165,7 @@ QDate GaussEaster(int year) {
     const int a = year % 19;
     const int d = (19 * a + m) % 30;
     const int r = (d + a / 11) / 29;
-    const int fullMoon = 21 + d - r;                    // a day of March
+    const int fullMoon = 21 + d - r; // a day of March
     const int firstSunday = 7 - (year + year / 4 + s) % 7;
     const int sunday = fullMoon + 7 - (fullMoon - firstSunday) % 7;
     return QDate(year, 3, 1).addDays(sunday - 1);

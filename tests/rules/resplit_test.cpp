@@ -67,9 +67,8 @@ TEST(PlanResplit, AnEveningFromNineteenChangesExactlyTheDaysTouchingEighteenToNi
     evening.eveningFrom = Clock(19);
     const rules::ResplitPlan plan = rules::PlanResplit(*record, 2026, 3, evening);
 
-    EXPECT_EQ(Dates(plan.changed),
-              (std::vector<std::string>{"2026-3-2", "2026-3-5", "2026-3-11", "2030-12-2",
-                                        "2031-3-5"}));
+    EXPECT_EQ(Dates(plan.changed), (std::vector<std::string>{"2026-3-2", "2026-3-5", "2026-3-11",
+                                                             "2030-12-2", "2031-3-5"}));
     const rules::ResplitDay& wednesday = plan.changed.at(2);
     EXPECT_EQ(wednesday.before.ObWeekday, 14400u);
     EXPECT_EQ(wednesday.after.ObWeekday, 10800u);

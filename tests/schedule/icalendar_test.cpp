@@ -224,11 +224,12 @@ TEST(ICalendar, AnEndWrittenBeforeTheStartOnTheSameDayIsTheNextMorning) {
 // most; a series with an end runs to that end, across the files' seams.
 TEST(ICalendar, AnEndlessSeriesEndsWithTheFileItBeginsIn) {
     const auto lastDay = [](const char* start, const char* rule) {
-        const QByteArray text = QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
-                                           "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\n"
-                                           "DTSTART:") +
-                                start + "T070000\r\nDTEND:" + start + "T150000\r\nRRULE:" + rule +
-                                "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const QByteArray text =
+            QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                       "BEGIN:VEVENT\r\nUID:a\r\nDTSTAMP:20260101T000000Z\r\n"
+                       "DTSTART:") +
+            start + "T070000\r\nDTEND:" + start + "T150000\r\nRRULE:" + rule +
+            "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
         const schedule::ReadResult result =
             schedule::ReadICalendar(text, QStringLiteral("serie.ics"));
         EXPECT_TRUE(result.schedule.has_value()) << result.error.toStdString();

@@ -167,8 +167,7 @@ TEST(ImportPlan, DaysAfter2030GoIntoTheRecordOfTheirSpan) {
     for (const Where& where : days) {
         SCOPED_TRACE(where.date.toString(Qt::ISODate).toStdString());
         const store::TDayEntry& stored =
-            book.Era(where.era)
-                .Days[where.yearInEra][where.date.month() - 1][where.date.day() - 1];
+            book.Era(where.era).Days[where.yearInEra][where.date.month() - 1][where.date.day() - 1];
         EXPECT_EQ(stored.StartTime, Clock(22));
         EXPECT_EQ(stored.EndTime, Clock(30));
         EXPECT_EQ(&stored, &book.Day(where.date.year(), where.date.month(), where.date.day()));
