@@ -9,7 +9,6 @@
 #include "app/personrules.h"
 #include "app/settingfields.h"
 #include "app/versionsdialog.h"
-#include "app/yearoverview.h"
 #include "pay/summary.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
@@ -33,7 +32,6 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QKeyEvent>
-#include <QPrinter>
 #include <QScopedValueRollback>
 #include <QStandardPaths>
 
@@ -49,14 +47,6 @@ namespace {
 
 store::TPersonData& Record() {
     return store::PersonRecord();
-}
-
-// The month on view, which its era's record holds until the next save writes it to the file.
-int ViewYear(const store::TPersonData& record) {
-    return static_cast<int>(std::min<std::uint32_t>(record.Year, INT32_MAX));
-}
-int ViewMonth(const store::TPersonData& record) {
-    return static_cast<int>(std::min<std::uint32_t>(record.Month, INT32_MAX));
 }
 
 // What tells unsaved eras from saved ones: the book's hash of the eras that differ from their
@@ -446,102 +436,6 @@ void TPelvikDlg::BitBtn3Click() {
     if (!CheckNoTextWaits())
         return;
     ComputeSummary();
-}
-
-void TPelvikDlg::ClearSummary() {
-    for (platform::LabeledEdit* edit :
-         {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->LabeledEdit7, ui_->LabeledEdit8,
-          ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
-          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
-        edit->clear();
-    personRules_->ClearSummary();
-}
-
-void TPelvikDlg::ComputeSummary() {
-    ClearSummary();
-    if (!store::HasMonthInRange(Record()))
-        return;
-    if (!MonthIsSound(static_cast<int>(Record().Year), static_cast<int>(Record().Month)))
-        return;
-    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
-        Record(), ViewYear(Record()), ViewMonth(Record()), ui_->CheckBox1->isChecked(),
-        ui_->UpDown3->Position(), personRules_->Rules());
-    if (!summary)
-        return;
-    const std::array<QString, 11> texts = app::SummaryTexts(*summary);
-    const std::array<platform::LabeledEdit*, 11> edits = {
-        ui_->LabeledEdit5,  ui_->LabeledEdit6,  ui_->LabeledEdit7,  ui_->LabeledEdit8,
-        ui_->LabeledEdit17, ui_->LabeledEdit9,  ui_->LabeledEdit10, ui_->LabeledEdit11,
-        ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13};
-    for (std::size_t i = 0; i < edits.size(); ++i)
-        edits[i]->setText(texts[i]);
-    personRules_->ShowSummary(*summary);
-    // The label names the tax actually deducted, not a fixed 30 %.
-    ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
-}
-
-const store::TPersonData* TPelvikDlg::RecordAsShown() {
-    return CheckNoTextWaits() ? &Record() : nullptr;
-}
-
-void TPelvikDlg::BitBtn4Click() {
-    const store::TPersonData* record = RecordAsShown();
-    if (record == nullptr || !store::HasMonthInRange(*record) ||
-        !MonthIsSound(static_cast<int>(record->Year), static_cast<int>(record->Month)))
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    // The print queue names the job as "pdf" names its file.
-    const QString pdfName = app::SuggestedPdfName(*record, ViewYear(*record), ViewMonth(*record));
-    printer.setDocName(QFileInfo(pdfName).completeBaseName());
-    if (!dialogs_->RunPrintDialog(this, printer,
-                                  QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
-        return;
-    if (app::PrintReportOn(printer, *record, ViewYear(*record), ViewMonth(*record)) ==
-        app::PrintOutcome::DeviceFailed)
-        dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
-                                                   "skrivaren och försök igen."));
-}
-
-void TPelvikDlg::BitBtn5Click() {
-    const store::TPersonData* shown = RecordAsShown();
-    if (shown == nullptr || !store::HasMonthInRange(*shown) ||
-        !MonthIsSound(static_cast<int>(shown->Year), static_cast<int>(shown->Month)))
-        return;
-    const store::TPersonData& record = *shown;
-    const QString path = dialogs_->AskPdfFileName(
-        this, QStringLiteral("Spara tidrapporten som PDF"),
-        QDir(app::PdfStartFolder(lastPdfFolder_))
-            .filePath(app::SuggestedPdfName(record, ViewYear(record), ViewMonth(record))));
-    if (path.isEmpty())
-        return;
-    lastPdfFolder_ = QFileInfo(path).absolutePath();
-    QString error;
-    if (app::WriteReportPdf(path, record, ViewYear(record), ViewMonth(record), &error))
-        dialogs_->Inform(
-            this,
-            QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
-    else
-        dialogs_->ShowProblem(this, error);
-}
-
-void TPelvikDlg::BitBtn6Click() {
-    // The year as the record holds it: every edit is in it, and a refused text must be
-    // mended first.
-    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
-        return;
-    for (int month = 1; month <= store::kMonthCount; ++month)
-        if (!MonthIsSound(ViewYear(Record()), month))
-            return;
-    app::OpenYearOverview(this, Record(), ViewYear(Record()), personRules_->Rules(),
-                          ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(), *dialogs_);
-}
-
-void TPelvikDlg::RulesButtonClick() {
-    // A new split rule is offered for the days as the record holds them.
-    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
-        return;
-    personRules_->EditRules(store::Book(), ViewYear(Record()), ViewMonth(Record()));
 }
 
 void TPelvikDlg::CheckBox1Click() {

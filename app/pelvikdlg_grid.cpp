@@ -14,6 +14,7 @@
 #include "platform/datetime.h"
 #include "rules/daycolumns.h"
 #include "rules/nextmorning.h"
+#include "store/personbook.h"
 #include "timetext/calendar.h"
 #include "timetext/exacttext.h"
 #include "timetext/timetext.h"
@@ -37,11 +38,11 @@ store::TPersonData& Record() {
 }
 
 int RecordYear() {
-    return static_cast<int>(Record().Year);
+    return store::Book().ViewYear();
 }
 
 int RecordMonth() {
-    return static_cast<int>(Record().Month);
+    return store::Book().ViewMonth();
 }
 
 TDayEntry& DayOfRow(int row) {

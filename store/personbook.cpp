@@ -10,6 +10,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace store {
@@ -323,6 +325,16 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
         savedYears << EraYears(era);
     }
     return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(saved.join(QStringLiteral(", ")))};
+}
+
+int PersonBook::ViewYear() const {
+    return static_cast<int>(
+        std::min<std::uint32_t>(eras_[static_cast<std::size_t>(current_)]->Year, INT32_MAX));
+}
+
+int PersonBook::ViewMonth() const {
+    return static_cast<int>(
+        std::min<std::uint32_t>(eras_[static_cast<std::size_t>(current_)]->Month, INT32_MAX));
 }
 
 PersonBook& Book() {

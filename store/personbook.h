@@ -72,6 +72,10 @@ public:
     // and writes that record (Current()). Switching to another era makes it the current one.
     void ShowMonth(int year, int month);
     TPersonData& Current() { return *eras_[static_cast<std::size_t>(current_)]; }
+    // The year and month on view as numbers (the record's Year and Month, which
+    // HasMonthInRange(Current()) checks before they are used as a month).
+    int ViewYear() const;
+    int ViewMonth() const;
     int CurrentEra() const { return current_; }
 
     // The era whose record `address` lies in, or -1.

@@ -1,0 +1,126 @@
+// The window's outputs of the month and year on view: "summera", "utskrift", "pdf", "år"
+// and the rules window, each on the record as the window holds it (every edit in it).
+
+#include "app/pelvikdlg.h"
+
+#include "app/personrules.h"
+#include "app/yearoverview.h"
+#include "pay/summary.h"
+#include "platform/widgets/edits.h"
+#include "report/report.h"
+#include "store/personbook.h"
+#include "ui_pelvikdlg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
+
+#include <array>
+#include <optional>
+
+namespace {
+
+store::TPersonData& Record() {
+    return store::PersonRecord();
+}
+
+} // namespace
+
+void TPelvikDlg::ClearSummary() {
+    for (platform::LabeledEdit* edit :
+         {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->LabeledEdit7, ui_->LabeledEdit8,
+          ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
+          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
+        edit->clear();
+    personRules_->ClearSummary();
+}
+
+void TPelvikDlg::ComputeSummary() {
+    ClearSummary();
+    if (!store::HasMonthInRange(Record()))
+        return;
+    if (!MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
+        return;
+    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+        Record(), store::Book().ViewYear(), store::Book().ViewMonth(), ui_->CheckBox1->isChecked(),
+        ui_->UpDown3->Position(), personRules_->Rules());
+    if (!summary)
+        return;
+    const std::array<QString, 11> texts = app::SummaryTexts(*summary);
+    const std::array<platform::LabeledEdit*, 11> edits = {
+        ui_->LabeledEdit5,  ui_->LabeledEdit6,  ui_->LabeledEdit7,  ui_->LabeledEdit8,
+        ui_->LabeledEdit17, ui_->LabeledEdit9,  ui_->LabeledEdit10, ui_->LabeledEdit11,
+        ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13};
+    for (std::size_t i = 0; i < edits.size(); ++i)
+        edits[i]->setText(texts[i]);
+    personRules_->ShowSummary(*summary);
+    // The label names the tax actually deducted, not a fixed 30 %.
+    ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
+}
+
+const store::TPersonData* TPelvikDlg::RecordAsShown() {
+    return CheckNoTextWaits() ? &Record() : nullptr;
+}
+
+void TPelvikDlg::BitBtn4Click() {
+    const store::TPersonData* record = RecordAsShown();
+    if (record == nullptr || !store::HasMonthInRange(*record) ||
+        !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    // The print queue names the job as "pdf" names its file.
+    const QString pdfName =
+        app::SuggestedPdfName(*record, store::Book().ViewYear(), store::Book().ViewMonth());
+    printer.setDocName(QFileInfo(pdfName).completeBaseName());
+    if (!dialogs_->RunPrintDialog(this, printer,
+                                  QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
+        return;
+    if (app::PrintReportOn(printer, *record, store::Book().ViewYear(), store::Book().ViewMonth()) ==
+        app::PrintOutcome::DeviceFailed)
+        dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
+                                                   "skrivaren och försök igen."));
+}
+
+void TPelvikDlg::BitBtn5Click() {
+    const store::TPersonData* shown = RecordAsShown();
+    if (shown == nullptr || !store::HasMonthInRange(*shown) ||
+        !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
+        return;
+    const store::TPersonData& record = *shown;
+    const QString path = dialogs_->AskPdfFileName(
+        this, QStringLiteral("Spara tidrapporten som PDF"),
+        QDir(app::PdfStartFolder(lastPdfFolder_))
+            .filePath(app::SuggestedPdfName(record, store::Book().ViewYear(),
+                                            store::Book().ViewMonth())));
+    if (path.isEmpty())
+        return;
+    lastPdfFolder_ = QFileInfo(path).absolutePath();
+    QString error;
+    if (app::WriteReportPdf(path, record, store::Book().ViewYear(), store::Book().ViewMonth(),
+                            &error))
+        dialogs_->Inform(
+            this,
+            QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
+    else
+        dialogs_->ShowProblem(this, error);
+}
+
+void TPelvikDlg::BitBtn6Click() {
+    // The year as the record holds it: every edit is in it, and a refused text must be
+    // mended first.
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
+        return;
+    for (int month = 1; month <= store::kMonthCount; ++month)
+        if (!MonthIsSound(store::Book().ViewYear(), month))
+            return;
+    app::OpenYearOverview(this, Record(), store::Book().ViewYear(), personRules_->Rules(),
+                          ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(), *dialogs_);
+}
+
+void TPelvikDlg::RulesButtonClick() {
+    // A new split rule is offered for the days as the record holds them.
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
+        return;
+    personRules_->EditRules(store::Book(), store::Book().ViewYear(), store::Book().ViewMonth());
+}
