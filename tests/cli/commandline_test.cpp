@@ -4,6 +4,7 @@
 
 #include "personfiles.h"
 #include "report/appinfo.h"
+#include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
@@ -34,12 +35,6 @@ namespace {
 
 using testrecord::Clock;
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 QProcessEnvironment Environment() {
     return QProcessEnvironment::systemEnvironment();
 }
@@ -51,25 +46,6 @@ QProcessEnvironment FirstFrameEnvironment(const QString& dataHome) {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("SKIFTORA_EXIT_AFTER_FIRST_FRAME"), QStringLiteral("1"));
     return environment;
-}
-
-Outcome RunProgram(const QStringList& arguments,
-                   const QProcessEnvironment& environment = Environment(),
-                   const QString& workingDirectory = QString()) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(workingDirectory);
-    process.start(QStringLiteral(SKIFTORA_BINARY), arguments);
-    // Only a guard against a hang; nothing here depends on how long a run takes.
-    if (!process.waitForFinished(120'000)) {
-        ADD_FAILURE() << "no exit: " << arguments.join(QLatin1Char(' ')).toStdString();
-        process.kill();
-        process.waitForFinished();
-    }
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
-        << process.readAllStandardError().toStdString();
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
 }
 
 QByteArray ReadFile(const QString& path) {

@@ -3,6 +3,7 @@
 // --resplit, which changes exactly the days the new clock limits move and nothing else.
 
 #include "personfiles.h"
+#include "runprogram.h"
 #include "settings/rulesfile.h"
 #include "store/persondata.h"
 #include "support/testrecord.h"
@@ -19,24 +20,6 @@
 namespace {
 
 using testrecord::Clock;
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome RunProgram(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(SKIFTORA_BINARY), arguments);
-    if (!process.waitForFinished(120'000)) { // only a guard against a hang
-        ADD_FAILURE() << "no exit: " << arguments.join(QLatin1Char(' ')).toStdString();
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray ReadFile(const QString& path) {
     QFile file(path);

@@ -3,6 +3,7 @@
 // what it wrote. The test target defines SKIFTORA_BINARY.
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -13,8 +14,15 @@ struct Outcome {
     QString err;
 };
 
-inline Outcome RunProgram(const QStringList& arguments) {
+// In `environment` (this process's by default) and `workingDirectory` (this one's when
+// empty). A crash is a failure of the test, whatever the exit code.
+inline Outcome
+RunProgram(const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+           const QString& workingDirectory = QString()) {
     QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(SKIFTORA_BINARY), arguments);
     // Only a guard against a hang; nothing here depends on how long a run takes.
     if (!process.waitForFinished(120'000)) {
@@ -22,6 +30,8 @@ inline Outcome RunProgram(const QStringList& arguments) {
         process.kill();
         process.waitForFinished();
     }
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+        << process.readAllStandardError().toStdString();
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
 }

@@ -40,16 +40,7 @@ protected:
 // start with seconds, an end typed as "25:99" long ago (26:39), an overtime of 20 minutes
 // and a supplement that no split would give.
 store::TPersonData NightShiftRecord() {
-    store::TPersonData record;
-    store::ResetToBaseDefaults(record);
-    store::ApplyPersonDefaults(record, 0);
-    record.Year = 2018;
-    record.Month = 9;
-    TDayEntry& night = store::DayEntry(record, 2018, 9, 12);
-    night.StartTime = 22 * 3600;
-    night.EndTime = 30 * 3600;
-    night.BreakTime = 1800;
-    rules::SplitDayOf(2018, 9, 12, night, rules::kBuiltInLimits);
+    store::TPersonData record = testwindow::NightShift();
     TDayEntry& odd = store::DayEntry(record, 2018, 9, 13);
     odd.StartTime = 27015;
     odd.EndTime = 26 * 3600 + 39 * 60;

@@ -1,11 +1,11 @@
 // The main window driven through real input events on the offscreen platform.
 
-#include "report/appinfo.h"
 #include "app/pelvikdlg.h"
 #include "pay/summary.h"
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
+#include "report/appinfo.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
 #include "tests/gui/windowfixture.h"

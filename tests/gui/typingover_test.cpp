@@ -17,22 +17,6 @@ using store::TDayEntry;
 
 constexpr std::uint32_t H = 3600;
 
-// September 2018 with Wednesday the 12th holding a night shift, 22:00 to 06:00 the next
-// morning with a half-hour break, as the window stores it.
-store::TPersonData NightShift() {
-    store::TPersonData record;
-    store::ResetToBaseDefaults(record);
-    store::ApplyPersonDefaults(record, 0);
-    record.Year = 2018;
-    record.Month = 9;
-    TDayEntry& night = store::DayEntry(record, 2018, 9, 12);
-    night.StartTime = 22 * H;
-    night.EndTime = 30 * H;
-    night.BreakTime = 1800;
-    rules::SplitDayOf(2018, 9, 12, night, rules::kBuiltInLimits);
-    return record;
-}
-
 class TypingOverTest : public MainWindowTest {
 protected:
     // The middle of the open editor, where a click lands inside "30:00".

@@ -7,7 +7,9 @@
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
+#include "rules/supplements.h"
 #include "store/datafile.h"
+#include "store/defaults.h"
 #include "store/persondata.h"
 #include "ui_pelvikdlg.h"
 
@@ -82,6 +84,22 @@ struct ScriptedDialogs : app::UserDialogs {
     QString pdfTo;
     QString suggestedPdf;
 };
+
+// Person 0's September 2018 with Wednesday the 12th holding a night shift, 22:00 to 06:00 the
+// next morning with a half-hour break, as the window stores it.
+inline store::TPersonData NightShift() {
+    store::TPersonData record;
+    store::ResetToBaseDefaults(record);
+    store::ApplyPersonDefaults(record, 0);
+    record.Year = 2018;
+    record.Month = 9;
+    store::TDayEntry& night = store::DayEntry(record, 2018, 9, 12);
+    night.StartTime = 22 * 3600;
+    night.EndTime = 30 * 3600;
+    night.BreakTime = 1800;
+    rules::SplitDayOf(2018, 9, 12, night, rules::kBuiltInLimits);
+    return record;
+}
 
 inline QByteArray RecordBytes() {
     return QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
