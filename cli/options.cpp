@@ -48,7 +48,7 @@ struct Options {
         QStringLiteral("M")};
     const QCommandLineOption summary{
         QStringLiteral("summary"),
-        QStringLiteral("Skriver månadens elva summor som \"etikett<TAB>värde\", en per rad; "
+        QStringLiteral("Skriver månadens summor som \"etikett<TAB>värde\", en per rad; "
                        "för ett år en tabell med en rad per månad och en summarad.")};
     const QCommandLineOption holidayPay{QStringLiteral("holiday-pay"),
                                         QStringLiteral("Summan inkluderar semesterlön 12 %.")};
@@ -73,7 +73,7 @@ struct Options {
     const QCommandLineOption importFile{
         QStringLiteral("import"),
         QStringLiteral("Lägger in skiftschemat i FIL (iCalendar .ics eller CSV) i personens "
-                       "datafil, alla månader det täcker."),
+                       "datafiler, alla månader det täcker."),
         QStringLiteral("FIL")};
     const QCommandLineOption replace{
         QStringLiteral("replace"),
