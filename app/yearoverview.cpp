@@ -103,9 +103,13 @@ void YearOverview::FillTable() {
                 summary_.months.at(static_cast<std::size_t>(month - 1)), false);
     fillRow(store::kMonthCount, QStringLiteral("Summa"), summary_.total, true);
 
+    // Every column as wide as its heading and figures ("netto 30% skatt" the widest), the
+    // last taking what the window has over; the table never narrower than that.
     table_->resizeColumnsToContents();
     table_->resizeRowsToContents();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setMinimumWidth(table_->horizontalHeader()->length() + 2 * table_->frameWidth());
     // Every row in view without scrolling.
     int height = table_->horizontalHeader()->height() + 2 * table_->frameWidth();
     for (int row = 0; row < table_->rowCount(); ++row)

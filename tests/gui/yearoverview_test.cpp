@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QProcess>
@@ -190,6 +192,14 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), QStringLiteral("timmar"));
     EXPECT_EQ(table.horizontalHeaderItem(6)->text(), QStringLiteral("öt enkel"));
     EXPECT_EQ(table.horizontalHeaderItem(10)->text(), QStringLiteral("netto 32% skatt"));
+    // Every heading whole in its column, the widest too.
+    const QFontMetrics metrics(table.horizontalHeader()->font());
+    for (int col = 0; col < table.columnCount(); ++col) {
+        const QString heading = table.horizontalHeaderItem(col)->text();
+        EXPECT_GE(table.horizontalHeader()->sectionSize(col), metrics.horizontalAdvance(heading))
+            << heading.toStdString();
+    }
+    EXPECT_LE(table.horizontalHeader()->length(), table.viewport()->width() + 1);
 
     // Every month by name, each with the month summary's figures, none of them empty.
     for (int month = 1; month <= 12; ++month) {
