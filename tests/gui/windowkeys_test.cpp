@@ -11,6 +11,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QKeySequence>
+#include <QMap>
 #include <QScrollArea>
 #include <QTextBrowser>
 
@@ -85,6 +87,21 @@ TEST_F(WindowKeysTest, ShortcutsAndAltLettersPressTheButtons) {
         << Ui().BitBtn1->toolTip().toStdString();
     EXPECT_TRUE(Ui().BitBtn3->toolTip().contains(QStringLiteral("Alt+M")))
         << Ui().BitBtn3->toolTip().toStdString();
+    // Every button and check box has an Alt letter of its own.
+    QMap<QString, QString> letters;
+    for (const QAbstractButton* button : window_->findChildren<QAbstractButton*>()) {
+        // The window's own; not the spin boxes' arrows, nor the help window's buttons.
+        if (button->window() != window_.get() || !button->isVisible() || button->text().isEmpty())
+            continue;
+        const QString letter = QKeySequence::mnemonic(button->text()).toString();
+        EXPECT_FALSE(letter.isEmpty()) << button->text().toStdString();
+        EXPECT_FALSE(letters.contains(letter))
+            << letter.toStdString() << ": " << button->text().toStdString() << " and "
+            << letters.value(letter).toStdString();
+        letters.insert(letter, button->text());
+    }
+    EXPECT_TRUE(Ui().RulesButton->toolTip().contains(QStringLiteral("Alt+E")))
+        << Ui().RulesButton->toolTip().toStdString();
     QTest::keyClick(Focus(), Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window_->isVisible(); }))
         << "Alt+A: avsluta, nothing left unsaved";
