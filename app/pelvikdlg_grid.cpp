@@ -407,10 +407,9 @@ void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
                           [&](const app::DayEntryChange& a, const app::DayEntryChange& b) {
                               return date(a) < date(b);
                           });
-    if (Record().Year != platform::ToUnsigned(first.year) ||
-        Record().Month != platform::ToUnsigned(first.month)) {
-        Record().Year = platform::ToUnsigned(first.year);
-        Record().Month = platform::ToUnsigned(first.month);
+    if (RecordYear() != first.year || RecordMonth() != first.month) {
+        // Through the book: a day of another file's years puts that file's record on view.
+        store::Book().ShowMonth(first.year, first.month);
         ui_->UpDown1->SetPosition(first.year);
         ui_->MaskEdit1->setText(QString::number(first.year));
         SelectMonthItem();

@@ -5,6 +5,7 @@
 #include "app/pelvikdlg.h"
 #include "platform/widgets/guard.h"
 #include "schedule/schedulefile.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
 #include "timetext/exacttext.h"
@@ -128,6 +129,34 @@ TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
     EXPECT_EQ(Day(3, 5).StartTime, Clock(22));
     EXPECT_EQ(Day(3, 5).EndTime, Clock(30));
     EXPECT_EQ(Day(3, 5).ObNight, Clock(8));
+}
+
+// A schedule of 2031 imported while 2026 is on view puts the next file's January 2031 on
+// view, with the imported day in it; the first file's years keep their days.
+TEST_F(ImportWindowTest, DaysAfter2030GoIntoTheirFileAndItsMonthIsShown) {
+    const QString csv = dataHome_.filePath(QStringLiteral("2031.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("datum,starttid,sluttid\n2031-01-07,07:00,15:00\n");
+    }
+    store::Book().Day(2018, 1, 2).StartTime = Clock(9); // where a wrong file would show
+    const QByteArray firstFile(reinterpret_cast<const char*>(&store::Book().Era(0)),
+                               static_cast<qsizetype>(store::kPersonDataSize));
+    import_->file = csv;
+    import_->answer = std::set<QDate>{};
+    ClickImport();
+    EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join('\n').toStdString();
+    const Ui::TPelvikDlg& ui = window_->Controls();
+    EXPECT_EQ(ui.UpDown1->Position(), 2031);
+    EXPECT_EQ(ui.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(store::Book().CurrentEra(), 1);
+    EXPECT_EQ(store::Book().Day(2031, 1, 7).StartTime, Clock(7));
+    EXPECT_EQ(ui.StringGrid1->Cell(1, 7), QStringLiteral("07:00"));
+    EXPECT_EQ(ui.StringGrid1->Cell(1, 2), QStringLiteral("00:00")) << "not a day of 2018";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::Book().Era(0)) + 8,
+                         static_cast<qsizetype>(store::kPersonDataSize) - 8),
+              firstFile.mid(8));
 }
 
 TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
