@@ -412,7 +412,8 @@ TEST_F(ImportCommandTest, AnEndBeforeTheStartImportsAsTheNextMorningAndIsSaid) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("sluttiden 06:00 ligger före starttiden 22:00: "
                                                 "passet slutar nästa morgon, 30:00")))
         << run.out.toStdString();
-    const store::TDayEntry& day = store::DayEntry(*Load(6), 2026, 3, 5);
+    const auto record = Load(6);
+    const store::TDayEntry& day = store::DayEntry(*record, 2026, 3, 5);
     EXPECT_EQ(day.StartTime, Clock(22));
     EXPECT_EQ(day.EndTime, Clock(30));
     EXPECT_EQ(day.ObNight, Clock(8)) << "paid as the night it is";
