@@ -56,6 +56,12 @@ QString PersonRules::Load(const QString& folder, int person) {
 }
 
 void PersonRules::ShowRates() {
+    // The check box names the person's holiday pay; the built-in one keeps the caption it
+    // has always had.
+    const QString percent = rules_.holidayPay == rules::kBuiltInHolidayPay
+                                ? QStringLiteral("12")
+                                : settings::HolidayPayText(rules_.holidayPay);
+    ui_.CheckBox1->setText(QStringLiteral("inkl. semester&lön %1%").arg(percent));
     for (const OvertimeRate& rate : kOvertimeRates) {
         QLineEdit& edit = *(ui_.*rate.edit);
         const QString text = QString::fromLatin1(timetext::RealToSpacePadded(0, rules_.*rate.rate));

@@ -205,6 +205,22 @@ TEST_F(PersonRulesTest, ADamagedRulesFileIsNamedAndNotOverwrittenUnasked) {
     EXPECT_FALSE(window_->isWindowModified());
 }
 
+// The check box says the person's holiday pay; with the built-in rules it says "12%", as it
+// always has, and its Alt letter stays.
+TEST_F(PersonRulesTest, TheHolidayPayBoxNamesThePersonsPercentage) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Ui().CheckBox1->text(), QStringLiteral("inkl. semester&lön 12%"));
+    ScriptedRules& script = Script();
+    rules::PayRules own = rules::kBuiltInRules;
+    own.holidayPay = 13 * rules::kHolidayPayUnitsPerPercent + 50'000;
+    script.chosen = own;
+    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().CheckBox1->text(), QStringLiteral("inkl. semester&lön 13,5%"));
+    script.chosen = rules::kBuiltInRules;
+    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().CheckBox1->text(), QStringLiteral("inkl. semester&lön 12%"));
+}
+
 // The "regler" window reads what is typed as the settings file does, names a field it cannot
 // use, and puts the built-in rules back on request; the re-split offer follows the month
 // chosen.
