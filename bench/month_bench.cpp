@@ -6,6 +6,7 @@
 #include "pay/summary.h"
 #include "report/report.h"
 #include "store/datafile.h"
+#include "store/personbook.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -70,6 +71,36 @@ void BM_LoadPerson(benchmark::State& state) {
         benchmark::DoNotOptimize(store.LoadPerson(0));
 }
 BENCHMARK(BM_LoadPerson)->Unit(benchmark::kMicrosecond);
+
+// A person with years in three files (2018..2030, 2031..2043, 2044..2056), each the full
+// sample, read as the window reads a person: every file of the person, each checked whole.
+void BM_LoadPersonOfThreeFiles(benchmark::State& state) {
+    const QTemporaryDir folder;
+    const auto record = SampleRecord();
+    for (const int firstYear : {0, 2031, 2044}) {
+        store::TPersonData era = *record;
+        if (firstYear != 0)
+            era.Year = static_cast<std::uint32_t>(firstYear);
+        QFile file(folder.filePath(firstYear == 0
+                                       ? QStringLiteral("pel_vik0.dat")
+                                       : QStringLiteral("pel_vik0-%1.dat").arg(firstYear)));
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(&era), sizeof era) !=
+                static_cast<qint64>(sizeof era)) {
+            state.SkipWithError("the sample files could not be written");
+            return;
+        }
+    }
+    store::PersonBook book(store::StoreUse::ReadOnly);
+    book.SetDataFolder(folder.path() + QLatin1Char('/'));
+    for (auto _ : state) {
+        if (book.LoadPerson(0).status != store::LoadStatus::Loaded || !book.HasEra(2)) {
+            state.SkipWithError("the three files did not load");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_LoadPersonOfThreeFiles)->Unit(benchmark::kMicrosecond);
 
 void BM_SavePerson(benchmark::State& state) {
     auto record = std::make_unique<store::TPersonData>();
