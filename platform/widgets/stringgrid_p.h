@@ -1,5 +1,6 @@
 #pragma once
-// The grid's in-place editor, shared by the files of the grid.
+// The grid's in-place editor and the mark of the program's own changes, shared by the files
+// of the grid.
 
 #include "platform/widgets/stringgrid.h"
 
@@ -55,6 +56,18 @@ protected:
 
 private:
     bool inPlace_ = false;
+};
+
+// Marks a change made by the program: no handler runs until it ends.
+class StringGrid::ProgramScope {
+public:
+    explicit ProgramScope(StringGrid& grid) : grid_(grid) { ++grid_.programDepth_; }
+    ~ProgramScope() { --grid_.programDepth_; }
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+
+private:
+    StringGrid& grid_;
 };
 
 } // namespace platform
