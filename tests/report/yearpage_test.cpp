@@ -2,11 +2,11 @@
 // canvas, the page with its table, and the PDF file read back with poppler's tools.
 
 #include "pay/summary.h"
-#include "report/yearchart.h"
-#include "report/yearpage.h"
 #include "pay/yearsummary.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
+#include "report/yearchart.h"
+#include "report/yearpage.h"
 #include "support/testrecord.h"
 
 #include <QFile>
