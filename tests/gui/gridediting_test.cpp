@@ -25,14 +25,7 @@ using store::TDayEntry;
 class GridEditingTest : public MainWindowTest {
 protected:
     // Person 0's file as a record that shows September 2018.
-    static store::TPersonData StartRecord() {
-        store::TPersonData record;
-        store::ResetToBaseDefaults(record);
-        store::ApplyPersonDefaults(record, 0);
-        record.Year = 2018;
-        record.Month = 9;
-        return record;
-    }
+    static store::TPersonData StartRecord() { return September2018(); }
 };
 
 // Wednesday 12 September 2018: a night shift 22:00 to 06:00 next morning with a half-hour

@@ -85,14 +85,20 @@ struct ScriptedDialogs : app::UserDialogs {
     QString suggestedPdf;
 };
 
-// Person 0's September 2018 with Wednesday the 12th holding a night shift, 22:00 to 06:00 the
-// next morning with a half-hour break, as the window stores it.
-inline store::TPersonData NightShift() {
+// Person 0's file as a record that shows September 2018.
+inline store::TPersonData September2018() {
     store::TPersonData record;
     store::ResetToBaseDefaults(record);
     store::ApplyPersonDefaults(record, 0);
     record.Year = 2018;
     record.Month = 9;
+    return record;
+}
+
+// That September with Wednesday the 12th holding a night shift, 22:00 to 06:00 the next
+// morning with a half-hour break, as the window stores it.
+inline store::TPersonData NightShift() {
+    store::TPersonData record = September2018();
     store::TDayEntry& night = store::DayEntry(record, 2018, 9, 12);
     night.StartTime = 22 * 3600;
     night.EndTime = 30 * 3600;
