@@ -156,7 +156,13 @@ int RunOnMonth(const Request& request) {
     }
 
     const store::LoadResult loaded = store.LoadPerson(request.person);
-    switch (loaded.status) {
+    // Only the file of the year asked for can stop its figures: a damaged file of other
+    // years does not. A year whose file does not exist yet holds no day, and the person's
+    // rates and texts, so then the person's other files answer.
+    const int era = store::EraOf(request.year);
+    const store::LoadResult& held =
+        store.LoadOf(era).status == store::LoadStatus::NoFile ? loaded : store.LoadOf(era);
+    switch (held.status) {
     case store::LoadStatus::Loaded:
         break;
     case store::LoadStatus::NoFile:
@@ -165,16 +171,14 @@ int RunOnMonth(const Request& request) {
                         .arg(Shown(store.DataFolder() + store::DataFileName(request.person))));
     case store::LoadStatus::NoFolder:
     case store::LoadStatus::Unreadable:
-        return Fail(store::LoadProblem(loaded));
+        return Fail(store::LoadProblem(held));
     case store::LoadStatus::WrongSize:
         // Figures from a cut or padded record could look right and be wrong.
-        return Fail(store::LoadProblem(loaded) +
+        return Fail(store::LoadProblem(held) +
                     QStringLiteral("; öppna personen i fönstret och spara för att rätta filen"));
     }
 
-    // The record of the year's span; a span without a file of its own holds no day yet, and
-    // the person's rates and texts.
-    const int era = store::EraOf(request.year);
+    // The record of the year's span.
     store::TPersonData* const record = &store.Era(era);
     const QString file = store.DataFolder() + store::DataFileName(request.person, era);
 

@@ -101,6 +101,7 @@ void PersonBook::Forget() {
     }
     onDisk_ = {};
     savedHash_ = {};
+    loads_ = {};
     current_ = 0;
 }
 
@@ -133,6 +134,8 @@ LoadResult PersonBook::LoadPerson(int person) {
         if (eras_[e])
             savedHash_[e] = HashFrom(*eras_[e]);
     }
+
+    loads_ = results;
 
     // The month on view: that of the era file written last, when it lies in the file's own
     // span (a save writes the era on view last).
@@ -176,6 +179,7 @@ TPersonData& PersonBook::Era(int era) {
     TPersonData& record = *eras_[e];
     // A file that another copy of the program wrote since the load is read, not overwritten.
     const LoadResult loaded = stores_[e]->LoadPerson(person_);
+    loads_[e] = loaded;
     onDisk_[e] = loaded.status != LoadStatus::NoFile && loaded.status != LoadStatus::NoFolder;
     if (onDisk_[e]) {
         KeepInSpan(era);
@@ -192,6 +196,11 @@ TPersonData& PersonBook::Era(int era) {
     }
     savedHash_[e] = HashFrom(record);
     return record;
+}
+
+const LoadResult& PersonBook::LoadOf(int era) const {
+    platform::CheckRange(era, 0, kEraCount - 1);
+    return loads_[static_cast<std::size_t>(era)];
 }
 
 const TPersonData& PersonBook::Era(int era) const {

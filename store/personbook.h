@@ -47,6 +47,8 @@ public:
     // written era file holds in its own span, else the first era's Year and Month as they
     // are. Throws platform::RangeError for a person outside 0..9 before anything changes.
     LoadResult LoadPerson(int person);
+    // What the last load found for the file of `era` alone (NoFile for one without a file).
+    const LoadResult& LoadOf(int era) const;
 
     // Writes every changed era (see the file comment), and the era on view when it has a file
     // or is the first, so "spara" always writes the month on view. A new era is written only
@@ -114,6 +116,7 @@ private:
     std::array<std::size_t, kEraCount> savedHash_{}; // as last read or written
     std::array<bool, kEraCount> onDisk_{};           // read from, or written to, a file
     std::pair<std::uint32_t, std::uint32_t> firstFileMonth_{};
+    std::array<LoadResult, kEraCount> loads_{};
 };
 
 // The years of an era as a sentence names them: "2031–2043".

@@ -397,6 +397,32 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
     EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF-")) << "the time report of January 2031";
 }
 
+// A damaged file of later years stops the figures of its own years only.
+TEST_F(ImportCommandTest, ADamagedLaterFileStopsOnlyItsOwnYears) {
+    QFile csv(Data(QStringLiteral("later.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("datum,starttid,sluttid\n2044-02-29,06:00,14:00\n");
+    csv.close();
+    ASSERT_EQ(RunProgram(Import(Data(QStringLiteral("later.csv")))).exitCode, 0);
+    QFile later(Data(QStringLiteral("pel_vik2-2044.dat")));
+    ASSERT_TRUE(later.resize(100));
+
+    const auto summary = [&](const QString& year) {
+        return RunProgram({QStringLiteral("--data-dir"), data_.path(), QStringLiteral("--person"),
+                           QStringLiteral("2"), QStringLiteral("--year"), year,
+                           QStringLiteral("--month"), QStringLiteral("2"),
+                           QStringLiteral("--summary")});
+    };
+    const Outcome first = summary(QStringLiteral("2026"));
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const Outcome damaged = summary(QStringLiteral("2044"));
+    EXPECT_EQ(damaged.exitCode, 2);
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("pel_vik2-2044.dat")))
+        << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.out.isEmpty());
+    EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik2.dat"))), before_);
+}
+
 // A schedule's "22:00,06:00" is a night shift: stored to the next morning, and the line of
 // that day says so.
 TEST_F(ImportCommandTest, AnEndBeforeTheStartImportsAsTheNextMorningAndIsSaid) {
