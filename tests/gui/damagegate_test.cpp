@@ -156,4 +156,23 @@ TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
     EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
 }
 
+// The month the first file names is the first file's, whichever file the load reported on.
+TEST_F(DamageGateTest, TheFileNamingNoMonthIsTheFirstEvenWhenALaterOneIsCut) {
+    platform::SetClock([] { return QDateTime(QDate(2026, 4, 20), QTime(9, 0)); });
+    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::TPersonData& record) { record.Month = 0; }));
+    QFile later(dataHome_.path() + QStringLiteral("/skiftora64/pel_vik0-2044.dat"));
+    ASSERT_TRUE(later.open(QIODevice::WriteOnly));
+    later.write("kort");
+    later.close();
+    Open();
+    // Both said in the one notice of the start.
+    ASSERT_EQ(dialogs_->problems.size(), 1);
+    const QString notice = dialogs_->problems[0];
+    EXPECT_TRUE(notice.contains(QStringLiteral("pel_vik0.dat anger månaden 2026-0")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("pel_vik0-2044.dat är 4 byte")))
+        << notice.toStdString();
+    EXPECT_EQ(store::PersonRecord().Month, 4u);
+}
+
 } // namespace
