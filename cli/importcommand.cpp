@@ -153,12 +153,12 @@ ImportOutcome RunImport(const ImportRequest& request) {
     // The eras the days went into; each one's file is written, and no other.
     const std::array<bool, store::kEraCount> changed = store.ChangedEras();
     QStringList paths;
-    bool created = false;
+    int created = 0; // files made by this import
     for (int era = 0; era < store::kEraCount; ++era) {
         if (!changed[static_cast<std::size_t>(era)])
             continue;
         paths << Shown(store.FilePath(era));
-        created = created || !store.OnDisk(era);
+        created += store.OnDisk(era) ? 0 : 1;
     }
     const store::SaveResult saved = store.SaveChanged();
     switch (saved.status) {
@@ -181,13 +181,16 @@ ImportOutcome RunImport(const ImportRequest& request) {
                           .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
     }
     const int replaced = request.replace ? plan.Count(schedule::DayStatus::Conflict) : 0;
-    lines += QStringLiteral("Sparade %1: %2 dagar importerade")
-                 .arg(paths.join(QStringLiteral(", ")))
-                 .arg(static_cast<int>(writes.size()) - replaced);
+    const int imported = static_cast<int>(writes.size()) - replaced;
+    lines += QStringLiteral("Sparade %1: %2")
+                 .arg(paths.join(QStringLiteral(", ")),
+                      imported == 1 ? QStringLiteral("1 dag importerad")
+                                    : QStringLiteral("%1 dagar importerade").arg(imported));
     if (replaced > 0)
         lines += QStringLiteral(", %1 ersatta").arg(replaced);
-    if (created)
-        lines += QStringLiteral(" (ny datafil)");
+    if (created > 0)
+        lines +=
+            created == 1 ? QStringLiteral(" (ny datafil)") : QStringLiteral(" (nya datafiler)");
     return {lines + QStringLiteral(".\n"), {}};
 }
 

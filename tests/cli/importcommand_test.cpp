@@ -334,7 +334,7 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
     csv.close();
     const Outcome run = RunProgram(Import(Data(QStringLiteral("eras.csv"))));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("4 dagar importerade (ny datafil)")))
+    EXPECT_TRUE(run.out.contains(QStringLiteral("4 dagar importerade (nya datafiler)")))
         << run.out.toStdString();
 
     const QByteArray first = ReadFile(Data(QStringLiteral("pel_vik2.dat")));
@@ -403,7 +403,10 @@ TEST_F(ImportCommandTest, ADamagedLaterFileStopsOnlyItsOwnYears) {
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     csv.write("datum,starttid,sluttid\n2044-02-29,06:00,14:00\n");
     csv.close();
-    ASSERT_EQ(RunProgram(Import(Data(QStringLiteral("later.csv")))).exitCode, 0);
+    const Outcome imported = RunProgram(Import(Data(QStringLiteral("later.csv"))));
+    ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
+    EXPECT_TRUE(imported.out.endsWith(QStringLiteral("1 dag importerad (ny datafil).\n")))
+        << imported.out.toStdString();
     QFile later(Data(QStringLiteral("pel_vik2-2044.dat")));
     ASSERT_TRUE(later.resize(100));
 
