@@ -1,11 +1,11 @@
 #include "app/appicons.h"
-#include "report/appinfo.h"
-#include "cli/commandline.h"
 #include "app/firstframe.h"
 #include "app/pelvikdlg.h"
 #include "app/windowarguments.h"
+#include "cli/commandline.h"
 #include "platform/beep.h"
 #include "platform/qttranslation.h"
+#include "report/appinfo.h"
 #include "timetext/calendar.h"
 
 #include <QApplication>

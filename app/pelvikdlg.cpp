@@ -4,7 +4,6 @@
 #include "app/cellvalidator.h"
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
-#include "app/gridpaste.h"
 #include "app/importdialog.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
@@ -15,13 +14,9 @@
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
 #include "report/appinfo.h"
-#include "report/report.h"
-#include "rules/daykind.h"
-#include "rules/supplements.h"
 #include "schedule/schedulefile.h"
 #include "store/datafile.h"
 #include "timetext/calendar.h"
-#include "timetext/realtext.h"
 #include "timetext/timetext.h"
 #include "ui_pelvikdlg.h"
 
@@ -30,32 +25,18 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QHashFunctions>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
-#include <QStandardPaths>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace {
 
 store::TPersonData& Record() {
     return store::PersonRecord();
-}
-
-// What tells unsaved eras from saved ones: the book's hash of the eras that differ from their
-// files (store::PersonBook::Hash), which leaves the month on view out: looking at another
-// month changes nothing anyone typed, and it is written with the next save. A copy of the
-// records would cost every start half a megabyte of fresh memory per era; a 64-bit hash is
-// equal for two different records once in 2^64, and hashes a record in some 25 microseconds.
-std::size_t RecordHash() {
-    return store::Book().Hash();
 }
 
 // Why the person left was not saved, and what going on would lose.
@@ -304,8 +285,14 @@ void TPelvikDlg::Notify(const QString& message) {
         pendingNotice_ += (pendingNotice_.isEmpty() ? QString() : QStringLiteral("\n\n")) + message;
 }
 
+// The book knows which of its files differ from what was last read or written, the month on
+// view aside (looking at another month changes nothing anyone typed); the person's rules
+// know theirs.
+bool TPelvikDlg::DiffersFromFiles() const {
+    return store::Book().HasChanges() || personRules_->HasUnsavedChanges();
+}
+
 void TPelvikDlg::RememberSavedState() {
-    savedHash_ = RecordHash();
     undo_.setClean();
     UpdateTitle();
 }
@@ -322,7 +309,7 @@ void TPelvikDlg::UpdateTitle() {
                               .toLower())
                      .arg(record.Year);
     setWindowTitle(title + QStringLiteral("[*]"));
-    setWindowModified(RecordHash() != savedHash_ || personRules_->HasUnsavedChanges());
+    setWindowModified(DiffersFromFiles());
 }
 
 TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
@@ -358,8 +345,7 @@ bool TPelvikDlg::SaveWithConfirmation() {
 }
 
 bool TPelvikDlg::HasUnsavedChanges() {
-    return !CheckNoTextWaits(false) || RecordHash() != savedHash_ ||
-           personRules_->HasUnsavedChanges();
+    return !CheckNoTextWaits(false) || DiffersFromFiles();
 }
 
 void TPelvikDlg::SelectMonthItem() {
@@ -386,7 +372,7 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
-    if (RecordHash() != savedHash_ || personRules_->HasUnsavedChanges()) {
+    if (DiffersFromFiles()) {
         const SaveAttempt attempt = SaveAsking();
         if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
                                   this, LeaveQuestion(attempt, spin.Position(), newValue)))

@@ -72,7 +72,7 @@ public:
     // The handlers keep their controls' names; beside each, the control as the user sees it.
     void UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction); // year
     void UpDown2ChangingEx(bool& allowChange, int newValue,
-                           platform::UpDown::Direction); // person
+                           platform::UpDown::Direction);                                  // person
     void UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction); // tax
     void ComboBox1Change(); // the month
     void BitBtn1Click();    // "spara"
@@ -133,6 +133,7 @@ private:
     // As SaveAsking, and shows why a save failed. True when the file was written.
     bool SaveWithConfirmation();
     void RememberSavedState();
+    bool DiffersFromFiles() const;
     // The record as the window shows it (every edit is in it already, saved or not), or null
     // when a typed text could not be stored: the check has said why, and nothing is printed.
     const store::TPersonData* RecordAsShown();
@@ -184,9 +185,8 @@ private:
     std::unique_ptr<app::UserDialogs> dialogs_;
     std::unique_ptr<app::ImportQuestions> importQuestions_;
     std::unique_ptr<app::VersionQuestions> versionQuestions_;
-    std::size_t savedHash_ = 0; // RecordHash() of the record as last loaded or saved
-    QString pendingNotice_;     // shown once the window is on screen
-    QString lastPdfFolder_;     // where the last PDF went, for the next one
+    QString pendingNotice_; // shown once the window is on screen
+    QString lastPdfFolder_; // where the last PDF went, for the next one
     QUndoStack undo_;
     app::MonthRows rows_;
     std::unique_ptr<app::SettingFields> settings_;

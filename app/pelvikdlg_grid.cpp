@@ -407,14 +407,8 @@ void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
                           [&](const app::DayEntryChange& a, const app::DayEntryChange& b) {
                               return date(a) < date(b);
                           });
-    if (RecordYear() != first.year || RecordMonth() != first.month) {
-        // Through the book: a day of another file's years puts that file's record on view.
-        store::Book().ShowMonth(first.year, first.month);
-        ui_->UpDown1->SetPosition(first.year);
-        ui_->MaskEdit1->setText(QString::number(first.year));
-        SelectMonthItem();
-        ShowRecordInGrid();
-    }
+    if (RecordYear() != first.year || RecordMonth() != first.month)
+        ShowMonth(first.year, first.month); // through the book: another file's year too
     // Grid row d is the day d, grid column 1 its start time; the view counts from the first
     // row and column after the fixed ones.
     QTableView& grid = *ui_->StringGrid1;

@@ -64,6 +64,7 @@ void TPelvikDlg::AddShortcuts() {
         {ui_->BitBtn5, "Spara månadens tidrapport som pdf", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {ui_->BitBtn6, "Årsöversikt: årets månader i en tabell och ett diagram", QKeySequence()},
         {ui_->ImportButton, "Importera ett schema (iCalendar eller CSV)", QKeySequence()},
+        {ui_->VersionsButton, "Tidigare sparade versioner av personens fil", QKeySequence()},
         {ui_->RulesButton,
          "Personens egna regler: kvälls-, natt- och helgtider, övertid och semesterlön",
          QKeySequence()},

@@ -77,16 +77,14 @@ BENCHMARK(BM_LoadPerson)->Unit(benchmark::kMicrosecond);
 void BM_LoadPersonOfThreeFiles(benchmark::State& state) {
     const QTemporaryDir folder;
     const auto record = SampleRecord();
-    for (const int firstYear : {0, 2031, 2044}) {
-        store::TPersonData era = *record;
-        if (firstYear != 0)
-            era.Year = static_cast<std::uint32_t>(firstYear);
-        QFile file(folder.filePath(firstYear == 0
-                                       ? QStringLiteral("pel_vik0.dat")
-                                       : QStringLiteral("pel_vik0-%1.dat").arg(firstYear)));
+    for (const int era : {0, 1, 2}) {
+        store::TPersonData copy = *record;
+        if (era != 0)
+            copy.Year = static_cast<std::uint32_t>(store::EraFirstYear(era));
+        QFile file(folder.filePath(store::DataFileName(0, era)));
         if (!file.open(QIODevice::WriteOnly) ||
-            file.write(reinterpret_cast<const char*>(&era), sizeof era) !=
-                static_cast<qint64>(sizeof era)) {
+            file.write(reinterpret_cast<const char*>(&copy), sizeof copy) !=
+                static_cast<qint64>(sizeof copy)) {
             state.SkipWithError("the sample files could not be written");
             return;
         }

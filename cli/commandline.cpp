@@ -180,7 +180,7 @@ int RunOnMonth(const Request& request) {
 
     // The record of the year's span.
     store::TPersonData* const record = &store.Era(era);
-    const QString file = store.DataFolder() + store::DataFileName(request.person, era);
+    const QString file = store.FilePath(era);
 
     // A settings file that cannot be used never stops the figures: the built-in rules hold,
     // and the sentence says so.
@@ -189,9 +189,8 @@ int RunOnMonth(const Request& request) {
     if (!payRules.message.isEmpty())
         std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
 
-    // The month asked for, not the one the window showed last. Only this copy in memory
-    // changes; the file is never written.
-    store.ShowMonth(request.year, request.month == 0 ? 1 : request.month);
+    // The month asked for goes by argument to everything below; the record's own month on
+    // view plays no part, and the file is never written.
     if (request.month == 0)
         return RunOnYear(*record, request, file, payRules.rules);
     const std::vector<rules::DamagedValue> damaged =

@@ -169,12 +169,15 @@ QString DamageSentence(const QString& file, int year, int month,
     const DamagedValue& first = damage.front();
     const QString shownFile = QDir::toNativeSeparators(file);
     if (first.kind == DamageKind::MonthAbsent)
-        return QStringLiteral("Månaden %1-%2 finns inte i datafilen %3, som rymmer åren %4–%5")
+        // One file holds 13 of the years; a year outside all of them is said as such.
+        return QStringLiteral("Månaden %1-%2 finns inte i datafilen %3%4")
             .arg(year)
             .arg(month, 2, 10, QLatin1Char('0'))
-            .arg(shownFile)
-            .arg(store::kFirstYear)
-            .arg(store::kLastYear);
+            .arg(shownFile, year >= store::kFirstYear && year <= store::kLastYear
+                                ? QString()
+                                : QStringLiteral("; programmet rymmer åren %1–%2")
+                                      .arg(store::kFirstYear)
+                                      .arg(store::kLastYear));
     QString sentence = QStringLiteral("Datafilen %1 %2").arg(shownFile, Place(year, month, first));
     if (damage.size() > 1)
         sentence += QStringLiteral(" (och %1 %2 till)")

@@ -23,9 +23,6 @@ namespace schedule {
 
 namespace {
 
-// What the time sheet can hold: a shift starts on one day and ends within a day of it.
-constexpr qint64 kLongestShift = 24 * 3600;
-
 const QTimeZone& Swedish() {
     static const QTimeZone zone(QByteArrayLiteral("Europe/Stockholm"));
     return zone;

@@ -52,14 +52,8 @@ qint64 ModifiedNs(const QString& path) {
 // 2018..2030; the window then names it (FirstFileMonth) and shows another month.
 void PersonBook::KeepInSpan(int era) {
     TPersonData& record = *eras_[static_cast<std::size_t>(era)];
-    const bool inRange = record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
-                         record.Year <= static_cast<std::uint32_t>(kLastYear);
-    if (inRange && EraOf(static_cast<int>(record.Year)) == era)
-        return;
-    if (era != 0)
-        record.Year = static_cast<std::uint32_t>(EraFirstYear(era));
-    else if (inRange)
-        record.Year = 0;
+    if (!HoldsYear(record, EraFirstYear(era)))
+        record.Year = era != 0 ? static_cast<std::uint32_t>(EraFirstYear(era)) : 0;
 }
 
 QString EraYears(int era) {
@@ -253,13 +247,11 @@ std::array<bool, kEraCount> PersonBook::ChangedEras() const {
     return changed;
 }
 
-std::size_t PersonBook::Hash() const {
-    std::size_t hash = 0;
-    const std::array<bool, kEraCount> changed = ChangedEras();
+bool PersonBook::HasChanges() const {
     for (int era = 0; era < kEraCount; ++era)
-        if (changed[static_cast<std::size_t>(era)])
-            hash = qHashMulti(hash, era, EraHash(era));
-    return hash;
+        if (HasEra(era) && EraHash(era) != savedHash_[static_cast<std::size_t>(era)])
+            return true;
+    return false;
 }
 
 QString PersonBook::CurrentFileName() const {

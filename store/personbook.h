@@ -85,8 +85,8 @@ public:
 
     // The eras a save would write now.
     std::array<bool, kEraCount> ChangedEras() const;
-    // Equal for two books that hold the same bytes in the same eras.
-    std::size_t Hash() const;
+    // Whether any era differs from its file as last read or written (the month on view aside).
+    bool HasChanges() const;
 
     int Person() const { return person_; }
     // The first file's Year and Month as the last load read them.

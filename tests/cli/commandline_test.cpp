@@ -71,11 +71,7 @@ void SetShift(store::TDayEntry& day, std::uint32_t start, std::uint32_t end,
 void SaveSampleMonth(store::TPersonData& record) {
     record.Year = 2025;
     record.Month = 1;
-    record.HourlyWage = store::Extended80::From(152.40L);
-    record.ObWeekdayRate = store::Extended80::From(21.50L);
-    record.ObNightRate = store::Extended80::From(43.20L);
-    record.ObWeekendRate = store::Extended80::From(60.10L);
-    record.ObMajorHolidayRate = store::Extended80::From(120.70L);
+    testrecord::SetSampleRates(record);
     record.TaxPercent = 25;
     testrecord::SetText(record.Name, QStringLiteral("Anna Berg"));
 

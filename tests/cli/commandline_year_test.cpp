@@ -5,6 +5,7 @@
 #include "personfiles.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
+#include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
@@ -26,38 +27,12 @@ namespace {
 
 constexpr int kYear = 2026;
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    // Only a guard against a hang; nothing here depends on how long a run takes.
-    if (!process.waitForFinished(120'000)) {
-        ADD_FAILURE() << "no exit: " << program.toStdString() << " "
-                      << arguments.join(QLatin1Char(' ')).toStdString();
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-Outcome RunProgram(const QStringList& arguments) {
-    return RunTool(QStringLiteral(SKIFTORA_BINARY), arguments);
-}
-
 QByteArray ReadFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
-    return hours * 3600 + minutes * 60;
-}
+using testrecord::Clock;
 
 void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end,
            std::uint32_t breakTime) {
@@ -69,11 +44,7 @@ void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, 
 void FillYear(store::TPersonData& record) {
     record.Year = 2019;
     record.Month = 3;
-    record.HourlyWage = store::Extended80::From(152.40L);
-    record.ObWeekdayRate = store::Extended80::From(21.50L);
-    record.ObNightRate = store::Extended80::From(43.20L);
-    record.ObWeekendRate = store::Extended80::From(60.10L);
-    record.ObMajorHolidayRate = store::Extended80::From(120.70L);
+    testrecord::SetSampleRates(record);
     record.TaxPercent = 27;
     record.Name.Assign("Anna Berg");
     for (int month = 1; month <= 12; ++month) {

@@ -16,6 +16,7 @@ using namespace testwindow;
 
 class DamageGateTest : public MainWindowTest {
 protected:
+    // Person 0's April 2026 with `change` made, written as the file.
     void WriteRecord(const std::function<void(store::TPersonData&)>& change) {
         auto record = std::make_unique<store::TPersonData>();
         store::ResetToBaseDefaults(*record);
@@ -23,17 +24,7 @@ protected:
         record->Year = 2026;
         record->Month = 4;
         change(*record);
-        ASSERT_TRUE(QDir().mkpath(dataHome_.path() + QStringLiteral("/skiftora64")));
-        QFile file(DataFile(0));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(reinterpret_cast<const char*>(record.get()), sizeof *record),
-                  static_cast<qint64>(sizeof *record));
-    }
-
-    QByteArray FileBytes() {
-        QFile file(DataFile(0));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
+        WriteFile(*record);
     }
 
     static std::size_t OffsetOf(const void* field) {

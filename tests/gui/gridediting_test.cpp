@@ -24,8 +24,6 @@ using store::TDayEntry;
 
 class GridEditingTest : public MainWindowTest {
 protected:
-    // Person 0's file as a record that shows September 2018.
-    static store::TPersonData StartRecord() { return September2018(); }
 };
 
 // Wednesday 12 September 2018: a night shift 22:00 to 06:00 next morning with a half-hour
@@ -390,11 +388,11 @@ TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
 }
 
 TEST_F(GridEditingTest, FiguresAndTaxLabelNeverStale) {
-    store::TPersonData record = StartRecord();
+    store::TPersonData record = September2018();
     record.TaxPercent = 32;
     store::DayEntry(record, 2018, 9, 4) = {25200, 55800, 1800, 0, 0, 0, 0, 0, 0, {}, {}};
     WriteFile(record);
-    store::TPersonData other = StartRecord();
+    store::TPersonData other = September2018();
     other.TaxPercent = 150; // more than the spin holds: counted as 99, as the command line does
     WriteFile(other, 1);
     Open();
@@ -442,7 +440,7 @@ TEST_F(GridEditingTest, ClosingWithARefusedValueKeepsTheWindowOpenAndSaysWhy) {
 }
 
 TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) {
-    store::TPersonData record = StartRecord();
+    store::TPersonData record = September2018();
     record.Year = 2026;
     record.Month = 4;
     TDayEntry& damaged = store::DayEntry(record, 2026, 4, 11);

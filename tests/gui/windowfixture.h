@@ -7,10 +7,10 @@
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
-#include "rules/supplements.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
+#include "support/testrecord.h"
 #include "ui_pelvikdlg.h"
 
 #include <QApplication>
@@ -99,11 +99,7 @@ inline store::TPersonData September2018() {
 // morning with a half-hour break, as the window stores it.
 inline store::TPersonData NightShift() {
     store::TPersonData record = September2018();
-    store::TDayEntry& night = store::DayEntry(record, 2018, 9, 12);
-    night.StartTime = 22 * 3600;
-    night.EndTime = 30 * 3600;
-    night.BreakTime = 1800;
-    rules::SplitDayOf(2018, 9, 12, night, rules::kBuiltInLimits);
+    testrecord::SetSplitShift(record, 2018, 9, 12, 22 * 3600, 30 * 3600, 1800);
     return record;
 }
 

@@ -80,11 +80,7 @@ void SavePersonWithAYear(const QString& dataHome) {
     ASSERT_EQ(store.LoadPerson(0).status, store::LoadStatus::NoFile);
     record->Year = kYear;
     record->Month = 4;
-    record->HourlyWage = store::Extended80::From(152.40L);
-    record->ObWeekdayRate = store::Extended80::From(21.50L);
-    record->ObNightRate = store::Extended80::From(43.20L);
-    record->ObWeekendRate = store::Extended80::From(60.10L);
-    record->ObMajorHolidayRate = store::Extended80::From(120.70L);
+    testrecord::SetSampleRates(*record);
     record->TaxPercent = 30;
     record->Name.Assign("Anna Berg");
     for (int month = 1; month <= 12; ++month) {

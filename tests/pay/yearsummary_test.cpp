@@ -55,11 +55,7 @@ void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, 
 // month on view is March 2019, which must play no part.
 std::unique_ptr<store::TPersonData> WorkedYear() {
     auto record = testrecord::Month(2019, 3);
-    record->HourlyWage = store::Extended80::From(152.40L);
-    record->ObWeekdayRate = store::Extended80::From(21.50L);
-    record->ObNightRate = store::Extended80::From(43.20L);
-    record->ObWeekendRate = store::Extended80::From(60.10L);
-    record->ObMajorHolidayRate = store::Extended80::From(120.70L);
+    testrecord::SetSampleRates(*record);
     record->TaxPercent = 31;
     for (int month = 1; month <= 12; ++month) {
         const auto m = static_cast<std::uint32_t>(month);

@@ -97,8 +97,7 @@ TEST(PainterCanvas, PenAndFontSizesInPoints) {
 
 TEST(WriteReportPdf, WritesALandscapePageThatReadsBack) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils, which make test installs)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("report.pdf"));
@@ -147,8 +146,7 @@ std::vector<WordBox> PdfWords(const QString& pdftotext, const QString& path) {
 // The real fonts on a real page: the crowded March 2019 as a PDF, read back word by word.
 TEST(WriteReportPdf, NoTwoWordsOverlapAndTheYearIsThere) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils, which make test installs)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("crowded.pdf"));
@@ -177,8 +175,7 @@ TEST(WriteReportPdf, NoTwoWordsOverlapAndTheYearIsThere) {
 // form is centred, and the page says when it was printed.
 TEST(PrintReportOn, TenMillimetresFromEveryEdgeAndCentred) {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils, which make test installs)";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     constexpr double kPointsPerMm = 72.0 / 25.4;

@@ -139,7 +139,7 @@ TEST_F(PersonBookTest, LookingAtALaterYearWritesNoFile) {
     book->ShowMonth(2026, 4);
     ASSERT_TRUE(book->SavePerson().Ok());
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"pel_vik3.dat"});
-    EXPECT_EQ(book->Hash(), 0u) << "nothing waits to be saved";
+    EXPECT_FALSE(book->HasChanges()) << "nothing waits to be saved";
 }
 
 TEST_F(PersonBookTest, ASettingTypedWhileALaterEraIsOnViewCreatesItsFile) {

@@ -54,6 +54,16 @@ inline void SetSplitShift(store::TPersonData& record, int year, int month, int d
     rules::SplitDayOf(year, month, day, entry, rules::kBuiltInLimits);
 }
 
+// The rates the summary and year tests price with: wage 152.40, supplements 21.50 (weekday
+// evening), 43.20 (night), 60.10 (weekend) and 120.70 (major holiday) kronor an hour.
+inline void SetSampleRates(store::TPersonData& record) {
+    record.HourlyWage = store::Extended80::From(152.40L);
+    record.ObWeekdayRate = store::Extended80::From(21.50L);
+    record.ObNightRate = store::Extended80::From(43.20L);
+    record.ObWeekendRate = store::Extended80::From(60.10L);
+    record.ObMajorHolidayRate = store::Extended80::From(120.70L);
+}
+
 template <std::size_t N> void SetText(store::ShortString<N>& field, const QString& text) {
     field.Assign(platform::ToAnsi(text, N));
 }
