@@ -112,7 +112,9 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
             state->setText(StateText(plan_.days[row], ticked));
             state->setToolTip(state->text());
         }
-        UpdateHeading();
+        // "ersätt alla" ticks every row and says it once, after the last.
+        if (!settingAll_)
+            UpdateHeading();
     });
 
     replaceAll_ = new QCheckBox(QStringLiteral("ersätt alla dagar som har ett annat pass"), this);
@@ -165,7 +167,7 @@ void ImportDialog::UpdateHeading() {
     const int replaced = static_cast<int>(ReplacedDates().size());
     const int kept = plan_.Count(schedule::DayStatus::Conflict) - replaced;
     QString summary = QStringLiteral("Schemat %1 skriver %2: %3 fylls i")
-                          .arg(QDir::toNativeSeparators(fileName_), Days(WrittenDays()))
+                          .arg(QDir::toNativeSeparators(fileName_), Days(fills + replaced))
                           .arg(fills);
     summary +=
         replaced > 0 ? QStringLiteral(" och %1 ersätts.").arg(replaced) : QStringLiteral(".");
@@ -255,6 +257,7 @@ void ImportDialog::SetAllReplaced(bool replaced) {
             item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     }
     settingAll_ = false;
+    UpdateHeading();
 }
 
 std::set<QDate> ImportDialog::ReplacedDates() const {

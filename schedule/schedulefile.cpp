@@ -4,17 +4,13 @@
 #include "schedule/icalendar.h"
 
 #include "platform/systemreason.h"
+#include "store/privatefiles.h"
 #include "timetext/exacttext.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 
 namespace schedule {
 
@@ -75,31 +71,21 @@ std::optional<QString> WhyNoShift(const Shift& shift) {
 }
 
 // Only a regular file is a schedule, as only regular files are data files: opening a named
-// pipe would wait for a writer, a device could give bytes without end. The type is tested on
-// the open descriptor, opened without waiting, so nothing swapped in between is read.
+// pipe would wait for a writer, a device could give bytes without end (store::ReadRegularFile
+// tests the type on the descriptor it opened without waiting).
 ReadResult ReadScheduleFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return Refused(path, {},
-                       errno == ENOENT ? QStringLiteral("filen finns inte")
-                                       : platform::SystemReason(errno));
-    QFile file;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        const QString reason = S_ISREG(info.st_mode) ? platform::SystemReason(errno)
-                                                     : platform::FileTypeReason(info.st_mode);
-        ::close(fd);
-        return Refused(path, {}, reason);
+    const store::FileBytes file = store::ReadRegularFile(path, kLargestScheduleFile);
+    switch (file.kind) {
+    case store::FileBytes::Kind::Absent:
+        return Refused(path, {}, QStringLiteral("filen finns inte"));
+    case store::FileBytes::Kind::Failed:
+        return Refused(path, {}, file.reason);
+    case store::FileBytes::Kind::TooLarge:
+        return Refused(path, {}, QStringLiteral("filen är för stor för att vara ett schema"));
+    case store::FileBytes::Kind::Read:
+        break;
     }
-    if (info.st_size > kLargestScheduleFile)
-        return Refused(path, {}, QStringLiteral("filen är för stor för att vara ett schema"));
-    const QByteArray bytes = file.read(kLargestScheduleFile + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Refused(path, {}, file.errorString());
-    if (bytes.size() > kLargestScheduleFile)
-        return Refused(path, {}, QStringLiteral("filen är för stor för att vara ett schema"));
+    const QByteArray& bytes = file.bytes;
     const QFileInfo named(path);
 
     QByteArray start = bytes.left(64).trimmed();

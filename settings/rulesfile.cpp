@@ -1,9 +1,10 @@
 #include "settings/rulesfile.h"
 
-#include "platform/files.h"
 #include "platform/checked.h"
+#include "platform/files.h"
 #include "platform/systemreason.h"
 #include "store/defaults.h"
+#include "store/privatefiles.h"
 #include "store/safewrite.h"
 #include "timetext/exacttext.h"
 #include "timetext/realtext.h"
@@ -255,14 +256,15 @@ RulesLoad RulesFile::Load(const QString& folder, int person) {
         return damaged(0, QStringLiteral("filen är %1 byte, mer än en regelfil kan vara (%2)")
                               .arg(info.size())
                               .arg(kMostRulesFileBytes));
-    QFile file(path_);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return damaged(0, QStringLiteral("filen kunde inte läsas (%1)")
-                              .arg(platform::SystemReason(errno != 0 ? errno : EIO)));
-    const QByteArray text = file.read(kMostRulesFileBytes + 1);
-    if (text.size() > kMostRulesFileBytes)
+    // Read without waiting: a pipe put in the file's place since must not hang the start.
+    const store::FileBytes file = store::ReadRegularFile(path_, kMostRulesFileBytes);
+    if (file.kind == store::FileBytes::Kind::Absent)
+        return {};
+    if (file.kind == store::FileBytes::Kind::TooLarge)
         return damaged(0, QStringLiteral("filen är större än en regelfil kan vara"));
+    if (file.kind == store::FileBytes::Kind::Failed)
+        return damaged(0, QStringLiteral("filen kunde inte läsas (%1)").arg(file.reason));
+    const QByteArray& text = file.bytes;
     bytes_ = text;
     const ParsedRules parsed = ParseRulesText(text);
     if (!parsed.rules)
@@ -286,11 +288,12 @@ store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite
                                    "Sparar du ersätts den med reglerna som visas. Vill du skriva "
                                    "över filen?")
                         .arg(Shown(path_))};
-        QFile file(path_);
-        const std::optional<QByteArray> now =
-            file.open(QIODevice::ReadOnly) ? std::optional(file.read(kMostRulesFileBytes + 1))
-                                           : std::nullopt;
-        if (now != bytes_)
+        // Read without waiting; what cannot be read now counts as changed.
+        const store::FileBytes now = store::ReadRegularFile(path_, kMostRulesFileBytes);
+        const bool same = now.kind == store::FileBytes::Kind::Read
+                              ? bytes_ == now.bytes
+                              : now.kind == store::FileBytes::Kind::Absent && !bytes_;
+        if (!same)
             return {store::SaveStatus::ChangedOnDisk,
                     QStringLiteral("Regelfilen %1 har ändrats sedan den lästes in. Sparar du "
                                    "försvinner de ändringarna. Vill du skriva över filen?")

@@ -1,6 +1,7 @@
 #include "store/privatefiles.h"
 
 #include "platform/files.h"
+#include "platform/systemreason.h"
 #include "timetext/calendar.h"
 
 #include <QDir>
@@ -64,6 +65,42 @@ void RemoveLeftoverTemporaryFiles(const QString& folder, const QRegularExpressio
             named.st_ino == opened.st_ino)
             ::unlink(path.constData());
     }
+}
+
+FileBytes ReadRegularFile(const QString& path, qint64 mostBytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno == ENOENT
+                   ? FileBytes{}
+                   : FileBytes{FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return {FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
+    if (!S_ISREG(info.st_mode))
+        return {FileBytes::Kind::Failed, {}, {}, platform::FileTypeReason(info.st_mode)};
+    const QString tooLarge = QStringLiteral("filen är större än %1 byte").arg(mostBytes);
+    if (info.st_size > mostBytes)
+        return {FileBytes::Kind::TooLarge, {}, {}, tooLarge};
+    QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
+        if (n == 0)
+            break;
+        got += n;
+    }
+    if (got > mostBytes)
+        return {FileBytes::Kind::TooLarge, {}, {}, tooLarge};
+    bytes.truncate(got);
+    const qint64 ms =
+        static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
+    return {FileBytes::Kind::Read, bytes, QDateTime::fromMSecsSinceEpoch(ms), {}};
 }
 
 } // namespace store

@@ -3,6 +3,8 @@
 // data file and its versions: folders of mode 0700, files of mode 0600, a folder flushed
 // after a rename, and a descriptor that closes itself.
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QFileDevice>
 #include <QString>
 
@@ -43,5 +45,17 @@ void FlushFolder(const QString& folder);
 // temporary file, so a file of `folder` whose name `leftover` matches is removed only when
 // its lock can be had, and only the very file that was locked.
 void RemoveLeftoverTemporaryFiles(const QString& folder, const QRegularExpression& leftover);
+
+// The bytes of a regular file of at most `mostBytes` and when it was last written. Never
+// blocks and never reads anything but a regular file: a pipe, a device or a folder in a
+// file's place is Failed with the reason; a file larger than `mostBytes` is TooLarge, with a
+// reason too.
+struct FileBytes {
+    enum class Kind { Absent, Read, Failed, TooLarge } kind = Kind::Absent;
+    QByteArray bytes;
+    QDateTime modified;
+    QString reason; // Failed, TooLarge
+};
+FileBytes ReadRegularFile(const QString& path, qint64 mostBytes);
 
 } // namespace store

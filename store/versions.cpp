@@ -56,54 +56,6 @@ bool IsNoRoom(int error) {
     return error == ENOSPC || error == EDQUOT;
 }
 
-// The bytes of a regular file and when they were saved. Never blocks and never reads
-// anything but a regular file: a pipe or a device in a data file's place has no version.
-struct FileBytes {
-    enum class Kind { Absent, Read, Failed } kind = Kind::Absent;
-    QByteArray bytes;
-    QDateTime modified;
-    QString reason; // Failed
-};
-
-FileBytes ReadRegularFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    const Descriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errno == ENOENT
-                   ? FileBytes{}
-                   : FileBytes{FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        return {FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
-    if (!S_ISREG(info.st_mode))
-        return {FileBytes::Kind::Failed, {}, {}, platform::FileTypeReason(info.st_mode)};
-    if (info.st_size > kMostVersionBytes)
-        return {
-            FileBytes::Kind::Failed,
-            {},
-            {},
-            QStringLiteral("filen är %1 byte, större än en version får vara").arg(info.st_size)};
-    QByteArray bytes(static_cast<qsizetype>(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n =
-            ::read(fd.get(), bytes.data() + got, static_cast<size_t>(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return {FileBytes::Kind::Failed, {}, {}, platform::SystemReason(errno)};
-        if (n == 0)
-            break;
-        got += n;
-    }
-    if (got > kMostVersionBytes)
-        return {FileBytes::Kind::Failed, {}, {}, QStringLiteral("filen växte medan den lästes")};
-    bytes.truncate(got);
-    const qint64 ms =
-        static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
-    return {FileBytes::Kind::Read, bytes, QDateTime::fromMSecsSinceEpoch(ms), {}};
-}
-
 // The offset from UTC as the name writes it: "+0100", "-0330".
 QString OffsetText(int seconds) {
     const QChar sign = seconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
@@ -283,11 +235,12 @@ Unpacked Decompressed(QByteArrayView packed) {
 }
 
 Unpacked ReadVersion(const Version& version) {
-    const FileBytes file = ReadRegularFile(version.path);
+    const FileBytes file = ReadRegularFile(version.path, kMostVersionBytes);
     switch (file.kind) {
     case FileBytes::Kind::Absent:
         return {std::nullopt, QStringLiteral("versionen finns inte längre")};
     case FileBytes::Kind::Failed:
+    case FileBytes::Kind::TooLarge:
         return {std::nullopt, file.reason};
     case FileBytes::Kind::Read:
         break;
@@ -296,7 +249,7 @@ Unpacked ReadVersion(const Version& version) {
 }
 
 Unpacked ReadDataFileBytes(const QString& path) {
-    FileBytes file = ReadRegularFile(path);
+    FileBytes file = ReadRegularFile(path, kMostVersionBytes);
     if (file.kind == FileBytes::Kind::Read)
         return {std::move(file.bytes), {}};
     return {std::nullopt, file.reason};
@@ -304,10 +257,10 @@ Unpacked ReadDataFileBytes(const QString& path) {
 
 KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
                        const DeviceFilter& filter) {
-    const FileBytes current = ReadRegularFile(dataFolder + dataFile);
+    const FileBytes current = ReadRegularFile(dataFolder + dataFile, kMostVersionBytes);
     if (current.kind == FileBytes::Kind::Absent)
         return {KeepResult::Status::NothingToKeep, {}, {}};
-    if (current.kind == FileBytes::Kind::Failed)
+    if (current.kind != FileBytes::Kind::Read)
         return {KeepResult::Status::Unreadable,
                 QStringLiteral("%1 kunde inte läsas (%2)").arg(dataFile, current.reason),
                 {}};

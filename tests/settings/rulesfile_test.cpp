@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace {
@@ -206,6 +208,20 @@ TEST_F(RulesFileTest, AFileChangedSinceItWasReadIsNotOverwrittenUnasked) {
     const store::SaveResult refused = file.Save(OwnRules());
     EXPECT_EQ(refused.status, store::SaveStatus::ChangedOnDisk);
     EXPECT_EQ(Read(), byHand);
+}
+
+// A pipe put in the file's place after the load is no file to compare with: the save asks
+// instead of waiting for a writer, and the pipe stays.
+TEST_F(RulesFileTest, APipePutInTheFilesPlaceIsAskedAboutNotWaitedFor) {
+    settings::RulesFile file;
+    file.Load(Folder(), 3);
+    const QByteArray pipe = QFile::encodeName(Folder() + QStringLiteral("pel_vik3.ini"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const store::SaveResult refused = file.Save(OwnRules());
+    EXPECT_EQ(refused.status, store::SaveStatus::ChangedOnDisk);
+    struct stat info {};
+    ASSERT_EQ(::lstat(pipe.constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 TEST_F(RulesFileTest, WithoutADataFolderTheBuiltInRulesHoldAndNothingIsSaved) {
