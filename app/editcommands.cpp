@@ -22,12 +22,10 @@ RecordEditCommand::RecordEditCommand(const QString& text, int mergeKey,
       applied_(std::move(applied)) {}
 
 std::vector<RecordPatch> WithLaterEras(std::vector<RecordPatch> patches) {
-    constexpr std::size_t first = offsetof(store::TPersonData, HourlyWage);
-    constexpr std::size_t end = offsetof(store::TPersonData, Days);
     const std::size_t given = patches.size();
     for (std::size_t i = 0; i < given; ++i) {
         const RecordPatch patch = patches[i];
-        if (patch.offset < first || patch.offset >= end)
+        if (patch.offset < store::kSettingsFirst || patch.offset >= store::kSettingsEnd)
             continue;
         for (int era = patch.era + 1; era < store::kEraCount; ++era) {
             if (!store::Book().HasEra(era))

@@ -49,7 +49,7 @@ std::vector<app::RecordPatch> RestorePatches(const store::TPersonData& now,
         addMonth(month->year - firstYear, month->month - 1);
         return patches;
     }
-    add(offsetof(store::TPersonData, HourlyWage), offsetof(store::TPersonData, Days));
+    add(store::kSettingsFirst, store::kSettingsEnd);
     for (int y = 0; y < store::kYearCount; ++y)
         for (int m = 0; m < store::kMonthCount; ++m)
             addMonth(y, m);

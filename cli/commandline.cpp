@@ -7,8 +7,6 @@
 #include "cli/versionscommand.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
-#include "platform/checked.h"
-#include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/outputfile.h"
@@ -18,26 +16,18 @@
 #include "report/report.h"
 #include "report/yearpage.h"
 #include "rules/damage.h"
-#include "rules/supplements.h"
 #include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
-#include "timetext/calendar.h"
-#include "timetext/timetext.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDate>
 #include <QGuiApplication>
 #include <QStringList>
 
-#include <algorithm>
-#include <array>
-#include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <optional>
 #include <vector>

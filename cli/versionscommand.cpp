@@ -8,7 +8,6 @@
 #include "store/versions.h"
 #include "timetext/calendar.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QStringList>
 

@@ -3,7 +3,6 @@
 #include "platform/codepage.h"
 #include "timetext/calendar.h"
 
-#include <memory>
 #include <optional>
 
 namespace app {

@@ -8,7 +8,6 @@
 #include "store/safewrite.h"
 #include "timetext/exacttext.h"
 #include "timetext/realtext.h"
-#include "timetext/timetext.h"
 
 #include <QDir>
 #include <QFile>

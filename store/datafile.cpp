@@ -8,14 +8,12 @@
 
 #include "platform/checked.h"
 #include "platform/files.h"
-#include "timetext/calendar.h"
 #include "timetext/timetext.h"
 
 #include "platform/systemreason.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHashFunctions>
 #include <QLocale>
 #include <QRegularExpression>

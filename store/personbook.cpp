@@ -17,11 +17,6 @@
 namespace store {
 namespace {
 
-// The person's settings: the rates, the three texts and the tax, with the gaps between them,
-// from HourlyWage to the day entries. A new era takes them from the newest era there is.
-constexpr std::size_t kSettingsFirst = offsetof(TPersonData, HourlyWage);
-constexpr std::size_t kSettingsEnd = offsetof(TPersonData, Days);
-
 const char* Bytes(const TPersonData& record) {
     return reinterpret_cast<const char*>(&record);
 }
@@ -99,6 +94,14 @@ void PersonBook::Forget() {
     current_ = 0;
 }
 
+void PersonBook::MakeEra(int era) {
+    const auto e = static_cast<std::size_t>(era);
+    eras_[e] = std::make_unique<TPersonData>();
+    stores_[e] = std::make_unique<DataStore>(*eras_[e], use_);
+    stores_[e]->UseFoldersOf(*stores_[0]);
+    stores_[e]->SetEra(era);
+}
+
 LoadResult PersonBook::LoadPerson(int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
     Forget();
@@ -112,12 +115,9 @@ LoadResult PersonBook::LoadPerson(int person) {
         probe.SetEra(era);
         if (!probe.HasFileFor(person))
             continue;
-        const auto e = static_cast<std::size_t>(era);
-        eras_[e] = std::make_unique<TPersonData>();
-        stores_[e] = std::make_unique<DataStore>(*eras_[e], use_);
-        stores_[e]->UseFoldersOf(*stores_[0]);
-        stores_[e]->SetEra(era);
-        results[e] = stores_[e]->LoadPerson(person);
+        MakeEra(era);
+        results[static_cast<std::size_t>(era)] =
+            stores_[static_cast<std::size_t>(era)]->LoadPerson(person);
     }
     for (int era = 0; era < kEraCount; ++era) {
         const auto e = static_cast<std::size_t>(era);
@@ -166,10 +166,7 @@ TPersonData& PersonBook::Era(int era) {
     const auto e = static_cast<std::size_t>(era);
     if (eras_[e])
         return *eras_[e];
-    eras_[e] = std::make_unique<TPersonData>();
-    stores_[e] = std::make_unique<DataStore>(*eras_[e], use_);
-    stores_[e]->UseFoldersOf(*stores_[0]);
-    stores_[e]->SetEra(era);
+    MakeEra(era);
     TPersonData& record = *eras_[e];
     // A file that another copy of the program wrote since the load is read, not overwritten.
     const LoadResult loaded = stores_[e]->LoadPerson(person_);

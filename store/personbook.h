@@ -104,6 +104,8 @@ public:
 private:
     void Forget();
     void KeepInSpan(int era);
+    // A zeroed record of `era` and its store in the same folders, nothing read yet.
+    void MakeEra(int era);
     SaveResult Save(Overwrite overwrite, Versioning versioning, bool withCurrent);
     std::size_t EraHash(int era) const;
 

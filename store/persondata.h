@@ -110,6 +110,12 @@ static_assert(offsetof(TPersonData, Gap323) == 323);
 static_assert(offsetof(TPersonData, Days) == 324 && sizeof(TPersonData::Days) == 502'944);
 static_assert(offsetof(TPersonData, Gap503268) == 503'268);
 
+// The person's settings: the rates, the three texts and the tax, with the gaps between them,
+// from HourlyWage to the day entries. A new file takes them from the person's newest one, and
+// an edit of them reaches every later file.
+inline constexpr std::size_t kSettingsFirst = offsetof(TPersonData, HourlyWage);
+inline constexpr std::size_t kSettingsEnd = offsetof(TPersonData, Days);
+
 // The day entry of (year, month, day) in the record of the year's era, at byte 324 +
 // (year - first year of the era) * 38,688 + (month - 1) * 3,224 + (day - 1) * 104. The index
 // tests come first: a year outside 2018..2099, a month outside 1..12 or a day outside 1..31

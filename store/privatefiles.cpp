@@ -2,7 +2,6 @@
 
 #include "platform/files.h"
 #include "platform/systemreason.h"
-#include "timetext/calendar.h"
 
 #include <QDir>
 #include <QFile>
