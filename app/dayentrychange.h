@@ -10,7 +10,7 @@ struct DayEntryChange {
     int year = 0;  // 2018..2099
     int month = 0; // 1..12
     int day = 0;   // 1..days of the month
-    store::TDayEntry entry{};
+    store::DayRecord entry{};
 };
 
 } // namespace app

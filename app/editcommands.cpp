@@ -5,11 +5,11 @@
 namespace app {
 
 std::optional<DayAt> DayOfPatch(const RecordPatch& patch) {
-    constexpr std::size_t first = offsetof(store::TPersonData, Days);
+    constexpr std::size_t first = offsetof(store::PersonRecord, Days);
     const std::size_t offset = patch.offset;
-    if (offset < first || offset >= first + sizeof(store::TPersonData::Days))
+    if (offset < first || offset >= first + sizeof(store::PersonRecord::Days))
         return std::nullopt;
-    const std::size_t index = (offset - first) / sizeof(store::TDayEntry);
+    const std::size_t index = (offset - first) / sizeof(store::DayRecord);
     const std::size_t perYear = store::kMonthCount * store::kDaysPerMonth;
     return DayAt{store::EraFirstYear(patch.era) + static_cast<int>(index / perYear),
                  1 + static_cast<int>(index % perYear / store::kDaysPerMonth),

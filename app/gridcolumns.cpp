@@ -16,7 +16,7 @@
 namespace app {
 namespace {
 
-using store::TDayEntry;
+using store::DayRecord;
 
 // The grid's headers, padded as the earlier version had them: the columns are measured by
 // them.
@@ -47,13 +47,13 @@ std::optional<std::int32_t> TypedValue(ColumnKind kind, const QString& text) {
 }
 
 // Why `seconds` cannot stand in column `col` of `day`, or empty when it can.
-QString OutOfRange(int col, std::int32_t seconds, const TDayEntry& day) {
-    const std::uint32_t TDayEntry::*field = ColumnAt(col).field;
-    if (field == &TDayEntry::StartTime && seconds > kLatestStart)
+QString OutOfRange(int col, std::int32_t seconds, const DayRecord& day) {
+    const std::uint32_t DayRecord::*field = ColumnAt(col).field;
+    if (field == &DayRecord::StartTime && seconds > kLatestStart)
         return QStringLiteral("är ingen starttid: ett pass börjar mellan 00:00 och 23:59");
-    if (field == &TDayEntry::EndTime && seconds > kLatestEnd)
+    if (field == &DayRecord::EndTime && seconds > kLatestEnd)
         return QStringLiteral("är ingen sluttid: ett pass slutar senast 47:59, nästa dygn");
-    if (field == &TDayEntry::BreakTime) {
+    if (field == &DayRecord::BreakTime) {
         const std::int64_t shift = std::max<std::int64_t>(
             0, static_cast<std::int64_t>(day.EndTime) - static_cast<std::int64_t>(day.StartTime));
         if (seconds >= shift + kDay)
@@ -65,7 +65,7 @@ QString OutOfRange(int col, std::int32_t seconds, const TDayEntry& day) {
 }
 
 // Digits that can still grow into a value the column takes ("73" of "730", "060" of "0600").
-bool DigitsCanGrow(int col, const QString& text, const TDayEntry& day) {
+bool DigitsCanGrow(int col, const QString& text, const DayRecord& day) {
     static const QRegularExpression digits(QStringLiteral("^\\d{1,3}$"));
     if (!digits.match(text).hasMatch())
         return false;
@@ -136,7 +136,7 @@ QString DateInWords(int year, int month, int day) {
         .arg(year);
 }
 
-QString ShownCellText(const TDayEntry& day, int col, bool& damaged) {
+QString ShownCellText(const DayRecord& day, int col, bool& damaged) {
     damaged = false;
     const GridColumn& column = ColumnAt(col);
     switch (column.kind) {
@@ -171,7 +171,7 @@ QString ShownCellText(const TDayEntry& day, int col, bool& damaged) {
     return QString();
 }
 
-QString ExactCellText(const TDayEntry& day, int col) {
+QString ExactCellText(const DayRecord& day, int col) {
     const GridColumn& column = ColumnAt(col);
     switch (column.kind) {
     case ColumnKind::Clock:
@@ -192,7 +192,7 @@ QString ExactCellText(const TDayEntry& day, int col) {
     }
 }
 
-CellInput ReadCellInput(int col, const QString& typed, const TDayEntry& day) {
+CellInput ReadCellInput(int col, const QString& typed, const DayRecord& day) {
     const GridColumn& column = ColumnAt(col);
     const QString text = typed.trimmed();
     switch (column.kind) {
@@ -247,9 +247,9 @@ QString CellProblem(int year, int month, int day, int col, const QString& text,
                        .arg(text, input.problem);
 }
 
-TDayEntry DayWithInput(const TDayEntry& day, int col, const CellInput& input, int year, int month,
+DayRecord DayWithInput(const DayRecord& day, int col, const CellInput& input, int year, int month,
                        int dayOfMonth, const rules::SplitLimits& limits) {
-    TDayEntry changed = day;
+    DayRecord changed = day;
     const GridColumn& column = ColumnAt(col);
     switch (column.kind) {
     case ColumnKind::Clock:

@@ -25,8 +25,8 @@ inline constexpr int kColumnCount = rules::kDayColumnCount;
 inline constexpr int kDayRows = 31;
 inline constexpr int kStartColumn = 1;
 inline constexpr int kEndColumn = 2;
-static_assert(rules::kDayColumns[kStartColumn].field == &store::TDayEntry::StartTime);
-static_assert(rules::kDayColumns[kEndColumn].field == &store::TDayEntry::EndTime);
+static_assert(rules::kDayColumns[kStartColumn].field == &store::DayRecord::StartTime);
+static_assert(rules::kDayColumns[kEndColumn].field == &store::DayRecord::EndTime);
 inline constexpr int kNoteColumn = 11;
 inline constexpr int kNoteCapacity = 64;
 // An overtime column holds at most one day.
@@ -52,9 +52,9 @@ QString DayLabel(int year, int month, int day);
 QString DateInWords(int year, int month, int day);
 
 // The painted text of column `col` (1..11); `damaged` is set when the value cannot be shown.
-QString ShownCellText(const store::TDayEntry& day, int col, bool& damaged);
+QString ShownCellText(const store::DayRecord& day, int col, bool& damaged);
 // The editor's starting text: reads back to exactly the stored value.
-QString ExactCellText(const store::TDayEntry& day, int col);
+QString ExactCellText(const store::DayRecord& day, int col);
 
 // What a typed text means for its cell.
 struct CellInput {
@@ -72,7 +72,7 @@ struct CellInput {
 // column's plausible range for `day` (a start within its day, an end within the next, a
 // break shorter than the shift plus a day, overtime at most a day with two decimals).
 // Digits that can still grow into such a value are Incomplete, not Refused.
-CellInput ReadCellInput(int col, const QString& text, const store::TDayEntry& day);
+CellInput ReadCellInput(int col, const QString& text, const store::DayRecord& day);
 
 // The sentence for a cell's refused or unfinished text, naming day and column.
 QString CellProblem(int year, int month, int day, int col, const QString& text,
@@ -82,7 +82,7 @@ QString CellProblem(int year, int month, int day, int col, const QString& text,
 // the shift re-splits the supplements as every stored shift is split; if a damaged time of
 // the day makes that impossible, the supplements stay as stored. The window's only road to
 // the split, on the person's clock `limits`.
-store::TDayEntry DayWithInput(const store::TDayEntry& day, int col, const CellInput& input,
+store::DayRecord DayWithInput(const store::DayRecord& day, int col, const CellInput& input,
                               int year, int month, int dayOfMonth,
                               const rules::SplitLimits& limits);
 

@@ -7,7 +7,7 @@
 
 namespace app {
 
-PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
+PasteResult PasteIntoMonth(const store::PersonRecord& record, int col, int row,
                            const QList<QStringList>& texts, const rules::SplitLimits& limits) {
     PasteResult result;
     if (!store::HasMonthInRange(record))
@@ -26,8 +26,8 @@ PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
     }
     for (int i = 0; i < texts.size(); ++i) {
         const int day = row + i;
-        const store::TDayEntry& stored = store::DayEntry(record, year, month, day);
-        store::TDayEntry entry = stored;
+        const store::DayRecord& stored = store::DayEntry(record, year, month, day);
+        store::DayRecord entry = stored;
         const QStringList& cells = texts[i];
         for (int j = 0; j < cells.size(); ++j) {
             const int column = col + j;

@@ -22,7 +22,7 @@ struct PasteResult {
 };
 
 // Pasted shifts are split on the person's clock `limits`, as typed ones are.
-PasteResult PasteIntoMonth(const store::TPersonData& record, int col, int row,
+PasteResult PasteIntoMonth(const store::PersonRecord& record, int col, int row,
                            const QList<QStringList>& texts, const rules::SplitLimits& limits);
 
 } // namespace app

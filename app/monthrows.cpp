@@ -7,7 +7,7 @@
 
 namespace app {
 
-void MonthRows::Show(const store::TPersonData& record) {
+void MonthRows::Show(const store::PersonRecord& record) {
     record_ = &record;
     year_ = static_cast<int>(record.Year);
     month_ = static_cast<int>(record.Month);
@@ -33,7 +33,7 @@ const DayRow& MonthRows::Row(int day) {
     if (slot)
         return *slot;
     DayRow row;
-    const store::TDayEntry& entry = store::DayEntry(*record_, year_, month_, day);
+    const store::DayRecord& entry = store::DayEntry(*record_, year_, month_, day);
     row.exists = day <= timetext::DaysInMonth(static_cast<std::uint16_t>(year_),
                                               static_cast<std::uint16_t>(month_));
     if (row.exists) {

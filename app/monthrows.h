@@ -25,7 +25,7 @@ struct DayRow {
 class MonthRows {
 public:
     // Shows (year, month) of `record` from now on; every row is worked out again.
-    void Show(const store::TPersonData& record);
+    void Show(const store::PersonRecord& record);
     // Nothing shown (a month out of range).
     void Clear();
     // Day `day` changed in the record: its row is worked out again when next asked for.
@@ -36,7 +36,7 @@ public:
     const DayRow& Row(int day);
 
 private:
-    const store::TPersonData* record_ = nullptr;
+    const store::PersonRecord* record_ = nullptr;
     int year_ = 0;
     int month_ = 0;
     std::array<std::optional<DayRow>, kDayRows> rows_;

@@ -35,8 +35,8 @@
 
 namespace {
 
-store::TPersonData& Record() {
-    return store::PersonRecord();
+store::PersonRecord& Record() {
+    return store::RecordOnView();
 }
 
 // Why the person left was not saved, and what going on would lose.
@@ -298,7 +298,7 @@ void TPelvikDlg::RememberSavedState() {
 }
 
 void TPelvikDlg::UpdateTitle() {
-    const store::TPersonData& record = Record();
+    const store::PersonRecord& record = Record();
     QString title = app::Caption() + QStringLiteral(" – person %1").arg(ui_->UpDown2->Position());
     const QString name = platform::FromAnsi(record.Name.View()).trimmed();
     if (!name.isEmpty())

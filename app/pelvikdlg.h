@@ -136,7 +136,7 @@ private:
     bool DiffersFromFiles() const;
     // The record as the window shows it (every edit is in it already, saved or not), or null
     // when a typed text could not be stored: the check has said why, and nothing is printed.
-    const store::TPersonData* RecordAsShown();
+    const store::PersonRecord* RecordAsShown();
     void SelectMonthItem();
     // After an import: the first day put in on view, the current cell its start time, and the
     // problem line saying how many days were put in.
@@ -201,7 +201,7 @@ private:
         bool open = false;
         int year = 0, month = 0, col = 0, row = 0;
         int mergeKey = 0;
-        store::TDayEntry entrySnapshot{};
+        store::DayRecord entrySnapshot{};
     };
     CellSession session_;
     int nextMergeKey_ = 10000;

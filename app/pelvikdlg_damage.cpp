@@ -25,7 +25,7 @@ QString DataFilePath() {
 
 bool TPelvikDlg::MonthIsSound(int year, int month) {
     const std::vector<rules::DamagedValue> damage =
-        rules::MonthDamage(store::PersonRecord(), year, month);
+        rules::MonthDamage(store::RecordOnView(), year, month);
     if (damage.empty())
         return true;
     OfferRepair(year, month, damage);
@@ -47,8 +47,8 @@ void TPelvikDlg::OfferRepair(int year, int month, const std::vector<rules::Damag
 void TPelvikDlg::RepairMonth(int year, int month, const QString& repair) {
     std::vector<app::DayEntryChange> changes;
     for (int day = 1; day <= store::kDaysPerMonth; ++day) {
-        const store::TDayEntry& entry = store::DayEntry(store::PersonRecord(), year, month, day);
-        const store::TDayEntry repaired = rules::Repaired(entry, year, month, day);
+        const store::DayRecord& entry = store::DayEntry(store::RecordOnView(), year, month, day);
+        const store::DayRecord repaired = rules::Repaired(entry, year, month, day);
         if (std::memcmp(&entry, &repaired, sizeof entry) != 0)
             changes.push_back({year, month, day, repaired});
     }
@@ -58,14 +58,14 @@ void TPelvikDlg::RepairMonth(int year, int month, const QString& repair) {
 }
 
 void TPelvikDlg::ReportDamage() {
-    const int year = static_cast<int>(store::PersonRecord().Year);
-    const int month = static_cast<int>(store::PersonRecord().Month);
+    const int year = static_cast<int>(store::RecordOnView().Year);
+    const int month = static_cast<int>(store::RecordOnView().Month);
     // Told once per month for each person loaded: showing the month again says nothing new.
     const std::pair<int, int> shown{year, month};
     if (std::find(reportedMonths_.begin(), reportedMonths_.end(), shown) != reportedMonths_.end())
         return;
     const std::vector<rules::DamagedValue> damage =
-        rules::MonthDamage(store::PersonRecord(), year, month);
+        rules::MonthDamage(store::RecordOnView(), year, month);
     // A damaged rate belongs to every month: told once, not again with each month shown.
     const bool onlyRates = std::all_of(damage.begin(), damage.end(), [](const auto& d) {
         return d.kind == rules::DamageKind::Rate;
@@ -84,7 +84,7 @@ void TPelvikDlg::ReportDamage() {
 }
 
 void TPelvikDlg::OpenOnAMonthTheFileHolds(const QString& file) {
-    store::TPersonData& record = store::PersonRecord();
+    store::PersonRecord& record = store::RecordOnView();
     if (store::HasMonthInRange(record))
         return;
     const platform::DateTime now = platform::Now();

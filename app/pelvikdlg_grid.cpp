@@ -30,11 +30,11 @@
 
 namespace {
 
-using store::TDayEntry;
+using store::DayRecord;
 using namespace app;
 
-store::TPersonData& Record() {
-    return store::PersonRecord();
+store::PersonRecord& Record() {
+    return store::RecordOnView();
 }
 
 int RecordYear() {
@@ -45,7 +45,7 @@ int RecordMonth() {
     return store::Book().ViewMonth();
 }
 
-TDayEntry& DayOfRow(int row) {
+DayRecord& DayOfRow(int row) {
     return store::DayEntry(Record(), RecordYear(), RecordMonth(), row);
 }
 
@@ -237,7 +237,7 @@ void TPelvikDlg::UpdateNextMorning() {
     nextMorning_.reset();
     const int row = ui_->StringGrid1->Row();
     if (store::HasMonthInRange(Record()) && row >= 1 && row < ui_->StringGrid1->RowCount()) {
-        const TDayEntry& day = DayOfRow(row);
+        const DayRecord& day = DayOfRow(row);
         if (rules::StoredTimeFits(day.StartTime) && rules::StoredTimeFits(day.EndTime)) {
             const auto start = static_cast<std::int32_t>(day.StartTime);
             const auto end = static_cast<std::int32_t>(day.EndTime);
@@ -255,13 +255,13 @@ void TPelvikDlg::WriteNextMorning() {
     const NextMorningOffer offer = *nextMorning_;
     if (!rows_.Shows(offer.year, offer.month))
         return;
-    TDayEntry& day = DayOfRow(offer.day);
+    DayRecord& day = DayOfRow(offer.day);
     if (static_cast<std::int32_t>(day.EndTime) != offer.end)
         return;
     CellInput input;
     input.state = CellInput::State::Value;
     input.seconds = static_cast<std::uint32_t>(offer.nextMorning);
-    const TDayEntry changed = DayWithInput(day, kEndColumn, input, offer.year, offer.month,
+    const DayRecord changed = DayWithInput(day, kEndColumn, input, offer.year, offer.month,
                                            offer.day, personRules_->Rules().limits);
     ForgetCellInput(); // the typing that wrote the end is a step of its own
     Push(QStringLiteral("sluttid nästa morgon den %1")
@@ -294,7 +294,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     const int year = RecordYear();
     const int month = RecordMonth();
-    TDayEntry& day = DayOfRow(row);
+    DayRecord& day = DayOfRow(row);
     if (!session_.open || session_.year != year || session_.month != month || session_.col != col ||
         session_.row != row) {
         session_ = {true, year, month, col, row, nextMergeKey_++, day};
@@ -313,7 +313,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
         return;
     }
     ShowCellProblem(QString(), false);
-    const TDayEntry changed =
+    const DayRecord changed =
         DayWithInput(day, col, input, year, month, row, personRules_->Rules().limits);
     if (std::memcmp(&changed, &day, sizeof day) == 0)
         return;
@@ -337,7 +337,7 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
     const bool same = session_.open && session_.year == RecordYear() &&
                       session_.month == RecordMonth() && session_.col == col && session_.row == row;
     if (same && store::HasMonthInRange(Record())) {
-        TDayEntry& day = DayOfRow(row);
+        DayRecord& day = DayOfRow(row);
         if (std::memcmp(&day, &session_.entrySnapshot, sizeof day) != 0) {
             // Merged into the typing's own step, which then vanishes from the stack.
             const QScopedValueRollback<bool> typing(typing_, true);

@@ -20,8 +20,8 @@
 
 namespace {
 
-store::TPersonData& Record() {
-    return store::PersonRecord();
+store::PersonRecord& Record() {
+    return store::RecordOnView();
 }
 
 } // namespace
@@ -58,12 +58,12 @@ void TPelvikDlg::ComputeSummary() {
     ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
 }
 
-const store::TPersonData* TPelvikDlg::RecordAsShown() {
+const store::PersonRecord* TPelvikDlg::RecordAsShown() {
     return CheckNoTextWaits() ? &Record() : nullptr;
 }
 
 void TPelvikDlg::BitBtn4Click() {
-    const store::TPersonData* record = RecordAsShown();
+    const store::PersonRecord* record = RecordAsShown();
     if (record == nullptr || !store::HasMonthInRange(*record) ||
         !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
         return;
@@ -83,11 +83,11 @@ void TPelvikDlg::BitBtn4Click() {
 }
 
 void TPelvikDlg::BitBtn5Click() {
-    const store::TPersonData* shown = RecordAsShown();
+    const store::PersonRecord* shown = RecordAsShown();
     if (shown == nullptr || !store::HasMonthInRange(*shown) ||
         !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
         return;
-    const store::TPersonData& record = *shown;
+    const store::PersonRecord& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
         this, QStringLiteral("Spara tidrapporten som PDF"),
         QDir(app::PdfStartFolder(lastPdfFolder_))

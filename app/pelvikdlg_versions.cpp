@@ -25,8 +25,8 @@ template <typename T> const char* BytesOf(const T& part) {
 // The patches that turn `now` into `then`: one per day entry that differs, of the month
 // given or of every month, and for the whole file also the rates, texts and gaps. Year and
 // Month stay: they are the month on view, not data.
-std::vector<app::RecordPatch> RestorePatches(const store::TPersonData& now,
-                                             const store::TPersonData& then,
+std::vector<app::RecordPatch> RestorePatches(const store::PersonRecord& now,
+                                             const store::PersonRecord& then,
                                              const std::optional<store::SheetMonth>& month,
                                              int firstYear, int era) {
     std::vector<app::RecordPatch> patches;
@@ -40,7 +40,7 @@ std::vector<app::RecordPatch> RestorePatches(const store::TPersonData& now,
             {era, from, QByteArray(before + from, size), QByteArray(after + from, size)});
     };
     const auto addMonth = [&](int y, int m) {
-        for (const store::TDayEntry& day : now.Days[y][m]) {
+        for (const store::DayRecord& day : now.Days[y][m]) {
             const auto at = static_cast<std::size_t>(BytesOf(day) - before);
             add(at, at + sizeof day);
         }
@@ -53,7 +53,7 @@ std::vector<app::RecordPatch> RestorePatches(const store::TPersonData& now,
     for (int y = 0; y < store::kYearCount; ++y)
         for (int m = 0; m < store::kMonthCount; ++m)
             addMonth(y, m);
-    add(offsetof(store::TPersonData, Gap503268), store::kPersonDataSize);
+    add(offsetof(store::PersonRecord, Gap503268), store::kPersonDataSize);
     return patches;
 }
 
@@ -74,7 +74,7 @@ void TPelvikDlg::VersionsButtonClick() {
     }
     const QString dataFile = store::CurrentFileName();
     const std::vector<app::VersionRow> rows =
-        app::VersionRowsOf(folder, dataFile, store::PersonRecord());
+        app::VersionRowsOf(folder, dataFile, store::RecordOnView());
     const std::optional<app::VersionChoice> choice =
         versionQuestions_->Ask(this, rows, store::VersionFolder(folder));
     if (!choice || choice->row >= rows.size() || !rows[choice->row].record)
@@ -82,7 +82,7 @@ void TPelvikDlg::VersionsButtonClick() {
     const app::VersionRow& row = rows[choice->row];
     const int firstYear = store::FirstYearOfDataFile(dataFile);
     std::vector<app::RecordPatch> patches = RestorePatches(
-        store::PersonRecord(), *row.record, choice->month, firstYear, store::Book().CurrentEra());
+        store::RecordOnView(), *row.record, choice->month, firstYear, store::Book().CurrentEra());
     const QString from = app::SavedAtText(row.version);
     if (patches.empty()) {
         dialogs_->ShowProblem(this, QStringLiteral("Inget att återställa: det som visas är "

@@ -26,26 +26,26 @@ constexpr std::size_t kTextCapacity = 79;
 
 struct RateEdit {
     platform::LabeledEdit* Ui::TPelvikDlg::*edit;
-    store::Extended80 store::TPersonData::*rate;
+    store::Extended80 store::PersonRecord::*rate;
     const char* name;
 };
 const std::array<RateEdit, 5> kRateEdits = {{
-    {&Ui::TPelvikDlg::LabeledEdit1, &store::TPersonData::HourlyWage, "timlön"},
-    {&Ui::TPelvikDlg::LabeledEdit2, &store::TPersonData::ObWeekdayRate, "ob vardag"},
-    {&Ui::TPelvikDlg::LabeledEdit3, &store::TPersonData::ObNightRate, "ob natt"},
-    {&Ui::TPelvikDlg::LabeledEdit4, &store::TPersonData::ObWeekendRate, "ob helg"},
-    {&Ui::TPelvikDlg::LabeledEdit18, &store::TPersonData::ObMajorHolidayRate, "ob storhelg"},
+    {&Ui::TPelvikDlg::LabeledEdit1, &store::PersonRecord::HourlyWage, "timlön"},
+    {&Ui::TPelvikDlg::LabeledEdit2, &store::PersonRecord::ObWeekdayRate, "ob vardag"},
+    {&Ui::TPelvikDlg::LabeledEdit3, &store::PersonRecord::ObNightRate, "ob natt"},
+    {&Ui::TPelvikDlg::LabeledEdit4, &store::PersonRecord::ObWeekendRate, "ob helg"},
+    {&Ui::TPelvikDlg::LabeledEdit18, &store::PersonRecord::ObMajorHolidayRate, "ob storhelg"},
 }};
 
 struct TextEdit {
     platform::LabeledEdit* Ui::TPelvikDlg::*edit;
-    store::ShortString<kTextCapacity> store::TPersonData::*field;
+    store::ShortString<kTextCapacity> store::PersonRecord::*field;
     const char* name;
 };
 const std::array<TextEdit, 3> kTextEdits = {{
-    {&Ui::TPelvikDlg::LabeledEdit14, &store::TPersonData::PersonalNumber, "personnummer"},
-    {&Ui::TPelvikDlg::LabeledEdit15, &store::TPersonData::Name, "namn"},
-    {&Ui::TPelvikDlg::LabeledEdit16, &store::TPersonData::Area, "område"},
+    {&Ui::TPelvikDlg::LabeledEdit14, &store::PersonRecord::PersonalNumber, "personnummer"},
+    {&Ui::TPelvikDlg::LabeledEdit15, &store::PersonRecord::Name, "namn"},
+    {&Ui::TPelvikDlg::LabeledEdit16, &store::PersonRecord::Area, "område"},
 }};
 
 // A damaged rate (NaN, infinite, negative, absurdly large) shows as a damaged cell does; a
@@ -82,7 +82,7 @@ SettingFields::SettingFields(Ui::TPelvikDlg& ui, Push push) : ui_(ui), push_(std
     }
 }
 
-void SettingFields::Show(const store::TPersonData& record, const QWidget* typing) {
+void SettingFields::Show(const store::PersonRecord& record, const QWidget* typing) {
     for (std::size_t i = 0; i < kRateEdits.size(); ++i) {
         QLineEdit& edit = *(ui_.*kRateEdits[i].edit);
         // Typing elsewhere never wipes a refused text: it waits, named, to be mended.
@@ -110,7 +110,7 @@ QString SettingFields::Problem() const {
 void SettingFields::RateEdited(std::size_t index, const QString& text) {
     const RateEdit& rate = kRateEdits[index];
     QLineEdit& edit = *(ui_.*rate.edit);
-    store::Extended80& stored = store::PersonRecord().*rate.rate;
+    store::Extended80& stored = store::RecordOnView().*rate.rate;
     if (!entryRates_[index])
         entryRates_[index] = stored;
     const std::optional<long double> value = timetext::ReadRateText(text);
@@ -137,7 +137,7 @@ void SettingFields::RateEdited(std::size_t index, const QString& text) {
 
 void SettingFields::TextEdited(std::size_t index, const QString& text) {
     const TextEdit& field = kTextEdits[index];
-    const auto& stored = store::PersonRecord().*field.field;
+    const auto& stored = store::RecordOnView().*field.field;
     auto typed = stored;
     typed.Assign(platform::ToAnsi(text, kTextCapacity));
     if (std::memcmp(&typed, &stored, sizeof typed) == 0)

@@ -36,7 +36,7 @@ public:
 
     // Every edit from the record, except the one the user is typing into and, while the user
     // types, those holding a refused text.
-    void Show(const store::TPersonData& record, const QWidget* typing = nullptr);
+    void Show(const store::PersonRecord& record, const QWidget* typing = nullptr);
     // The sentence about the first edit whose text is not in the record; empty when none.
     QString Problem() const;
 

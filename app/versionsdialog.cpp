@@ -12,14 +12,14 @@
 namespace app {
 
 std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& dataFile,
-                                      const store::TPersonData& current) {
+                                      const store::PersonRecord& current) {
     std::vector<VersionRow> rows;
     for (store::Version& version : store::ListVersions(dataFolder)) {
         if (version.dataFile != dataFile)
             continue;
         VersionRow row{std::move(version), nullptr, {}, {}};
         const store::Unpacked kept = store::ReadVersion(row.version);
-        std::shared_ptr<store::TPersonData> record =
+        std::shared_ptr<store::PersonRecord> record =
             kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
         if (!kept.bytes)
             row.problem = QStringLiteral("kan inte läsas: ") + kept.reason;

@@ -24,7 +24,7 @@ namespace app {
 // One version as the dialog lists it.
 struct VersionRow {
     store::Version version;
-    std::shared_ptr<const store::TPersonData> record; // null when it cannot be restored
+    std::shared_ptr<const store::PersonRecord> record; // null when it cannot be restored
     QString problem;                                  // why not, when record is null
     std::vector<MonthChange> changes;                 // against the window's record
 };
@@ -32,7 +32,7 @@ struct VersionRow {
 // The person's versions (newest first), compared with `current`, the record of the data file
 // `dataFile` as the window holds it; versions of other data files are left out.
 std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& dataFile,
-                                      const store::TPersonData& current);
+                                      const store::PersonRecord& current);
 
 // What the user chose: the row, and one month of it or (nullopt) the whole file.
 struct VersionChoice {

@@ -136,7 +136,7 @@ void YearOverview::SavePdf() {
         dialogs_.ShowProblem(this, error);
 }
 
-YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, int year,
+YearOverview* OpenYearOverview(QWidget* parent, const store::PersonRecord& record, int year,
                                const rules::PayRules& payRules, bool holidayPay, int taxPercent,
                                UserDialogs& dialogs) {
     std::optional<YearSummary> summary;

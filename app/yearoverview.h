@@ -49,7 +49,7 @@ private:
 // `parent` that deletes itself when closed. Returns it, or nullptr when nothing opened: the
 // year lies outside 2018..2099 (nothing happens), or a month cannot be summed (`dialogs` says
 // which).
-YearOverview* OpenYearOverview(QWidget* parent, const store::TPersonData& record, int year,
+YearOverview* OpenYearOverview(QWidget* parent, const store::PersonRecord& record, int year,
                                const rules::PayRules& payRules, bool holidayPay, int taxPercent,
                                UserDialogs& dialogs);
 

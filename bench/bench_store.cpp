@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     }
     const char* mode = argv[1];
     // Half a megabyte: on the heap, as the program's own record is not on any stack.
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.SetDataFolder(QString::fromLocal8Bit(argv[2]));
     if (std::strcmp(mode, "start") == 0)

@@ -22,7 +22,7 @@ QString dataFolder;
 int errorReports = 0;
 
 bool WriteSampleFile(const QString& folder) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.SetDataFolder(folder);
     store.LoadPerson(0);

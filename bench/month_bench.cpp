@@ -17,8 +17,8 @@
 
 namespace {
 
-std::unique_ptr<store::TPersonData> SampleRecord() {
-    auto record = std::make_unique<store::TPersonData>();
+std::unique_ptr<store::PersonRecord> SampleRecord() {
+    auto record = std::make_unique<store::PersonRecord>();
     bench::FillSampleRecord(*record);
     return record;
 }
@@ -50,7 +50,7 @@ BENCHMARK(BM_PrintReportToPdf)->Unit(benchmark::kMillisecond);
 // The data file round trip of a change of person: the sample file read, then written back
 // through a temporary file that replaces it.
 void BM_LoadPersonSavePerson(benchmark::State& state) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.SetDataFolder(bench::DataFolder());
     for (auto _ : state) {
@@ -64,7 +64,7 @@ BENCHMARK(BM_LoadPersonSavePerson)->Unit(benchmark::kMicrosecond);
 
 // The two halves apart, to tell where the round trip's time goes.
 void BM_LoadPerson(benchmark::State& state) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.SetDataFolder(bench::DataFolder());
     for (auto _ : state)
@@ -78,7 +78,7 @@ void BM_LoadPersonOfThreeFiles(benchmark::State& state) {
     const QTemporaryDir folder;
     const auto record = SampleRecord();
     for (const int era : {0, 1, 2}) {
-        store::TPersonData copy = *record;
+        store::PersonRecord copy = *record;
         if (era != 0)
             copy.Year = static_cast<std::uint32_t>(store::EraFirstYear(era));
         QFile file(folder.filePath(store::DataFileName(0, era)));
@@ -101,7 +101,7 @@ void BM_LoadPersonOfThreeFiles(benchmark::State& state) {
 BENCHMARK(BM_LoadPersonOfThreeFiles)->Unit(benchmark::kMicrosecond);
 
 void BM_SavePerson(benchmark::State& state) {
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.SetDataFolder(bench::DataFolder());
     store.LoadPerson(0);

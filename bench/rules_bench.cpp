@@ -81,7 +81,7 @@ void BM_SplitDaySupplements(benchmark::State& state) {
         {79'200, 108'000, 2'700},
         {3'600, 100'800, 3'600},
     }};
-    store::TDayEntry day{};
+    store::DayRecord day{};
     std::size_t i = 0;
     for (auto _ : state) {
         const Shift& shift = kShifts[i % kShifts.size()];

@@ -35,7 +35,7 @@ constexpr std::array<Shift, 7> kRotation = {{
 
 } // namespace
 
-void FillSampleRecord(store::TPersonData& record) {
+void FillSampleRecord(store::PersonRecord& record) {
     store::ResetToBaseDefaults(record);
     store::ApplyPersonDefaults(record, 0);
     record.Name.Assign(platform::ToAnsi(QStringLiteral("Anna Berg"), 79));
@@ -47,7 +47,7 @@ void FillSampleRecord(store::TPersonData& record) {
             const int days = timetext::DaysInMonth(static_cast<std::uint16_t>(year),
                                                    static_cast<std::uint16_t>(month));
             for (int d = 1; d <= days; ++d, ++dayNumber) {
-                store::TDayEntry& day = store::DayEntry(record, year, month, d);
+                store::DayRecord& day = store::DayEntry(record, year, month, d);
                 const Shift& shift = kRotation[static_cast<std::size_t>(dayNumber) % 7];
                 day.StartTime = shift.start;
                 day.EndTime = shift.end;

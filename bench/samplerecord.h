@@ -14,6 +14,6 @@ inline constexpr int kSampleMonth = 4;
 
 // Person 0's defaults, then every day's times, supplements, some overtime and notes, with
 // the month on view set to kSampleYear-kSampleMonth.
-void FillSampleRecord(store::TPersonData& record);
+void FillSampleRecord(store::PersonRecord& record);
 
 } // namespace bench

@@ -67,12 +67,12 @@ int WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // The tax asked for, else the person's stored one as the window's spin shows it.
-int TaxPercent(const store::TPersonData& record, const Request& request) {
+int TaxPercent(const store::PersonRecord& record, const Request& request) {
     return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
 }
 
 // The eleven lines in the order scripts have always read them, then the overtime's.
-int PrintSummary(const store::TPersonData& record, const Request& request,
+int PrintSummary(const store::PersonRecord& record, const Request& request,
                  const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
@@ -100,7 +100,7 @@ QString UncountableMonth(int year, int month, const QString& file) {
 
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
-int RunOnYear(const store::TPersonData& record, const Request& request, const QString& file,
+int RunOnYear(const store::PersonRecord& record, const Request& request, const QString& file,
               const rules::PayRules& payRules) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
@@ -169,7 +169,7 @@ int RunOnMonth(const Request& request) {
     }
 
     // The record of the year's span.
-    store::TPersonData* const record = &store.Era(era);
+    store::PersonRecord* const record = &store.Era(era);
     const QString file = store.FilePath(era);
 
     // A settings file that cannot be used never stops the figures: the built-in rules hold,

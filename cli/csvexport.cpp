@@ -37,7 +37,7 @@ QString HoursText(std::uint32_t seconds) {
 
 } // namespace
 
-QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
+QByteArray MonthCsv(const store::PersonRecord& record, int year, int month) {
     const QLatin1String lineEnd("\r\n");
     // The grid's column names after the date and the weekday: the import reads them back.
     QString csv = QStringLiteral("datum,veckodag");
@@ -48,7 +48,7 @@ QByteArray MonthCsv(const store::TPersonData& record, int year, int month) {
         timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
     for (int d = 1; d <= days; ++d) {
         const QDate date(year, month, d);
-        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
+        const store::DayRecord& day = store::DayEntry(record, year, month, d);
         const QStringList fields = {
             date.toString(Qt::ISODate),
             platform::FromAnsi(timetext::WeekdayName(date.dayOfWeek())).trimmed(),

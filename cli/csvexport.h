@@ -22,6 +22,6 @@ namespace app {
 // The month's days from the 1st to its last: a header line, then one line per day.
 // Throws platform::RangeError or platform::IntOverflowError for a damaged day (a value of
 // 2^31 seconds or more), before anything is returned.
-QByteArray MonthCsv(const store::TPersonData& record, int year, int month);
+QByteArray MonthCsv(const store::PersonRecord& record, int year, int month);
 
 } // namespace app

@@ -28,7 +28,7 @@ QString Hours(std::uint32_t seconds) {
 
 // The computed part of an imported day, named as the grid's columns: the working time, then
 // the four supplements.
-QString ComputedText(const store::TDayEntry& day) {
+QString ComputedText(const store::DayRecord& day) {
     const std::int64_t working = std::int64_t{day.EndTime} - day.StartTime - day.BreakTime;
     QStringList parts;
     for (int col = 0; col < rules::kDayColumnCount; ++col) {

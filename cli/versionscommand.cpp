@@ -44,7 +44,7 @@ QString FolderOf(const VersionsRequest& request, QString& problem) {
                    ? *request.dataFolder
                    : *request.dataFolder + QLatin1Char('/');
     }
-    const auto unused = std::make_unique<store::TPersonData>();
+    const auto unused = std::make_unique<store::PersonRecord>();
     store::DataStore locator(*unused, store::StoreUse::ReadOnly);
     locator.LocateDataFolder();
     problem = locator.NoFolderReason();
@@ -52,10 +52,10 @@ QString FolderOf(const VersionsRequest& request, QString& problem) {
 }
 
 // The file as it is now, as a record; a missing file counts as one without any day.
-std::unique_ptr<store::TPersonData> CurrentRecord(const QString& path) {
+std::unique_ptr<store::PersonRecord> CurrentRecord(const QString& path) {
     const store::Unpacked now = store::ReadDataFileBytes(path);
     if (!now.bytes)
-        return now.reason.isEmpty() ? std::make_unique<store::TPersonData>() : nullptr;
+        return now.reason.isEmpty() ? std::make_unique<store::PersonRecord>() : nullptr;
     return store::RecordOfBytes(*now.bytes);
 }
 
@@ -69,7 +69,7 @@ QString ListVersions(const QString& folder, int person) {
     std::map<QString, int> sameSecond;
     for (const store::Version& version : versions)
         ++sameSecond[version.dataFile + FullTime(version).left(19)];
-    std::map<QString, std::unique_ptr<store::TPersonData>> current;
+    std::map<QString, std::unique_ptr<store::PersonRecord>> current;
     QString lines;
     for (const store::Version& version : versions) {
         const QString full = FullTime(version);
@@ -79,7 +79,7 @@ QString ListVersions(const QString& folder, int person) {
         if (!now)
             now = CurrentRecord(folder + version.dataFile);
         const store::Unpacked kept = store::ReadVersion(version);
-        const std::unique_ptr<store::TPersonData> then =
+        const std::unique_ptr<store::PersonRecord> then =
             kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
         QString changes;
         if (!kept.bytes)
@@ -106,7 +106,7 @@ VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request
         return Failed(QStringLiteral("Versionen från %1 av %2 kunde inte läsas (%3), så inget "
                                      "återställdes.")
                           .arg(time, name, kept.reason));
-    const std::unique_ptr<store::TPersonData> then = store::RecordOfBytes(*kept.bytes);
+    const std::unique_ptr<store::PersonRecord> then = store::RecordOfBytes(*kept.bytes);
     if (!then)
         return Failed(QStringLiteral("Versionen från %1 av %2 är %3 byte och inte en hel datafil, "
                                      "så den återställs inte; packa upp den med gunzip -N för "
@@ -133,7 +133,7 @@ VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request
         return Failed(loaded.message.section(QStringLiteral(". "), 0, 0) +
                       QStringLiteral(", så inget återställdes."));
     }
-    store::TPersonData& record = book.Era(era);
+    store::PersonRecord& record = book.Era(era);
     if (request.month == 0) {
         std::memcpy(static_cast<void*>(&record), then.get(), store::kPersonDataSize);
     } else {

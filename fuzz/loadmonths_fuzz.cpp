@@ -42,7 +42,7 @@
 
 namespace {
 
-using store::TPersonData;
+using store::PersonRecord;
 
 using testsupport::SilentDialogs;
 
@@ -53,18 +53,18 @@ struct Harness {
     QStringList reported; // what the default error report would have shown
     // Kept for the whole run: a record is half a megabyte, and a fresh one per month costs
     // the sanitizers more than the month's painting.
-    std::unique_ptr<TPersonData> defaults = std::make_unique<TPersonData>(); // person 0's
-    std::unique_ptr<TPersonData> before = std::make_unique<TPersonData>();   // of a month
+    std::unique_ptr<PersonRecord> defaults = std::make_unique<PersonRecord>(); // person 0's
+    std::unique_ptr<PersonRecord> before = std::make_unique<PersonRecord>();   // of a month
 };
 
 Harness* harness = nullptr;
 
-const char* Bytes(const TPersonData& record) {
+const char* Bytes(const PersonRecord& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
-TPersonData& Record() {
-    return store::PersonRecord();
+PersonRecord& Record() {
+    return store::RecordOnView();
 }
 
 platform::StringGrid& Grid() {
@@ -83,20 +83,20 @@ QStringList Cells() {
 std::size_t MonthOffset(int year, int month) {
     const auto index =
         static_cast<std::size_t>((year - store::kFirstYear) * store::kMonthCount + month - 1);
-    return offsetof(TPersonData, Days) + index * store::kDaysPerMonth * sizeof(store::TDayEntry);
+    return offsetof(PersonRecord, Days) + index * store::kDaysPerMonth * sizeof(store::DayRecord);
 }
 
 // Whether the file's bytes of the month hold anything but zeros.
 bool HoldsAValue(const std::uint8_t* data, std::size_t size, int year, int month) {
     const std::size_t begin = MonthOffset(year, month);
-    const std::size_t end = std::min(size, begin + store::kDaysPerMonth * sizeof(store::TDayEntry));
+    const std::size_t end = std::min(size, begin + store::kDaysPerMonth * sizeof(store::DayRecord));
     return std::any_of(data + begin, data + end, [](std::uint8_t byte) { return byte != 0; });
 }
 
 // Shows the record's month as a change of year or month does, then checks it back.
 void ShowMonth() {
     const bool inRange = store::HasMonthInRange(Record());
-    TPersonData& before = *harness->before;
+    PersonRecord& before = *harness->before;
     before = Record();
     const QStringList cellsBefore = Cells();
     harness->reported.clear();
@@ -175,7 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const store::LoadStatus status = store::LoadPerson(0).status;
     FUZZ_CHECK(status == store::LoadStatus::Loaded || status == store::LoadStatus::WrongSize,
                "any file's bytes load");
-    const std::size_t read = std::min(size, sizeof(TPersonData));
+    const std::size_t read = std::min(size, sizeof(PersonRecord));
     // Year 2031..2099 in the first file is a year of a later file: the first file's record
     // shows no month then, so the window opens today's (the file keeps its bytes until saved).
     std::uint32_t fileYear = 0;
@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                read - sizeof fileYear) == 0,
                "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
-                           sizeof(TPersonData) - read) == 0,
+                           sizeof(PersonRecord) - read) == 0,
                "the defaults stay behind a short file");
 
     const std::uint32_t ownYear = Record().Year;

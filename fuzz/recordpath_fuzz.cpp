@@ -59,7 +59,7 @@
 
 namespace {
 
-using store::TPersonData;
+using store::PersonRecord;
 
 using testsupport::SilentDialogs;
 
@@ -97,7 +97,7 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 length) override {
         const std::size_t stop = at_ + static_cast<std::size_t>(length);
-        if (stop > sizeof(TPersonData))
+        if (stop > sizeof(PersonRecord))
             return -1;
         for (std::size_t pos = at_; pos < stop;) {
             const bool inFile = pos < fromFile_;
@@ -128,38 +128,38 @@ struct Harness {
     std::unique_ptr<TPelvikDlg> window;
     std::unique_ptr<store::DataStore> store;
     std::vector<char> image; // one record and a few bytes more: the longest file an input makes
-    const TPersonData* imageStart = nullptr; // the start record `image` was made from
+    const PersonRecord* imageStart = nullptr; // the start record `image` was made from
     std::vector<Patch> patches;              // what the last input changed in it
     QByteArray input;                        // the file an input describes: a view of `image`
     ComparingSink sink;
-    std::unique_ptr<TPersonData> other = std::make_unique<TPersonData>();    // another person
-    std::unique_ptr<TPersonData> defaults = std::make_unique<TPersonData>(); // person 0's
-    std::unique_ptr<TPersonData> filled = std::make_unique<TPersonData>();   // a start record
+    std::unique_ptr<PersonRecord> other = std::make_unique<PersonRecord>();    // another person
+    std::unique_ptr<PersonRecord> defaults = std::make_unique<PersonRecord>(); // person 0's
+    std::unique_ptr<PersonRecord> filled = std::make_unique<PersonRecord>();   // a start record
     WindowState otherShown;
 };
 
 Harness* harness = nullptr;
 
-const char* Bytes(const TPersonData& record) {
+const char* Bytes(const PersonRecord& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
-TPersonData& Record() {
-    return store::PersonRecord();
+PersonRecord& Record() {
+    return store::RecordOnView();
 }
 
 // Person 7's September 2018 with a value in every field: a time in every cell, a note on
 // every day, rates, texts and a tax of its own.
-void MakeOtherPerson(TPersonData& record) {
+void MakeOtherPerson(PersonRecord& record) {
     fuzzsupport::MakePersonDefaults(record, 7);
     for (int day = 1; day <= store::kDaysPerMonth; ++day) {
-        store::TDayEntry& entry = store::DayEntry(record, 2018, 9, day);
-        for (std::uint32_t store::TDayEntry::*field :
-             {&store::TDayEntry::StartTime, &store::TDayEntry::EndTime,
-              &store::TDayEntry::BreakTime, &store::TDayEntry::OvertimeSingle,
-              &store::TDayEntry::OvertimeQualified, &store::TDayEntry::ObWeekday,
-              &store::TDayEntry::ObNight, &store::TDayEntry::ObWeekend,
-              &store::TDayEntry::ObMajorHoliday})
+        store::DayRecord& entry = store::DayEntry(record, 2018, 9, day);
+        for (std::uint32_t store::DayRecord::*field :
+             {&store::DayRecord::StartTime, &store::DayRecord::EndTime,
+              &store::DayRecord::BreakTime, &store::DayRecord::OvertimeSingle,
+              &store::DayRecord::OvertimeQualified, &store::DayRecord::ObWeekday,
+              &store::DayRecord::ObNight, &store::DayRecord::ObWeekend,
+              &store::DayRecord::ObMajorHoliday})
             entry.*field = static_cast<std::uint32_t>(3600 * 7 + 60 * day);
         entry.Note.Assign("annan person");
     }
@@ -205,7 +205,7 @@ void PutWindowState(const WindowState& state) {
 }
 
 // A record with days in every month and a filled April 2026 on view.
-void MakeFilledRecord(TPersonData& record) {
+void MakeFilledRecord(PersonRecord& record) {
     fuzzsupport::MakePersonDefaults(record, 0);
     record.Year = 2026;
     record.Month = 4;
@@ -214,7 +214,7 @@ void MakeFilledRecord(TPersonData& record) {
             for (int day = 1; day <= store::kDaysPerMonth; ++day) {
                 if (!(year == 2026 && month == 4) && day % 10 != 3)
                     continue;
-                store::TDayEntry& entry = store::DayEntry(record, year, month, day);
+                store::DayRecord& entry = store::DayEntry(record, year, month, day);
                 entry.StartTime = static_cast<std::uint32_t>(6 * 3600 + 60 * day);
                 entry.EndTime = entry.StartTime + 9 * 3600;
                 entry.BreakTime = 1800;
@@ -229,18 +229,18 @@ void MakeFilledRecord(TPersonData& record) {
     record.TaxPercent = 25;
 }
 
-constexpr std::size_t kLongestFile = sizeof(TPersonData) + 32;
+constexpr std::size_t kLongestFile = sizeof(PersonRecord) + 32;
 
 // Makes `image` the start record followed by filler bytes, once for each start record in turn.
-void ResetImage(const TPersonData& start) {
+void ResetImage(const PersonRecord& start) {
     std::vector<char>& image = harness->image;
     if (harness->imageStart == &start) {
         for (const Patch& patch : harness->patches)
             std::memcpy(image.data() + patch.offset, Bytes(start) + patch.offset, patch.count);
     } else {
         image.resize(kLongestFile);
-        std::memcpy(image.data(), Bytes(start), sizeof(TPersonData));
-        std::memset(image.data() + sizeof(TPersonData), 0x5a, kLongestFile - sizeof(TPersonData));
+        std::memcpy(image.data(), Bytes(start), sizeof(PersonRecord));
+        std::memset(image.data() + sizeof(PersonRecord), 0x5a, kLongestFile - sizeof(PersonRecord));
         harness->imageStart = &start;
     }
     harness->patches.clear();
@@ -248,7 +248,7 @@ void ResetImage(const TPersonData& start) {
 
 // The data file an input describes (see the top of this file), as a view of `image`.
 void BuildFile(const std::uint8_t* data, std::size_t size) {
-    constexpr std::size_t kSize = sizeof(TPersonData);
+    constexpr std::size_t kSize = sizeof(PersonRecord);
     ResetImage(size > 0 && data[0] % 2 == 1 ? *harness->filled : *harness->defaults);
     const std::uint8_t lengthChoice = size > 1 ? data[1] : 0;
     for (std::size_t at = 2; at + 4 <= size;) {
@@ -280,7 +280,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
     // Never shown: nothing is painted.
     harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
-    std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(TPersonData));
+    std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(PersonRecord));
     FUZZ_CHECK(fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); }),
                "the other person shows");
     harness->otherShown = TakeWindowState();
@@ -321,10 +321,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                "any file's bytes load");
     const char* const file = harness->input.constData();
     const std::size_t read =
-        std::min<std::size_t>(static_cast<std::size_t>(harness->input.size()), sizeof(TPersonData));
+        std::min<std::size_t>(static_cast<std::size_t>(harness->input.size()), sizeof(PersonRecord));
     FUZZ_CHECK(std::memcmp(Bytes(Record()), file, read) == 0, "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
-                           sizeof(TPersonData) - read) == 0,
+                           sizeof(PersonRecord) - read) == 0,
                "the defaults stay behind a short file");
 
     // Whether or not a damaged value stops them, what follows must not carry the other
@@ -335,8 +335,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ComparingSink& sink = harness->sink;
     sink.Expect(file, read, Bytes(*harness->defaults));
     const store::TransferResult written = store::WriteRecordTo(sink, Record());
-    FUZZ_CHECK(!written.deviceError && written.bytes == static_cast<qint64>(sizeof(TPersonData)) &&
-                   sink.Written() == sizeof(TPersonData),
+    FUZZ_CHECK(!written.deviceError && written.bytes == static_cast<qint64>(sizeof(PersonRecord)) &&
+                   sink.Written() == sizeof(PersonRecord),
                "the whole record is written");
     if (sink.FirstDifference() >= 0) {
         std::fprintf(stderr, "first difference at byte %lld\n",

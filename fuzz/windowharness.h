@@ -29,7 +29,7 @@ inline std::unique_ptr<QApplication> StartWindowApplication(int* argc, char*** a
     return std::make_unique<QApplication>(*argc, *argv);
 }
 
-inline void MakePersonDefaults(store::TPersonData& record, int person) {
+inline void MakePersonDefaults(store::PersonRecord& record, int person) {
     store::ResetToBaseDefaults(record);
     store::ApplyPersonDefaults(record, person);
 }

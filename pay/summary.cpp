@@ -18,10 +18,10 @@ QString FigureText(long double value) {
     return platform::FromAnsi(timetext::RealToSpacePadded(0, value));
 }
 
-MonthSeconds SumMonthSeconds(const store::TPersonData& record, int year, int month) {
+MonthSeconds SumMonthSeconds(const store::PersonRecord& record, int year, int month) {
     MonthSeconds sums;
     for (int d = 1; d <= store::kDaysPerMonth; ++d) {
-        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
+        const store::DayRecord& day = store::DayEntry(record, year, month, d);
         sums.worked += rules::CountedWorkingTime(day);
         sums.obWeekday += day.ObWeekday;
         sums.obNight += day.ObNight;
@@ -33,7 +33,7 @@ MonthSeconds SumMonthSeconds(const store::TPersonData& record, int year, int mon
     return sums;
 }
 
-std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, int year, int month,
+std::optional<MonthSummary> ComputeSummary(const store::PersonRecord& record, int year, int month,
                                            bool holidayPay, int taxPercent,
                                            const rules::PayRules& payRules) {
     if (!store::IsMonthInRange(year, month))

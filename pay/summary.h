@@ -34,7 +34,7 @@ struct MonthSeconds {
 
 // (year, month) must be one the record holds (store::DayEntry). Throws as
 // rules::CountedWorkingTime does for a damaged day.
-MonthSeconds SumMonthSeconds(const store::TPersonData& record, int year, int month);
+MonthSeconds SumMonthSeconds(const store::PersonRecord& record, int year, int month);
 
 // Every figure in 80-bit extended precision, unrounded; only the texts round.
 struct MonthSummary {
@@ -74,7 +74,7 @@ inline int ShownTaxPercent(std::uint8_t stored) {
 // the overtime rates. nullopt, and nothing computed, when year or month is out of range.
 // Throws as CountedWorkingTime does for a damaged day, and platform::IntOverflowError when
 // 100 - taxPercent overflows.
-std::optional<MonthSummary> ComputeSummary(const store::TPersonData& record, int year, int month,
+std::optional<MonthSummary> ComputeSummary(const store::PersonRecord& record, int year, int month,
                                            bool holidayPay, int taxPercent,
                                            const rules::PayRules& payRules = rules::kBuiltInRules);
 

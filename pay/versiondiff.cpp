@@ -9,11 +9,11 @@
 namespace app {
 namespace {
 
-std::optional<long double> HoursOf(const store::TPersonData& record, int yearIndex,
+std::optional<long double> HoursOf(const store::PersonRecord& record, int yearIndex,
                                    int monthIndex) {
     long double seconds = 0;
     try {
-        for (const store::TDayEntry& day : record.Days[yearIndex][monthIndex])
+        for (const store::DayRecord& day : record.Days[yearIndex][monthIndex])
             seconds += rules::CountedWorkingTime(day);
     } catch (const platform::FrameworkError&) {
         return std::nullopt;
@@ -27,8 +27,8 @@ QString HoursText(const std::optional<long double>& hours) {
 
 } // namespace
 
-std::vector<MonthChange> ChangesOf(const store::TPersonData& version,
-                                   const store::TPersonData& current, int firstYear) {
+std::vector<MonthChange> ChangesOf(const store::PersonRecord& version,
+                                   const store::PersonRecord& current, int firstYear) {
     std::vector<MonthChange> changes;
     for (const store::SheetMonth& month : store::ChangedMonths(version, current, firstYear)) {
         const int y = month.year - firstYear;

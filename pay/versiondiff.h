@@ -21,8 +21,8 @@ struct MonthChange {
 
 // The months whose 31 day entries differ between `version` and `current`, two records of the
 // data file whose first year is `firstYear`, in calendar order.
-std::vector<MonthChange> ChangesOf(const store::TPersonData& version,
-                                   const store::TPersonData& current, int firstYear);
+std::vector<MonthChange> ChangesOf(const store::PersonRecord& version,
+                                   const store::PersonRecord& current, int firstYear);
 
 // "2026-03: 160.00 h då, 152.50 h nu"; a month that cannot be counted shows "skadad".
 QString MonthChangeText(const MonthChange& change);

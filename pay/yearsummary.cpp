@@ -77,7 +77,7 @@ long double PrintedTotal(const YearSummary& summary, long double MonthSummary::*
 MonthSummaryError::MonthSummaryError(int month, const platform::FrameworkError& cause)
     : FrameworkError(cause.what()), month_(month) {}
 
-std::optional<YearSummary> ComputeYearSummary(const store::TPersonData& record, int year,
+std::optional<YearSummary> ComputeYearSummary(const store::PersonRecord& record, int year,
                                               bool holidayPay, int taxPercent,
                                               const rules::PayRules& payRules) {
     if (year < store::kFirstYear || year > store::kLastYear)

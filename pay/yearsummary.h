@@ -42,7 +42,7 @@ private:
 // Year and Month (the month on view) play no part. nullopt when `year` lies outside the
 // record's years. Throws MonthSummaryError for the first month that ComputeSummary cannot sum.
 std::optional<YearSummary>
-ComputeYearSummary(const store::TPersonData& record, int year, bool holidayPay, int taxPercent,
+ComputeYearSummary(const store::PersonRecord& record, int year, bool holidayPay, int taxPercent,
                    const rules::PayRules& payRules = rules::kBuiltInRules);
 
 // The year as a tab-separated table, each line ending in "\n": a header ("månad", the month

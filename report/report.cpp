@@ -194,7 +194,7 @@ QString HoursText(std::uint32_t seconds) {
 
 class ReportPage {
 public:
-    ReportPage(platform::Canvas& canvas, const store::TPersonData& record, int year, int month)
+    ReportPage(platform::Canvas& canvas, const store::PersonRecord& record, int year, int month)
         : canvas_(canvas), record_(record), year_(year), month_(month), u_(Units::Of(canvas)),
           points_(canvas.FontSize()),
           textDx_(
@@ -365,7 +365,7 @@ private:
 
     // Day numbers 1..31 whatever the month's length: the form has 31 rows.
     void DayRow(int d, int band) {
-        const store::TDayEntry& day = store::DayEntry(record_, year_, month_, d);
+        const store::DayRecord& day = store::DayEntry(record_, year_, month_, d);
         TableText(band, 0, 1, platform::FromAnsi(timetext::IntToSpacePadded(d, 2)));
         CellUnless(band, 1, timetext::SecondsToClockText(platform::ToSigned(day.StartTime)),
                    kNoClock);
@@ -433,7 +433,7 @@ private:
     }
 
     platform::Canvas& canvas_;
-    const store::TPersonData& record_;
+    const store::PersonRecord& record_;
     const int year_;
     const int month_;
     const Units u_;
@@ -444,14 +444,14 @@ private:
 
 } // namespace
 
-bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record, int year, int month) {
+bool PrintReport(platform::Canvas& canvas, const store::PersonRecord& record, int year, int month) {
     if (!store::IsMonthInRange(year, month))
         return false;
     ReportPage(canvas, record, year, month).Draw();
     return true;
 }
 
-PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& record, int year,
+PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::PersonRecord& record, int year,
                            int month) {
     if (!store::IsMonthInRange(year, month))
         return PrintOutcome::MonthOutOfRange;
@@ -475,7 +475,7 @@ PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& 
     return painter.end() ? PrintOutcome::Printed : PrintOutcome::DeviceFailed;
 }
 
-bool WriteReportPdf(const QString& path, const store::TPersonData& record, int year, int month,
+bool WriteReportPdf(const QString& path, const store::PersonRecord& record, int year, int month,
                     QString* error) {
     return WriteLandscapePdf(
         path, Utf8(kTitle),
@@ -504,7 +504,7 @@ QString PdfStartFolder(const QString& lastUsed) {
     return QDir::homePath();
 }
 
-QString NameForFileName(const store::TPersonData& record) {
+QString NameForFileName(const store::PersonRecord& record) {
     // Letters and digits only, runs of anything else as one "-": safe as a file name on
     // every desktop, and readable.
     QString person;
@@ -522,7 +522,7 @@ QString NameForFileName(const store::TPersonData& record) {
     return person;
 }
 
-QString SuggestedPdfName(const store::TPersonData& record, int year, int month) {
+QString SuggestedPdfName(const store::PersonRecord& record, int year, int month) {
     const QString person = NameForFileName(record);
     QString name = QStringLiteral("tidrapport-%1-%2")
                        .arg(year, 4, 10, QLatin1Char('0'))

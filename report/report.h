@@ -21,7 +21,7 @@ namespace app {
 // when the month is out of range. Throws platform::RangeError or
 // platform::IntOverflowError for a day field of 2^31 seconds or more or an overflowing
 // working time, leaving the page drawn up to that point.
-bool PrintReport(platform::Canvas& canvas, const store::TPersonData& record, int year, int month);
+bool PrintReport(platform::Canvas& canvas, const store::PersonRecord& record, int year, int month);
 
 enum class PrintOutcome {
     Printed,
@@ -32,23 +32,23 @@ enum class PrintOutcome {
 // Sets `device` (a QPrinter after its dialog, or a QPdfWriter) to landscape, whatever was
 // chosen before, and prints the report on it as one job of one page. Throws as PrintReport,
 // but before the device is touched, so a damaged record never starts a job.
-PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::TPersonData& record, int year,
+PrintOutcome PrintReportOn(QPagedPaintDevice& device, const store::PersonRecord& record, int year,
                            int month);
 
 // Writes the report as a one-page landscape A4 PDF file at `path`, replacing the file only
 // when the whole report was written. On failure returns false and, when `error` is given,
 // puts a message for the user there. Throws as PrintReport, and the file is then left as it
 // was.
-bool WriteReportPdf(const QString& path, const store::TPersonData& record, int year, int month,
+bool WriteReportPdf(const QString& path, const store::PersonRecord& record, int year, int month,
                     QString* error);
 
 // The person's name as part of a file name: lower case, letters and digits, each run of other
 // characters as one "-"; empty when the name has no letter or digit.
-QString NameForFileName(const store::TPersonData& record);
+QString NameForFileName(const store::PersonRecord& record);
 
 // A file name for the month's PDF, "tidrapport-2026-04-anna-berg.pdf": year, month and the
 // person's name in lower case, characters other than letters and digits turned into "-".
-QString SuggestedPdfName(const store::TPersonData& record, int year, int month);
+QString SuggestedPdfName(const store::PersonRecord& record, int year, int month);
 
 // The folder the PDF dialog starts in: `lastUsed` when it still exists, else the Documents
 // folder when there is one, else the home folder; never the working directory.

@@ -147,7 +147,7 @@ bool WriteYearPdf(const QString& path, const YearSummary& summary, const QString
         error);
 }
 
-QString PersonHeading(const store::TPersonData& record) {
+QString PersonHeading(const store::PersonRecord& record) {
     QStringList parts;
     for (const QString& part : {platform::FromAnsi(record.Name.View()).trimmed(),
                                 platform::FromAnsi(record.PersonalNumber.View()).trimmed()}) {
@@ -157,7 +157,7 @@ QString PersonHeading(const store::TPersonData& record) {
     return parts.join(QStringLiteral(", "));
 }
 
-QString SuggestedYearPdfName(const store::TPersonData& record, int year) {
+QString SuggestedYearPdfName(const store::PersonRecord& record, int year) {
     const QString person = NameForFileName(record);
     QString name = QStringLiteral("arsoversikt-%1").arg(year, 4, 10, QLatin1Char('0'));
     if (!person.isEmpty())

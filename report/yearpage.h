@@ -28,9 +28,9 @@ bool WriteYearPdf(const QString& path, const YearSummary& summary, const QString
 
 // "Anna Berg, 19800101-1234": the person's name and personal number, either left out when
 // empty.
-QString PersonHeading(const store::TPersonData& record);
+QString PersonHeading(const store::PersonRecord& record);
 
 // "arsoversikt-2026-anna-berg.pdf", named as the month's report is.
-QString SuggestedYearPdfName(const store::TPersonData& record, int year);
+QString SuggestedYearPdfName(const store::PersonRecord& record, int year);
 
 } // namespace app

@@ -15,7 +15,7 @@
 
 namespace rules {
 
-std::vector<DamagedValue> DamagedValuesOfDay(const store::TDayEntry& day, int dayNumber) {
+std::vector<DamagedValue> DamagedValuesOfDay(const store::DayRecord& day, int dayNumber) {
     std::vector<DamagedValue> damaged;
     const bool timesSound = StoredTimeFits(day.StartTime) && StoredTimeFits(day.EndTime) &&
                             StoredTimeFits(day.BreakTime);
@@ -38,7 +38,7 @@ std::vector<DamagedValue> DamagedValuesOfDay(const store::TDayEntry& day, int da
 }
 
 std::vector<DamagedValue>
-DamagedValuesOfMonth(std::span<const store::TDayEntry, store::kDaysPerMonth> days) {
+DamagedValuesOfMonth(std::span<const store::DayRecord, store::kDaysPerMonth> days) {
     std::vector<DamagedValue> damaged;
     for (int day = 1; day <= store::kDaysPerMonth; ++day) {
         const std::vector<DamagedValue> ofDay =
@@ -51,15 +51,15 @@ DamagedValuesOfMonth(std::span<const store::TDayEntry, store::kDaysPerMonth> day
 namespace {
 
 struct RateField {
-    store::Extended80 store::TPersonData::*rate;
+    store::Extended80 store::PersonRecord::*rate;
     const char* name; // the label of its field in the window
 };
 constexpr std::array<RateField, 5> kRates = {{
-    {&store::TPersonData::HourlyWage, "timlön"},
-    {&store::TPersonData::ObWeekdayRate, "ob vardag"},
-    {&store::TPersonData::ObNightRate, "ob natt"},
-    {&store::TPersonData::ObWeekendRate, "ob helg"},
-    {&store::TPersonData::ObMajorHolidayRate, "ob storhelg"},
+    {&store::PersonRecord::HourlyWage, "timlön"},
+    {&store::PersonRecord::ObWeekdayRate, "ob vardag"},
+    {&store::PersonRecord::ObNightRate, "ob natt"},
+    {&store::PersonRecord::ObWeekendRate, "ob helg"},
+    {&store::PersonRecord::ObMajorHolidayRate, "ob storhelg"},
 }};
 
 int DaysIn(int year, int month) {
@@ -69,7 +69,7 @@ int DaysIn(int year, int month) {
 
 // Every value stored on a position the month lacks: none of them is ever shown, so each is
 // damage, however sound the number.
-std::vector<DamagedValue> ValuesOfAbsentDay(const store::TDayEntry& day, int dayNumber) {
+std::vector<DamagedValue> ValuesOfAbsentDay(const store::DayRecord& day, int dayNumber) {
     std::vector<DamagedValue> found;
     for (int col = 0; col < kDayColumnCount; ++col) {
         const DayColumn& column = kDayColumns[static_cast<std::size_t>(col)];
@@ -125,7 +125,7 @@ bool RateFits(const store::Extended80& rate) {
     return std::isfinite(value) && value >= 0 && value <= kHighestRate;
 }
 
-std::vector<DamagedValue> MonthDamage(const store::TPersonData& record, int year, int month) {
+std::vector<DamagedValue> MonthDamage(const store::PersonRecord& record, int year, int month) {
     if (!store::HoldsYear(record, year) || month < 1 || month > store::kMonthCount)
         return {{DamageKind::MonthAbsent, 0, 0, "", 0, 0}};
     std::vector<DamagedValue> damage;
@@ -134,7 +134,7 @@ std::vector<DamagedValue> MonthDamage(const store::TPersonData& record, int year
     const auto days = MonthDays(record, year, month);
     const int length = DaysIn(year, month);
     for (int d = 1; d <= store::kDaysPerMonth; ++d) {
-        const store::TDayEntry& day = days[static_cast<std::size_t>(d - 1)];
+        const store::DayRecord& day = days[static_cast<std::size_t>(d - 1)];
         const std::vector<DamagedValue> found =
             d <= length ? DamagedValuesOfDay(day, d) : ValuesOfAbsentDay(day, d);
         damage.insert(damage.end(), found.begin(), found.end());
@@ -207,8 +207,8 @@ QString DamageSentence(const QString& file, int year, int month,
     return sentence;
 }
 
-store::TDayEntry Repaired(const store::TDayEntry& day, int year, int month, int dayNumber) {
-    store::TDayEntry repaired = day;
+store::DayRecord Repaired(const store::DayRecord& day, int year, int month, int dayNumber) {
+    store::DayRecord repaired = day;
     if (dayNumber > DaysIn(year, month)) {
         for (const DayColumn& column : kDayColumns)
             if (column.field != nullptr)

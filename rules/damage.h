@@ -47,19 +47,19 @@ bool RateFits(const store::Extended80& rate);
 
 // The damaged values of one day entry, in column order. The working time is named only when
 // the three times themselves are sound.
-std::vector<DamagedValue> DamagedValuesOfDay(const store::TDayEntry& day, int dayNumber);
+std::vector<DamagedValue> DamagedValuesOfDay(const store::DayRecord& day, int dayNumber);
 
 // The damaged values of a month's 31 day entries (positions 1..31, days the month lacks
 // included), each day in column order. Pass the month as &store::DayEntry(record, y, m, 1)
 // gives it: MonthDays(record, y, m).
 std::vector<DamagedValue>
-DamagedValuesOfMonth(std::span<const store::TDayEntry, store::kDaysPerMonth> days);
+DamagedValuesOfMonth(std::span<const store::DayRecord, store::kDaysPerMonth> days);
 
 // The 31 entries of (year, month); throws platform::RangeError for a month the record does not
 // hold, as store::DayEntry does.
-inline std::span<const store::TDayEntry, store::kDaysPerMonth>
-MonthDays(const store::TPersonData& record, int year, int month) {
-    return std::span<const store::TDayEntry, store::kDaysPerMonth>(
+inline std::span<const store::DayRecord, store::kDaysPerMonth>
+MonthDays(const store::PersonRecord& record, int year, int month) {
+    return std::span<const store::DayRecord, store::kDaysPerMonth>(
         &store::DayEntry(record, year, month, 1), store::kDaysPerMonth);
 }
 
@@ -67,7 +67,7 @@ MonthDays(const store::TPersonData& record, int year, int month) {
 // the damaged values of its days (in day and column order, a day the month lacks included)
 // and the damaged rates. A month the record does not hold gives one MonthAbsent entry. The
 // month is an argument, never the record's Year and Month: the month on view is the window's.
-std::vector<DamagedValue> MonthDamage(const store::TPersonData& record, int year, int month);
+std::vector<DamagedValue> MonthDamage(const store::PersonRecord& record, int year, int month);
 
 // The one sentence every path shows for a damaged month: the file, the first damaged place
 // (a date, or "dag 31 i april, som månaden saknar", or a rate's field) and its column, how
@@ -82,6 +82,6 @@ QString RepairName(const std::vector<DamagedValue>& damage);
 // The repair itself: `day` (position `dayNumber` of year/month) with every damaged value put
 // to 0, and on a position the month lacks every value and the note emptied. Leaves every other
 // byte as it was: nothing typed on a sound field is lost.
-store::TDayEntry Repaired(const store::TDayEntry& day, int year, int month, int dayNumber);
+store::DayRecord Repaired(const store::DayRecord& day, int year, int month, int dayNumber);
 
 } // namespace rules

@@ -23,23 +23,23 @@ enum class DayColumnKind {
 struct DayColumn {
     const char* name; // as a sentence names the column, UTF-8
     DayColumnKind kind;
-    std::uint32_t store::TDayEntry::*field; // the stored time; nullptr for the others
+    std::uint32_t store::DayRecord::*field; // the stored time; nullptr for the others
 };
 
 inline constexpr int kDayColumnCount = 12;
 
 inline constexpr std::array<DayColumn, kDayColumnCount> kDayColumns = {{
     {"dag", DayColumnKind::DayLabel, nullptr},
-    {"starttid", DayColumnKind::Clock, &store::TDayEntry::StartTime},
-    {"sluttid", DayColumnKind::Clock, &store::TDayEntry::EndTime},
-    {"rast", DayColumnKind::Clock, &store::TDayEntry::BreakTime},
+    {"starttid", DayColumnKind::Clock, &store::DayRecord::StartTime},
+    {"sluttid", DayColumnKind::Clock, &store::DayRecord::EndTime},
+    {"rast", DayColumnKind::Clock, &store::DayRecord::BreakTime},
     {"timtid", DayColumnKind::WorkingTime, nullptr},
-    {"ötenkel", DayColumnKind::Hours, &store::TDayEntry::OvertimeSingle},
-    {"ötkval", DayColumnKind::Hours, &store::TDayEntry::OvertimeQualified},
-    {"obvard", DayColumnKind::Supplement, &store::TDayEntry::ObWeekday},
-    {"obvanatt", DayColumnKind::Supplement, &store::TDayEntry::ObNight},
-    {"obhelg", DayColumnKind::Supplement, &store::TDayEntry::ObWeekend},
-    {"obsthelg", DayColumnKind::Supplement, &store::TDayEntry::ObMajorHoliday},
+    {"ötenkel", DayColumnKind::Hours, &store::DayRecord::OvertimeSingle},
+    {"ötkval", DayColumnKind::Hours, &store::DayRecord::OvertimeQualified},
+    {"obvard", DayColumnKind::Supplement, &store::DayRecord::ObWeekday},
+    {"obvanatt", DayColumnKind::Supplement, &store::DayRecord::ObNight},
+    {"obhelg", DayColumnKind::Supplement, &store::DayRecord::ObWeekend},
+    {"obsthelg", DayColumnKind::Supplement, &store::DayRecord::ObMajorHoliday},
     {"övrig info", DayColumnKind::Note, nullptr},
 }};
 

@@ -23,7 +23,7 @@ std::vector<const DayColumn*> SupplementColumns() {
     return columns;
 }
 
-bool HoldsAShift(const store::TDayEntry& day) {
+bool HoldsAShift(const store::DayRecord& day) {
     return day.StartTime != 0 || day.EndTime != 0 || day.BreakTime != 0;
 }
 
@@ -71,7 +71,7 @@ ResplitPlan PlanResplit(const store::PersonBook& book, int fromYear, int fromMon
             const int days = timetext::DaysInMonth(static_cast<std::uint16_t>(year),
                                                    static_cast<std::uint16_t>(month));
             for (int d = 1; d <= days; ++d) {
-                const store::TDayEntry& stored = book.Day(year, month, d);
+                const store::DayRecord& stored = book.Day(year, month, d);
                 if (!HoldsAShift(stored))
                     continue;
                 ResplitDay day{year, month, d, stored, stored};

@@ -19,8 +19,8 @@ namespace rules {
 
 struct ResplitDay {
     int year = 0, month = 0, day = 0;
-    store::TDayEntry before{};
-    store::TDayEntry after{}; // before, with the supplements split on the new limits
+    store::DayRecord before{};
+    store::DayRecord after{}; // before, with the supplements split on the new limits
 };
 
 struct ResplitPlan {

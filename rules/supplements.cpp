@@ -16,7 +16,7 @@ struct Shift {
     std::int32_t breakTime;
 };
 
-Shift ReadShift(const store::TDayEntry& day) {
+Shift ReadShift(const store::DayRecord& day) {
     return {platform::ToSigned(day.StartTime), platform::ToSigned(day.EndTime),
             platform::ToSigned(day.BreakTime)};
 }
@@ -156,28 +156,28 @@ const PartlyMajorHoliday* PartlyMajorHolidayOf(DayKind kind) {
 }
 
 // Indexed by SupplementField.
-constexpr std::array<std::uint32_t store::TDayEntry::*, 4> kFieldMembers{
-    &store::TDayEntry::ObWeekday,
-    &store::TDayEntry::ObNight,
-    &store::TDayEntry::ObWeekend,
-    &store::TDayEntry::ObMajorHoliday,
+constexpr std::array<std::uint32_t store::DayRecord::*, 4> kFieldMembers{
+    &store::DayRecord::ObWeekday,
+    &store::DayRecord::ObNight,
+    &store::DayRecord::ObWeekend,
+    &store::DayRecord::ObMajorHoliday,
 };
 
-std::uint32_t store::TDayEntry::*MemberOf(SupplementField field) {
+std::uint32_t store::DayRecord::*MemberOf(SupplementField field) {
     return kFieldMembers.at(static_cast<std::size_t>(field));
 }
 
 } // namespace
 
-std::int32_t WorkingTime(const store::TDayEntry& day) {
+std::int32_t WorkingTime(const store::DayRecord& day) {
     return WorkingTime(ReadShift(day));
 }
 
-std::int32_t CountedWorkingTime(const store::TDayEntry& day) {
+std::int32_t CountedWorkingTime(const store::DayRecord& day) {
     return NonNegative(WorkingTime(day));
 }
 
-SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day,
+SplitReport SplitDaySupplements(const DayKinds& kinds, store::DayRecord& day,
                                 const SplitLimits& limits) {
     // Every value is computed before the first one is stored, so an error (a damaged stored
     // time, an overflowing working time) leaves the entry as it was.
@@ -206,12 +206,12 @@ SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day,
     return report;
 }
 
-std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField field) {
+std::uint32_t SupplementSeconds(const store::DayRecord& day, SupplementField field) {
     return day.*MemberOf(field);
 }
 
 SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
-                       store::TDayEntry& entry, const SplitLimits& limits) {
+                       store::DayRecord& entry, const SplitLimits& limits) {
     return SplitDaySupplements(DayKindsOf(year, month, day), entry, limits);
 }
 

@@ -31,12 +31,12 @@ struct SplitReport {
 // Working time w = end - start - break in seconds; negative when the end lies before the
 // start. Throws platform::RangeError for a stored time of 2^31 or more and
 // platform::IntOverflowError when w does not fit in 32 signed bits.
-std::int32_t WorkingTime(const store::TDayEntry& day);
+std::int32_t WorkingTime(const store::DayRecord& day);
 
 // The seconds a day adds to the month's worked time and shows as its working time: the
 // working time when it is at least one second, else 0 (a break longer than the shift, an end
 // before the start). Throws as WorkingTime does.
-std::int32_t CountedWorkingTime(const store::TDayEntry& day);
+std::int32_t CountedWorkingTime(const store::DayRecord& day);
 
 // Stores the supplement seconds of the day into their fields of `day` and reports which it
 // set. The day kind chooses the classes, `limits` (the person's, or kBuiltInLimits) where on
@@ -49,16 +49,16 @@ std::int32_t CountedWorkingTime(const store::TDayEntry& day);
 // split by the day kind alone. Reads only StartTime, EndTime and BreakTime; fields outside
 // the day's classes keep their values; a kind outside 1..10 sets nothing, nor does a base kind
 // outside 1..7. Throws as WorkingTime does, before any field changes.
-SplitReport SplitDaySupplements(const DayKinds& kinds, store::TDayEntry& day,
+SplitReport SplitDaySupplements(const DayKinds& kinds, store::DayRecord& day,
                                 const SplitLimits& limits);
 
 // The split of the shift of (year, month, day) as every path that stores a shift runs it:
 // the date's kinds from the calendar, then SplitDaySupplements with the person's limits.
 // Throws as DayKindsOf and SplitDaySupplements do.
 SplitReport SplitDayOf(std::int32_t year, std::int32_t month, std::int32_t day,
-                       store::TDayEntry& entry, const SplitLimits& limits);
+                       store::DayRecord& entry, const SplitLimits& limits);
 
 // The stored seconds of one supplement field.
-std::uint32_t SupplementSeconds(const store::TDayEntry& day, SupplementField field);
+std::uint32_t SupplementSeconds(const store::DayRecord& day, SupplementField field);
 
 } // namespace rules

@@ -16,13 +16,13 @@ namespace {
 // The one place the import runs the supplement split: the same day kind and the same split
 // as the grid's edit of a start, end or break time, so an imported day holds what typing its
 // times would have stored.
-void ComputeAsTyped(const QDate& date, store::TDayEntry& day, const rules::SplitLimits& limits) {
+void ComputeAsTyped(const QDate& date, store::DayRecord& day, const rules::SplitLimits& limits) {
     rules::SplitDayOf(date.year(), date.month(), date.day(), day, limits);
 }
 
 // The values a user types into a day. The supplements are computed from the times, so they
 // are not among them.
-bool SameTyped(const store::TDayEntry& a, const store::TDayEntry& b) {
+bool SameTyped(const store::DayRecord& a, const store::DayRecord& b) {
     return a.StartTime == b.StartTime && a.EndTime == b.EndTime && a.BreakTime == b.BreakTime &&
            a.OvertimeSingle == b.OvertimeSingle && a.OvertimeQualified == b.OvertimeQualified &&
            a.Note.View() == b.Note.View();
@@ -30,7 +30,7 @@ bool SameTyped(const store::TDayEntry& a, const store::TDayEntry& b) {
 
 // Whether `after` would change a value someone typed into `before`. Filling an empty field is
 // no such change; replacing a shift, or a break, note or overtime with another, is.
-bool ChangesTyped(const store::TDayEntry& before, const store::TDayEntry& after) {
+bool ChangesTyped(const store::DayRecord& before, const store::DayRecord& after) {
     const auto changes = [](std::uint32_t was, std::uint32_t will) {
         return was != 0 && was != will;
     };
@@ -43,9 +43,9 @@ bool ChangesTyped(const store::TDayEntry& before, const store::TDayEntry& after)
            (!before.Note.View().empty() && before.Note.View() != after.Note.View());
 }
 
-store::TDayEntry Imported(const store::TDayEntry& before, const Shift& shift,
+store::DayRecord Imported(const store::DayRecord& before, const Shift& shift,
                           const rules::SplitLimits& limits) {
-    store::TDayEntry day = before;
+    store::DayRecord day = before;
     day.StartTime = platform::ToUnsigned(shift.start);
     day.EndTime = platform::ToUnsigned(shift.end);
     if (shift.breakTime)
@@ -67,7 +67,7 @@ int ImportPlan::Count(DayStatus status) const {
         days.begin(), days.end(), [status](const PlannedDay& d) { return d.status == status; }));
 }
 
-store::TDayEntry& EntryOf(store::PersonBook& book, const QDate& date) {
+store::DayRecord& EntryOf(store::PersonBook& book, const QDate& date) {
     return book.Day(date.year(), date.month(), date.day());
 }
 
@@ -83,7 +83,7 @@ ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule,
             continue;
         }
         // A day the damage gate names is not computed over: its repair comes first.
-        const store::TDayEntry& stored = EntryOf(book, shift.date);
+        const store::DayRecord& stored = EntryOf(book, shift.date);
         if (const std::vector<rules::DamagedValue> damage =
                 rules::DamagedValuesOfDay(stored, shift.date.day());
             !damage.empty()) {
@@ -129,7 +129,7 @@ std::vector<DayWrite> WritesOf(const ImportPlan& plan,
 }
 
 // A damaged stored value (2^31 or more) shows as a negative time rather than stopping a list.
-QString DayText(const store::TDayEntry& day) {
+QString DayText(const store::DayRecord& day) {
     const auto clock = [](std::uint32_t seconds) {
         return timetext::SecondsToExactClockText(static_cast<std::int32_t>(seconds));
     };

@@ -29,8 +29,8 @@ enum class DayStatus {
 
 struct PlannedDay {
     Shift shift;
-    store::TDayEntry before{};
-    store::TDayEntry after{}; // with working time and supplements computed
+    store::DayRecord before{};
+    store::DayRecord after{}; // with working time and supplements computed
     DayStatus status = DayStatus::New;
     bool breakGiven = false; // the file gives the break; otherwise the day's own is kept
 };
@@ -49,7 +49,7 @@ ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule,
 
 struct DayWrite {
     QDate date;
-    store::TDayEntry entry{};
+    store::DayRecord entry{};
 };
 
 // What to write: every new day, and each conflicting day that `replace` says yes to.
@@ -57,11 +57,11 @@ std::vector<DayWrite> WritesOf(const ImportPlan& plan,
                                const std::function<bool(const QDate&)>& replace);
 
 // The entry of the person's book that a write goes to (its era made when there is none).
-store::TDayEntry& EntryOf(store::PersonBook& book, const QDate& date);
+store::DayRecord& EntryOf(store::PersonBook& book, const QDate& date);
 
 // What a day holds, for lists and previews: "22:00–30:00, rast 00:30", then overtime and
 // the note when there are any. Times as exact texts, so a night shift's end reads 30:00.
-QString DayText(const store::TDayEntry& day);
+QString DayText(const store::DayRecord& day);
 
 // "2026-03-20 hoppas över: <reason> – <source>", for an event or row that became no shift.
 QString SkippedText(const Skipped& skipped);

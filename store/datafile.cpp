@@ -36,11 +36,11 @@ using platform::Shown;
 // One byte more than a record: enough to tell a longer file from an exact one.
 constexpr qint64 kMostRead = static_cast<qint64>(kPersonDataSize) + 1;
 
-char* MutableBytes(TPersonData& record) {
+char* MutableBytes(PersonRecord& record) {
     return reinterpret_cast<char*>(&record);
 }
 
-const char* Bytes(const TPersonData& record) {
+const char* Bytes(const PersonRecord& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
@@ -244,7 +244,7 @@ bool DataStore::HasFileFor(int person) const {
     return there(dataFolder_) || there(legacyFolder_);
 }
 
-TransferResult WriteRecordTo(QIODevice& device, const TPersonData& record) {
+TransferResult WriteRecordTo(QIODevice& device, const PersonRecord& record) {
     // One write, and anything less than all of it is a failure: on a full disk the file
     // engine returns the part it got down without flagging any error.
     const qint64 n = device.write(Bytes(record), static_cast<qint64>(kPersonDataSize));

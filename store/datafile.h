@@ -102,7 +102,7 @@ struct TransferResult {
 
 // Writes the record's 503,272 bytes. Complete only when `bytes` is the full size and there
 // was no device error: a full disk makes a file accept part of a write without any error.
-TransferResult WriteRecordTo(QIODevice& device, const TPersonData& record);
+TransferResult WriteRecordTo(QIODevice& device, const PersonRecord& record);
 
 // Wraps the open data file in another device; the store then reads or writes through the
 // returned device, which must be open. Lets tests put a failing device in between.
@@ -113,10 +113,10 @@ using DeviceFilter = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
 enum class StoreUse { Edit, ReadOnly };
 
 // The data folder, the file of the person on view and what is known of that file, for one
-// record. The program has one, on PersonRecord(); tests make their own.
+// record. The program has one, on RecordOnView(); tests make their own.
 class DataStore {
 public:
-    explicit DataStore(TPersonData& record, StoreUse use = StoreUse::Edit)
+    explicit DataStore(PersonRecord& record, StoreUse use = StoreUse::Edit)
         : record_(record), use_(use) {}
 
     // Finds or creates the data folder: the application-data folder + "skiftora64/", in
@@ -196,7 +196,7 @@ private:
     // save must not go on.
     SaveResult KeepReplacedFile(const QString& path, Overwrite overwrite);
 
-    TPersonData& record_;
+    PersonRecord& record_;
     StoreUse use_;
     int era_ = 0;
     QString dataFolder_;

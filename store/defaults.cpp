@@ -20,7 +20,7 @@ constexpr std::array<std::uint8_t, kPersonCount> kDefaultTaxPercents{30, 30, 30,
 
 } // namespace
 
-void ResetToBaseDefaults(TPersonData& record) {
+void ResetToBaseDefaults(PersonRecord& record) {
     std::memset(static_cast<void*>(&record), 0, sizeof record);
     record.Year = 2018;
     record.Month = 9;
@@ -31,7 +31,7 @@ void ResetToBaseDefaults(TPersonData& record) {
     record.ObMajorHolidayRate = Extended80::From(124.24L);
 }
 
-void ApplyPersonDefaults(TPersonData& record, int person) {
+void ApplyPersonDefaults(PersonRecord& record, int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
     const auto n = static_cast<std::size_t>(person);
     record.Name.Assign(kDefaultNames[n]);

@@ -9,10 +9,10 @@ inline constexpr int kPersonCount = 10; // persons 0..9, one file each
 
 // Zero bytes everywhere (gaps, day entries, string bytes after the lengths), then the
 // month on view and the five rates every person starts with.
-void ResetToBaseDefaults(TPersonData& record);
+void ResetToBaseDefaults(PersonRecord& record);
 
 // The per-person defaults of name, personal number, area and tax percentage. Throws
 // RangeError for a person outside 0..9 and then leaves the record as it was.
-void ApplyPersonDefaults(TPersonData& record, int person);
+void ApplyPersonDefaults(PersonRecord& record, int person);
 
 } // namespace store

@@ -17,14 +17,14 @@
 namespace store {
 namespace {
 
-const char* Bytes(const TPersonData& record) {
+const char* Bytes(const PersonRecord& record) {
     return reinterpret_cast<const char*>(&record);
 }
 
 // What tells a changed era from a saved one: everything but Year and Month, which the view
 // sets in every era it visits. Looking at another month changes nothing anyone typed; the
 // month on view is written with the next save of the era on view.
-std::size_t HashFrom(const TPersonData& record) {
+std::size_t HashFrom(const PersonRecord& record) {
     return qHash(QByteArrayView(Bytes(record) + kSettingsFirst,
                                 static_cast<qsizetype>(kPersonDataSize - kSettingsFirst)),
                  0);
@@ -46,7 +46,7 @@ qint64 ModifiedNs(const QString& path) {
 // so that, like any other such Year, it is no month at all and the record still answers for
 // 2018..2030; the window then names it (FirstFileMonth) and shows another month.
 void PersonBook::KeepInSpan(int era) {
-    TPersonData& record = *eras_[static_cast<std::size_t>(era)];
+    PersonRecord& record = *eras_[static_cast<std::size_t>(era)];
     if (!HoldsYear(record, EraFirstYear(era)))
         record.Year = era != 0 ? static_cast<std::uint32_t>(EraFirstYear(era)) : 0;
 }
@@ -56,7 +56,7 @@ QString EraYears(int era) {
 }
 
 PersonBook::PersonBook(StoreUse use) : use_(use) {
-    eras_[0] = std::make_unique<TPersonData>();
+    eras_[0] = std::make_unique<PersonRecord>();
     stores_[0] = std::make_unique<DataStore>(*eras_[0], use_);
 }
 
@@ -96,7 +96,7 @@ void PersonBook::Forget() {
 
 void PersonBook::MakeEra(int era) {
     const auto e = static_cast<std::size_t>(era);
-    eras_[e] = std::make_unique<TPersonData>();
+    eras_[e] = std::make_unique<PersonRecord>();
     stores_[e] = std::make_unique<DataStore>(*eras_[e], use_);
     stores_[e]->UseFoldersOf(*stores_[0]);
     stores_[e]->SetEra(era);
@@ -139,7 +139,7 @@ LoadResult PersonBook::LoadPerson(int person) {
         const auto e = static_cast<std::size_t>(era);
         if (results[e].status != LoadStatus::Loaded)
             continue;
-        const TPersonData& record = *eras_[e];
+        const PersonRecord& record = *eras_[e];
         if (!HasMonthInRange(record) || EraOf(static_cast<int>(record.Year)) != era)
             continue;
         const qint64 written = ModifiedNs(results[e].path);
@@ -161,13 +161,13 @@ LoadResult PersonBook::LoadPerson(int person) {
     return results[0];
 }
 
-TPersonData& PersonBook::Era(int era) {
+PersonRecord& PersonBook::Era(int era) {
     platform::CheckRange(era, 0, kEraCount - 1);
     const auto e = static_cast<std::size_t>(era);
     if (eras_[e])
         return *eras_[e];
     MakeEra(era);
-    TPersonData& record = *eras_[e];
+    PersonRecord& record = *eras_[e];
     // A file that another copy of the program wrote since the load is read, not overwritten.
     const LoadResult loaded = stores_[e]->LoadPerson(person_);
     loads_[e] = loaded;
@@ -194,7 +194,7 @@ const LoadResult& PersonBook::LoadOf(int era) const {
     return loads_[static_cast<std::size_t>(era)];
 }
 
-const TPersonData& PersonBook::Era(int era) const {
+const PersonRecord& PersonBook::Era(int era) const {
     platform::CheckRange(era, 0, kEraCount - 1);
     const auto& record = eras_[static_cast<std::size_t>(era)];
     if (!record)
@@ -202,12 +202,12 @@ const TPersonData& PersonBook::Era(int era) const {
     return *record;
 }
 
-TDayEntry& PersonBook::Day(int year, int month, int day) {
+DayRecord& PersonBook::Day(int year, int month, int day) {
     platform::CheckRange(year, kFirstYear, kLastYear);
     return DayEntry(RecordOf(year), year, month, day);
 }
 
-const TDayEntry& PersonBook::Day(int year, int month, int day) const {
+const DayRecord& PersonBook::Day(int year, int month, int day) const {
     platform::CheckRange(year, kFirstYear, kLastYear);
     return DayEntry(Era(EraOf(year)), year, month, day);
 }
@@ -340,7 +340,7 @@ PersonBook& Book() {
     return book;
 }
 
-TPersonData& PersonRecord() {
+PersonRecord& RecordOnView() {
     return Book().Current();
 }
 

@@ -62,18 +62,18 @@ public:
                            Versioning versioning = Versioning::Keep);
 
     // The record of `era` (0..kEraCount - 1), made in memory when no file held it.
-    TPersonData& Era(int era);
-    const TPersonData& Era(int era) const;
+    PersonRecord& Era(int era);
+    const PersonRecord& Era(int era) const;
     bool HasEra(int era) const { return eras_[static_cast<std::size_t>(era)] != nullptr; }
     // The record holding `year` (kFirstYear..kLastYear).
-    TPersonData& RecordOf(int year) { return Era(EraOf(year)); }
-    TDayEntry& Day(int year, int month, int day);
-    const TDayEntry& Day(int year, int month, int day) const;
+    PersonRecord& RecordOf(int year) { return Era(EraOf(year)); }
+    DayRecord& Day(int year, int month, int day);
+    const DayRecord& Day(int year, int month, int day) const;
 
     // The month on view: its era's record holds it in Year and Month, and the window reads
     // and writes that record (Current()). Switching to another era makes it the current one.
     void ShowMonth(int year, int month);
-    TPersonData& Current() { return *eras_[static_cast<std::size_t>(current_)]; }
+    PersonRecord& Current() { return *eras_[static_cast<std::size_t>(current_)]; }
     // The year and month on view as numbers (the record's Year and Month, which
     // HasMonthInRange(Current()) checks before they are used as a month).
     int ViewYear() const;
@@ -112,9 +112,9 @@ private:
     StoreUse use_;
     int person_ = 0;
     int current_ = 0;
-    std::array<std::unique_ptr<TPersonData>, kEraCount> eras_;
+    std::array<std::unique_ptr<PersonRecord>, kEraCount> eras_;
     std::array<std::unique_ptr<DataStore>, kEraCount> stores_;
-    std::vector<std::unique_ptr<TPersonData>> retired_;
+    std::vector<std::unique_ptr<PersonRecord>> retired_;
     std::array<std::size_t, kEraCount> savedHash_{}; // as last read or written
     std::array<bool, kEraCount> onDisk_{};           // read from, or written to, a file
     std::pair<std::uint32_t, std::uint32_t> firstFileMonth_{};
@@ -124,7 +124,7 @@ private:
 // The years of an era as a sentence names them: "2031–2043".
 QString EraYears(int era);
 
-// The program's book: the person on view. PersonRecord() is its record on view.
+// The program's book: the person on view. RecordOnView() is its record on view.
 PersonBook& Book();
 // The store of its era on view.
 DataStore& PersonStore();

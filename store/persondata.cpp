@@ -6,7 +6,7 @@
 
 namespace store {
 
-bool HoldsYear(const TPersonData& record, int year) {
+bool HoldsYear(const PersonRecord& record, int year) {
     if (year < kFirstYear || year > kLastYear)
         return false;
     // The record's own Year says which span it holds; a record without a year of the book
@@ -16,7 +16,7 @@ bool HoldsYear(const TPersonData& record, int year) {
     return (yearInRange ? EraOf(static_cast<int>(record.Year)) : 0) == EraOf(year);
 }
 
-const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int day) {
+const DayRecord& DayEntry(const PersonRecord& record, int year, int month, int day) {
     platform::CheckRange(year, kFirstYear, kLastYear);
     platform::CheckRange(month, 1, kMonthCount);
     platform::CheckRange(day, 1, kDaysPerMonth);
@@ -25,11 +25,11 @@ const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int da
     return record.Days[year - EraFirstYear(EraOf(year))][month - 1][day - 1];
 }
 
-TDayEntry& DayEntry(TPersonData& record, int year, int month, int day) {
-    return const_cast<TDayEntry&>(DayEntry(std::as_const(record), year, month, day));
+DayRecord& DayEntry(PersonRecord& record, int year, int month, int day) {
+    return const_cast<DayRecord&>(DayEntry(std::as_const(record), year, month, day));
 }
 
-bool HasMonthInRange(const TPersonData& record) {
+bool HasMonthInRange(const PersonRecord& record) {
     return record.Year >= static_cast<std::uint32_t>(kFirstYear) &&
            record.Year <= static_cast<std::uint32_t>(kLastYear) && record.Month >= 1 &&
            record.Month <= static_cast<std::uint32_t>(kMonthCount);

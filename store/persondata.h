@@ -37,7 +37,7 @@ constexpr int EraLastYear(int era) {
 }
 inline constexpr int kDaysPerMonth = 31; // every month has 31 entries, used or not
 
-struct TDayEntry {
+struct DayRecord {
     std::uint32_t StartTime;         // seconds after midnight of the shift's first day
     std::uint32_t EndTime;           // may lie above 86400 for a shift past midnight
     std::uint32_t BreakTime;         // seconds
@@ -51,7 +51,7 @@ struct TDayEntry {
     std::uint8_t Gap101[3];
 };
 
-struct TPersonData {
+struct PersonRecord {
     std::uint32_t Year;
     std::uint32_t Month;
     Extended80 HourlyWage;
@@ -68,53 +68,53 @@ struct TPersonData {
     ShortString<79> Area;
     std::uint8_t TaxPercent;
     std::uint8_t Gap323;
-    TDayEntry Days[kYearCount][kMonthCount][kDaysPerMonth];
+    DayRecord Days[kYearCount][kMonthCount][kDaysPerMonth];
     std::uint8_t Gap503268[4];
 };
 
 inline constexpr std::size_t kDayEntrySize = 104;
 inline constexpr std::size_t kPersonDataSize = 503'272;
 
-static_assert(std::is_standard_layout_v<TDayEntry> && std::is_trivially_copyable_v<TDayEntry>);
-static_assert(std::is_standard_layout_v<TPersonData> && std::is_trivially_copyable_v<TPersonData>);
-static_assert(sizeof(TDayEntry) == kDayEntrySize);
-static_assert(offsetof(TDayEntry, StartTime) == 0);
-static_assert(offsetof(TDayEntry, EndTime) == 4);
-static_assert(offsetof(TDayEntry, BreakTime) == 8);
-static_assert(offsetof(TDayEntry, OvertimeSingle) == 12);
-static_assert(offsetof(TDayEntry, OvertimeQualified) == 16);
-static_assert(offsetof(TDayEntry, ObWeekday) == 20);
-static_assert(offsetof(TDayEntry, ObNight) == 24);
-static_assert(offsetof(TDayEntry, ObWeekend) == 28);
-static_assert(offsetof(TDayEntry, ObMajorHoliday) == 32);
-static_assert(offsetof(TDayEntry, Note) == 36 && sizeof(TDayEntry::Note) == 65);
-static_assert(offsetof(TDayEntry, Gap101) == 101);
+static_assert(std::is_standard_layout_v<DayRecord> && std::is_trivially_copyable_v<DayRecord>);
+static_assert(std::is_standard_layout_v<PersonRecord> && std::is_trivially_copyable_v<PersonRecord>);
+static_assert(sizeof(DayRecord) == kDayEntrySize);
+static_assert(offsetof(DayRecord, StartTime) == 0);
+static_assert(offsetof(DayRecord, EndTime) == 4);
+static_assert(offsetof(DayRecord, BreakTime) == 8);
+static_assert(offsetof(DayRecord, OvertimeSingle) == 12);
+static_assert(offsetof(DayRecord, OvertimeQualified) == 16);
+static_assert(offsetof(DayRecord, ObWeekday) == 20);
+static_assert(offsetof(DayRecord, ObNight) == 24);
+static_assert(offsetof(DayRecord, ObWeekend) == 28);
+static_assert(offsetof(DayRecord, ObMajorHoliday) == 32);
+static_assert(offsetof(DayRecord, Note) == 36 && sizeof(DayRecord::Note) == 65);
+static_assert(offsetof(DayRecord, Gap101) == 101);
 
-static_assert(sizeof(TPersonData) == kPersonDataSize);
-static_assert(offsetof(TPersonData, Year) == 0);
-static_assert(offsetof(TPersonData, Month) == 4);
-static_assert(offsetof(TPersonData, HourlyWage) == 8);
-static_assert(offsetof(TPersonData, Gap18) == 18);
-static_assert(offsetof(TPersonData, ObWeekdayRate) == 24);
-static_assert(offsetof(TPersonData, Gap34) == 34);
-static_assert(offsetof(TPersonData, ObNightRate) == 40);
-static_assert(offsetof(TPersonData, Gap50) == 50);
-static_assert(offsetof(TPersonData, ObWeekendRate) == 56);
-static_assert(offsetof(TPersonData, Gap66) == 66);
-static_assert(offsetof(TPersonData, ObMajorHolidayRate) == 72);
-static_assert(offsetof(TPersonData, Name) == 82 && sizeof(TPersonData::Name) == 80);
-static_assert(offsetof(TPersonData, PersonalNumber) == 162);
-static_assert(offsetof(TPersonData, Area) == 242);
-static_assert(offsetof(TPersonData, TaxPercent) == 322);
-static_assert(offsetof(TPersonData, Gap323) == 323);
-static_assert(offsetof(TPersonData, Days) == 324 && sizeof(TPersonData::Days) == 502'944);
-static_assert(offsetof(TPersonData, Gap503268) == 503'268);
+static_assert(sizeof(PersonRecord) == kPersonDataSize);
+static_assert(offsetof(PersonRecord, Year) == 0);
+static_assert(offsetof(PersonRecord, Month) == 4);
+static_assert(offsetof(PersonRecord, HourlyWage) == 8);
+static_assert(offsetof(PersonRecord, Gap18) == 18);
+static_assert(offsetof(PersonRecord, ObWeekdayRate) == 24);
+static_assert(offsetof(PersonRecord, Gap34) == 34);
+static_assert(offsetof(PersonRecord, ObNightRate) == 40);
+static_assert(offsetof(PersonRecord, Gap50) == 50);
+static_assert(offsetof(PersonRecord, ObWeekendRate) == 56);
+static_assert(offsetof(PersonRecord, Gap66) == 66);
+static_assert(offsetof(PersonRecord, ObMajorHolidayRate) == 72);
+static_assert(offsetof(PersonRecord, Name) == 82 && sizeof(PersonRecord::Name) == 80);
+static_assert(offsetof(PersonRecord, PersonalNumber) == 162);
+static_assert(offsetof(PersonRecord, Area) == 242);
+static_assert(offsetof(PersonRecord, TaxPercent) == 322);
+static_assert(offsetof(PersonRecord, Gap323) == 323);
+static_assert(offsetof(PersonRecord, Days) == 324 && sizeof(PersonRecord::Days) == 502'944);
+static_assert(offsetof(PersonRecord, Gap503268) == 503'268);
 
 // The person's settings: the rates, the three texts and the tax, with the gaps between them,
 // from HourlyWage to the day entries. A new file takes them from the person's newest one, and
 // an edit of them reaches every later file.
-inline constexpr std::size_t kSettingsFirst = offsetof(TPersonData, HourlyWage);
-inline constexpr std::size_t kSettingsEnd = offsetof(TPersonData, Days);
+inline constexpr std::size_t kSettingsFirst = offsetof(PersonRecord, HourlyWage);
+inline constexpr std::size_t kSettingsEnd = offsetof(PersonRecord, Days);
 
 // The day entry of (year, month, day) in the record of the year's era, at byte 324 +
 // (year - first year of the era) * 38,688 + (month - 1) * 3,224 + (day - 1) * 104. The index
@@ -122,17 +122,17 @@ inline constexpr std::size_t kSettingsEnd = offsetof(TPersonData, Days);
 // raises RangeError and touches nothing, and so does a year of another era than the one the
 // record's own Year lies in (the first era when Year is no year of 2018..2099): the record of
 // 2018..2030 never answers for 2031.
-TDayEntry& DayEntry(TPersonData& record, int year, int month, int day);
-const TDayEntry& DayEntry(const TPersonData& record, int year, int month, int day);
+DayRecord& DayEntry(PersonRecord& record, int year, int month, int day);
+const DayRecord& DayEntry(const PersonRecord& record, int year, int month, int day);
 
 // Whether the record holds `year`: the year lies in 2018..2099 and in the era of the record's
 // own Year (the first era when Year is no year of 2018..2099), as DayEntry addresses it.
-bool HoldsYear(const TPersonData& record, int year);
+bool HoldsYear(const PersonRecord& record, int year);
 
 // The month on view exists in the record: Year 2018..2099 and Month 1..12. Every operation
 // of the window on the record does nothing at all otherwise (a damaged file, or typed text in
 // the month selector, leaves Month 0).
-bool HasMonthInRange(const TPersonData& record);
+bool HasMonthInRange(const PersonRecord& record);
 
 // (year, month) is a month of the book: 2018..2099 and 1..12.
 constexpr bool IsMonthInRange(int year, int month) {
@@ -141,6 +141,6 @@ constexpr bool IsMonthInRange(int year, int month) {
 
 // The record of the program's person on view that holds the month on view (the era on view
 // of store::Book()). Zero until the first LoadPerson.
-TPersonData& PersonRecord();
+PersonRecord& RecordOnView();
 
 } // namespace store

@@ -83,7 +83,7 @@ std::optional<SheetMonths> MonthsWithData(const Version& version) {
     if (const auto found = known.constFind(version.path); found != known.constEnd())
         return *found;
     const Unpacked unpacked = ReadVersion(version);
-    const std::unique_ptr<TPersonData> record =
+    const std::unique_ptr<PersonRecord> record =
         unpacked.bytes ? RecordOfBytes(*unpacked.bytes) : nullptr;
     if (!record)
         return std::nullopt;
@@ -355,15 +355,15 @@ QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, con
     return removed;
 }
 
-std::unique_ptr<TPersonData> RecordOfBytes(QByteArrayView bytes) {
+std::unique_ptr<PersonRecord> RecordOfBytes(QByteArrayView bytes) {
     if (bytes.size() != static_cast<qsizetype>(kPersonDataSize))
         return nullptr;
-    auto record = std::make_unique<TPersonData>();
+    auto record = std::make_unique<PersonRecord>();
     std::memcpy(static_cast<void*>(record.get()), bytes.data(), kPersonDataSize);
     return record;
 }
 
-std::vector<SheetMonth> ChangedMonths(const TPersonData& a, const TPersonData& b, int firstYear) {
+std::vector<SheetMonth> ChangedMonths(const PersonRecord& a, const PersonRecord& b, int firstYear) {
     std::vector<SheetMonth> months;
     for (int y = 0; y < kYearCount; ++y)
         for (int m = 0; m < kMonthCount; ++m)
@@ -372,13 +372,13 @@ std::vector<SheetMonth> ChangedMonths(const TPersonData& a, const TPersonData& b
     return months;
 }
 
-bool MonthHoldsData(const TPersonData& record, int yearIndex, int monthIndex) {
+bool MonthHoldsData(const PersonRecord& record, int yearIndex, int monthIndex) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(record.Days[yearIndex][monthIndex]);
     return std::any_of(bytes, bytes + sizeof record.Days[yearIndex][monthIndex],
                        [](unsigned char byte) { return byte != 0; });
 }
 
-void CopyMonth(TPersonData& into, const TPersonData& from, int yearIndex, int monthIndex) {
+void CopyMonth(PersonRecord& into, const PersonRecord& from, int yearIndex, int monthIndex) {
     std::memcpy(into.Days[yearIndex][monthIndex], from.Days[yearIndex][monthIndex],
                 sizeof into.Days[yearIndex][monthIndex]);
 }

@@ -112,7 +112,7 @@ std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person);
 QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, const QDateTime& now);
 
 // The record a version's bytes form, or nullptr when they are not exactly one record.
-std::unique_ptr<TPersonData> RecordOfBytes(QByteArrayView bytes);
+std::unique_ptr<PersonRecord> RecordOfBytes(QByteArrayView bytes);
 
 // A month of the time sheet, as the file's day addressing gives it.
 struct SheetMonth {
@@ -123,12 +123,12 @@ struct SheetMonth {
 
 // The months whose 31 day entries differ between `a` and `b`, two records of the data file
 // whose first year is `firstYear`, in calendar order.
-std::vector<SheetMonth> ChangedMonths(const TPersonData& a, const TPersonData& b, int firstYear);
+std::vector<SheetMonth> ChangedMonths(const PersonRecord& a, const PersonRecord& b, int firstYear);
 
 // Whether any byte of the month's 31 day entries is set.
-bool MonthHoldsData(const TPersonData& record, int yearIndex, int monthIndex);
+bool MonthHoldsData(const PersonRecord& record, int yearIndex, int monthIndex);
 
 // Puts one month's 31 day entries of `from` into `into`; nothing else changes.
-void CopyMonth(TPersonData& into, const TPersonData& from, int yearIndex, int monthIndex);
+void CopyMonth(PersonRecord& into, const PersonRecord& from, int yearIndex, int monthIndex);
 
 } // namespace store

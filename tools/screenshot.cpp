@@ -75,7 +75,7 @@ int main(int argc, char* argv[]) {
     // "spara" puts the typed name into the record the report prints from.
     QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
     QString error;
-    const store::TPersonData& record = store::PersonRecord();
+    const store::PersonRecord& record = store::RecordOnView();
     if (!app::WriteReportPdf(QString::fromLocal8Bit(argv[2]), record, static_cast<int>(record.Year),
                              static_cast<int>(record.Month), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));

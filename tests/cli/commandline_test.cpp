@@ -53,11 +53,11 @@ QByteArray ReadFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-store::TDayEntry& Day(store::TPersonData& record, int month, int day) {
+store::DayRecord& Day(store::PersonRecord& record, int month, int day) {
     return store::DayEntry(record, 2026, month, day);
 }
 
-void SetShift(store::TDayEntry& day, std::uint32_t start, std::uint32_t end,
+void SetShift(store::DayRecord& day, std::uint32_t start, std::uint32_t end,
               std::uint32_t breakTime) {
     day.StartTime = start;
     day.EndTime = end;
@@ -68,24 +68,24 @@ void SetShift(store::TDayEntry& day, std::uint32_t start, std::uint32_t end,
 // three of them 7 h 20 min (07.33 each on the report, so only an exact sum gives 26.00), some of
 // every supplement, and a shift in May that April must not count. The month on view in the
 // file is January 2025, which the command line must not take for the month asked.
-void SaveSampleMonth(store::TPersonData& record) {
+void SaveSampleMonth(store::PersonRecord& record) {
     record.Year = 2025;
     record.Month = 1;
     testrecord::SetSampleRates(record);
     record.TaxPercent = 25;
     testrecord::SetText(record.Name, QStringLiteral("Anna Berg"));
 
-    store::TDayEntry& easter = Day(record, 4, 5); // Easter Sunday
+    store::DayRecord& easter = Day(record, 4, 5); // Easter Sunday
     SetShift(easter, Clock(8), Clock(12), 0);
     easter.ObMajorHoliday = Clock(4);
     SetShift(Day(record, 4, 14), Clock(7), Clock(14, 50), Clock(0, 30));
-    store::TDayEntry& evening = Day(record, 4, 15);
+    store::DayRecord& evening = Day(record, 4, 15);
     SetShift(evening, Clock(14), Clock(21, 50), Clock(0, 30));
     evening.ObWeekday = Clock(3, 50);
     evening.OvertimeSingle = Clock(1, 30);
     evening.OvertimeQualified = Clock(0, 45);
     testrecord::SetText(evening.Note, QStringLiteral("Byte, \"kväll\""));
-    store::TDayEntry& night = Day(record, 4, 18); // Saturday, past midnight
+    store::DayRecord& night = Day(record, 4, 18); // Saturday, past midnight
     SetShift(night, Clock(22), Clock(29, 50), Clock(0, 30));
     night.ObNight = Clock(1, 30);
     night.ObWeekend = Clock(5, 50);
@@ -118,16 +118,16 @@ protected:
         const QString folder = data_.path();
         ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 3, SaveSampleMonth));
         // Person 6: a start time of 2^31 seconds on 1 April, which no text can show.
-        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 6, [](store::TPersonData& record) {
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 6, [](store::PersonRecord& record) {
             Day(record, 4, 1).StartTime = 0x8000'0000U;
         }));
         ASSERT_TRUE(MakeSocketFile(Data(QStringLiteral("pel_vik5.dat"))));
         // Person 1: the weekday-evening supplement of Saturday 11 April set to FF FF FF FF;
         // person 2: two values of 2 April damaged, and one in the 31st position of April.
-        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 1, [](store::TPersonData& record) {
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 1, [](store::PersonRecord& record) {
             Day(record, 4, 11).ObWeekday = 0xFFFF'FFFFU;
         }));
-        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 2, [](store::TPersonData& record) {
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(folder, 2, [](store::PersonRecord& record) {
             Day(record, 4, 2).StartTime = 0x7FFF'FFFFU; // each fits, the working time does not
             Day(record, 4, 2).BreakTime = 0x7FFF'FFFFU;
             Day(record, 4, 2).ObNight = 0x9000'0000U;

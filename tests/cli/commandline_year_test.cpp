@@ -34,14 +34,14 @@ QByteArray ReadFile(const QString& path) {
 
 using testrecord::Clock;
 
-void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end,
+void Shift(store::PersonRecord& record, int month, int day, std::uint32_t start, std::uint32_t end,
            std::uint32_t breakTime) {
     testrecord::SetSplitShift(record, kYear, month, day, start, end, breakTime);
 }
 
 // Shifts in every month of 2026, with minutes that make the months' hours round, and one in
 // 2027 that 2026 must not count; the month on view is March 2019.
-void FillYear(store::TPersonData& record) {
+void FillYear(store::PersonRecord& record) {
     record.Year = 2019;
     record.Month = 3;
     testrecord::SetSampleRates(record);
@@ -65,7 +65,7 @@ protected:
         ASSERT_TRUE(out_.isValid());
         ASSERT_NO_FATAL_FAILURE(WritePersonFile(data_.path(), 2, FillYear));
         // Person 6: the same year with a start time of 2^31 seconds on 9 July.
-        ASSERT_NO_FATAL_FAILURE(WritePersonFile(data_.path(), 6, [](store::TPersonData& record) {
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(data_.path(), 6, [](store::PersonRecord& record) {
             FillYear(record);
             store::DayEntry(record, kYear, 7, 9).StartTime = 0x8000'0000U;
         }));

@@ -85,24 +85,24 @@ std::int32_t HoursBack(const QString& cell) {
 
 // March 2019: a 33-hour shift, a 25-hour break inside a 40-hour span, times with odd
 // seconds, a night shift past midnight and notes that a spreadsheet would misread.
-std::unique_ptr<store::TPersonData> TrickyMonth() {
+std::unique_ptr<store::PersonRecord> TrickyMonth() {
     auto record = testrecord::Month(2019, 3);
-    store::TDayEntry& longShift = testrecord::Day(*record, 4);
+    store::DayRecord& longShift = testrecord::Day(*record, 4);
     testrecord::SetShift(*record, 4, Clock(6), Clock(39), 0); // 06:00 to 15:00 the next day
     longShift.ObWeekday = Clock(4);
     longShift.ObNight = Clock(8);
     longShift.OvertimeSingle = Clock(25);
     testrecord::SetText(longShift.Note, QStringLiteral("=HYPERLINK(\"http://x\",\"klicka\")"));
-    store::TDayEntry& longBreak = testrecord::Day(*record, 8);
+    store::DayRecord& longBreak = testrecord::Day(*record, 8);
     testrecord::SetShift(*record, 8, Clock(7), Clock(47), Clock(25));
     longBreak.ObWeekend = Clock(26, 30);
     testrecord::SetText(longBreak.Note, QStringLiteral("+46 70 123, \"ring\""));
-    store::TDayEntry& odd = testrecord::Day(*record, 12);
+    store::DayRecord& odd = testrecord::Day(*record, 12);
     testrecord::SetShift(*record, 12, Clock(7) + 7, Clock(15, 59) + 59, 1201);
     odd.OvertimeQualified = 1;
     odd.ObMajorHoliday = 3599;
     testrecord::SetText(odd.Note, QStringLiteral("'-2 h"));
-    store::TDayEntry& night = testrecord::Day(*record, 16);
+    store::DayRecord& night = testrecord::Day(*record, 16);
     testrecord::SetShift(*record, 16, Clock(22), Clock(30), Clock(0, 30));
     night.ObNight = Clock(7, 30);
     testrecord::SetText(night.Note, QStringLiteral("@kollega\tbyte"));
@@ -120,7 +120,7 @@ TEST(MonthCsv, EveryDayReadsBackToTheRecord) {
         SCOPED_TRACE(d);
         const QStringList& cells = rows[static_cast<std::size_t>(d)];
         ASSERT_EQ(cells.size(), kColumns);
-        const store::TDayEntry& day = testrecord::Day(*record, d);
+        const store::DayRecord& day = testrecord::Day(*record, d);
         EXPECT_EQ(cells[kDate], QStringLiteral("2019-03-%1").arg(d, 2, 10, QLatin1Char('0')));
         EXPECT_EQ(ClockBack(cells[kStart]), day.StartTime);
         EXPECT_EQ(ClockBack(cells[kEnd]), day.EndTime);

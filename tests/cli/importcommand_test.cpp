@@ -51,9 +51,9 @@ std::size_t OffsetOf(const QDate& date) {
 }
 
 // A day as typing stores it: the times, then the split of its day kind.
-void Type(store::TPersonData& record, const QDate& date, std::uint32_t start, std::uint32_t end,
+void Type(store::PersonRecord& record, const QDate& date, std::uint32_t start, std::uint32_t end,
           std::uint32_t breakTime) {
-    store::TDayEntry& day = store::DayEntry(record, date.year(), date.month(), date.day());
+    store::DayRecord& day = store::DayEntry(record, date.year(), date.month(), date.day());
     day.StartTime = start;
     day.EndTime = end;
     day.BreakTime = breakTime;
@@ -66,7 +66,7 @@ protected:
         ASSERT_TRUE(data_.isValid());
         // Person 2 has a year of work around the imported month, rates and a name, and gap
         // bytes that no program writes: all of it must come back as it was.
-        auto record = std::make_unique<store::TPersonData>();
+        auto record = std::make_unique<store::PersonRecord>();
         store::DataStore store(*record);
         store.SetDataFolder(data_.path());
         ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::NoFile);
@@ -95,8 +95,8 @@ protected:
                 QStringLiteral("--import"),   file};
     }
 
-    std::unique_ptr<store::TPersonData> Load(int person) const {
-        auto record = std::make_unique<store::TPersonData>();
+    std::unique_ptr<store::PersonRecord> Load(int person) const {
+        auto record = std::make_unique<store::PersonRecord>();
         store::DataStore store(*record);
         store.SetDataFolder(data_.path());
         EXPECT_EQ(store.LoadPerson(person).status, store::LoadStatus::Loaded);
@@ -132,7 +132,7 @@ TEST_F(ImportCommandTest, MarchScheduleStoresItsClockTimesAndLeavesEveryOtherByt
     std::set<std::size_t> changedEntries;
     for (const Expected& e : expected) {
         SCOPED_TRACE(e.name);
-        const store::TDayEntry& day =
+        const store::DayRecord& day =
             store::DayEntry(*record, e.date.year(), e.date.month(), e.date.day());
         EXPECT_EQ(day.StartTime, e.start);
         EXPECT_EQ(day.EndTime, e.end);
@@ -208,7 +208,7 @@ TEST_F(ImportCommandTest, DaysWithAnotherShiftAreKeptUnlessReplaced) {
     EXPECT_TRUE(replaced.out.contains(QStringLiteral("0 dagar importerade, 1 ersatta.")))
         << replaced.out.toStdString();
     const auto record = Load(2);
-    const store::TDayEntry& day = store::DayEntry(*record, 2026, 3, 5);
+    const store::DayRecord& day = store::DayEntry(*record, 2026, 3, 5);
     EXPECT_EQ(day.StartTime, Clock(22));
     EXPECT_EQ(day.EndTime, Clock(30));
     EXPECT_EQ(day.BreakTime, Clock(0, 45)); // the calendar gives no break: the day's stays
@@ -293,7 +293,7 @@ TEST_F(ImportCommandTest, CsvExportImportsBackToTheSameDays) {
         store.SetDataFolder(data_.path());
         ASSERT_EQ(store.LoadPerson(2).status, store::LoadStatus::Loaded);
         Type(*record, QDate(2026, 4, 8), Clock(14), Clock(21, 45), Clock(0, 30));
-        store::TDayEntry& evening = store::DayEntry(*record, 2026, 4, 8);
+        store::DayRecord& evening = store::DayEntry(*record, 2026, 4, 8);
         evening.OvertimeSingle = Clock(1, 30);
         evening.OvertimeQualified = Clock(0, 45);
         evening.Note.Assign(platform::ToAnsi(QStringLiteral("Byte, \"kväll\"")));
@@ -316,7 +316,7 @@ TEST_F(ImportCommandTest, CsvExportImportsBackToTheSameDays) {
     for (int d = 1; d <= 30; ++d) {
         SCOPED_TRACE(d);
         EXPECT_EQ(std::memcmp(&store::DayEntry(*source, 2026, 4, d),
-                              &store::DayEntry(*target, 2026, 4, d), sizeof(store::TDayEntry)),
+                              &store::DayEntry(*target, 2026, 4, d), sizeof(store::DayRecord)),
                   0);
     }
 }
@@ -442,7 +442,7 @@ TEST_F(ImportCommandTest, AnEndBeforeTheStartImportsAsTheNextMorningAndIsSaid) {
                                                 "passet slutar nästa morgon, 30:00")))
         << run.out.toStdString();
     const auto record = Load(6);
-    const store::TDayEntry& day = store::DayEntry(*record, 2026, 3, 5);
+    const store::DayRecord& day = store::DayEntry(*record, 2026, 3, 5);
     EXPECT_EQ(day.StartTime, Clock(22));
     EXPECT_EQ(day.EndTime, Clock(30));
     EXPECT_EQ(day.ObNight, Clock(8)) << "paid as the night it is";

@@ -13,8 +13,8 @@
 // Writes person `person`'s file into `folder`, where it must not exist yet: the person's
 // defaults, then what `fill` puts in. Call it in ASSERT_NO_FATAL_FAILURE.
 inline void WritePersonFile(const QString& folder, int person,
-                            const std::function<void(store::TPersonData&)>& fill) {
-    auto record = std::make_unique<store::TPersonData>();
+                            const std::function<void(store::PersonRecord&)>& fill) {
+    auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.SetDataFolder(folder);
     ASSERT_EQ(store.LoadPerson(person).status, store::LoadStatus::NoFile);

@@ -33,7 +33,7 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A shift split by the built-in rules, as it was stored when it was typed.
-void Typed(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end) {
+void Typed(store::PersonRecord& record, int month, int day, std::uint32_t start, std::uint32_t end) {
     testrecord::SetSplitShift(record, 2026, month, day, start, end, Clock(0, 30));
 }
 
@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(data_.isValid());
         // March 2026: Tuesday the 3rd a day shift with 3.5 hours of single overtime, the 4th
         // 2 hours of qualified overtime; evening shifts on several kinds of day.
-        ASSERT_NO_FATAL_FAILURE(WritePersonFile(data_.path(), 0, [](store::TPersonData& r) {
+        ASSERT_NO_FATAL_FAILURE(WritePersonFile(data_.path(), 0, [](store::PersonRecord& r) {
             r.HourlyWage = store::Extended80::From(140.0L);
             Typed(r, 3, 3, Clock(7), Clock(15));
             store::DayEntry(r, 2026, 3, 3).OvertimeSingle = Clock(3, 30);
@@ -131,14 +131,14 @@ TEST_F(RulesCommandTest, ResplitChangesExactlyTheDaysWhoseShiftsTouchEighteenToN
 
     const QByteArray after = ReadFile(Data(QStringLiteral("pel_vik0.dat")));
     ASSERT_EQ(after.size(), before_.size());
-    auto expected = std::make_unique<store::TPersonData>();
-    std::memcpy(expected.get(), before_.constData(), sizeof(store::TPersonData));
+    auto expected = std::make_unique<store::PersonRecord>();
+    std::memcpy(expected.get(), before_.constData(), sizeof(store::PersonRecord));
     for (const int day : {2, 11}) {
-        store::TDayEntry& entry = store::DayEntry(*expected, 2026, 3, day);
+        store::DayRecord& entry = store::DayEntry(*expected, 2026, 3, day);
         entry.ObWeekday = Clock(3);
         EXPECT_EQ(entry.ObNight, Clock(1));
     }
-    EXPECT_EQ(std::memcmp(after.constData(), expected.get(), sizeof(store::TPersonData)), 0);
+    EXPECT_EQ(std::memcmp(after.constData(), expected.get(), sizeof(store::PersonRecord)), 0);
 
     const Outcome again =
         RunProgram(Person({QStringLiteral("--resplit"), QStringLiteral("2026-03")}));

@@ -53,7 +53,7 @@ protected:
     void SaveSix() {
         for (int i = 0; i <= 5; ++i) {
             for (int month : {3, 12}) {
-                store::TDayEntry& day = store::DayEntry(*record_, 2026, month, i + 1);
+                store::DayRecord& day = store::DayEntry(*record_, 2026, month, i + 1);
                 day.StartTime = 8 * 3600;
                 day.EndTime = static_cast<std::uint32_t>((9 + i) * 3600);
             }
@@ -69,7 +69,7 @@ protected:
     }
 
     QTemporaryDir dir_;
-    std::unique_ptr<store::TPersonData> record_ = std::make_unique<store::TPersonData>();
+    std::unique_ptr<store::PersonRecord> record_ = std::make_unique<store::PersonRecord>();
     store::DataStore store_{*record_};
     std::vector<QDateTime> times_;
     std::vector<QByteArray> saves_;

@@ -17,8 +17,8 @@ using namespace testwindow;
 class DamageGateTest : public MainWindowTest {
 protected:
     // Person 0's April 2026 with `change` made, written as the file.
-    void WriteRecord(const std::function<void(store::TPersonData&)>& change) {
-        auto record = std::make_unique<store::TPersonData>();
+    void WriteRecord(const std::function<void(store::PersonRecord&)>& change) {
+        auto record = std::make_unique<store::PersonRecord>();
         store::ResetToBaseDefaults(*record);
         store::ApplyPersonDefaults(*record, 0);
         record->Year = 2026;
@@ -29,14 +29,14 @@ protected:
 
     static std::size_t OffsetOf(const void* field) {
         return static_cast<std::size_t>(static_cast<const char*>(field) -
-                                        reinterpret_cast<const char*>(&store::PersonRecord()));
+                                        reinterpret_cast<const char*>(&store::RecordOnView()));
     }
 
     void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 };
 
 // The damaged April: ObWeekday 0xFFFFFFFF on Saturday the 11th and on position 31.
-void DamageApril(store::TPersonData& record) {
+void DamageApril(store::PersonRecord& record) {
     store::DayEntry(record, 2026, 4, 11).ObWeekday = 0xFFFF'FFFF;
     store::DayEntry(record, 2026, 4, 31).ObWeekday = 0xFFFF'FFFF;
     store::DayEntry(record, 2026, 4, 14).StartTime = 7 * 3600; // a sound day beside them
@@ -77,7 +77,7 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     // damaged fields only.
     dialogs_->repairAnswer = true;
     Press(Ui().BitBtn3);
-    EXPECT_TRUE(rules::MonthDamage(store::PersonRecord(), 2026, 4).empty());
+    EXPECT_TRUE(rules::MonthDamage(store::RecordOnView(), 2026, 4).empty());
     EXPECT_NE(Grid().Cell(7, 11), QStringLiteral("####"));
     dialogs_->repairAnswer = false;
     Press(Ui().BitBtn3);
@@ -86,9 +86,9 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     const QByteArray after = FileBytes();
     ASSERT_EQ(after.size(), before.size());
     const std::size_t day11 =
-        OffsetOf(&store::DayEntry(store::PersonRecord(), 2026, 4, 11).ObWeekday);
+        OffsetOf(&store::DayEntry(store::RecordOnView(), 2026, 4, 11).ObWeekday);
     const std::size_t day31 =
-        OffsetOf(&store::DayEntry(store::PersonRecord(), 2026, 4, 31).ObWeekday);
+        OffsetOf(&store::DayEntry(store::RecordOnView(), 2026, 4, 31).ObWeekday);
     for (qsizetype i = 0; i < after.size(); ++i) {
         const auto at = static_cast<std::size_t>(i);
         const bool mended = (at >= day11 && at < day11 + 4) || (at >= day31 && at < day31 + 4);
@@ -98,13 +98,13 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     QLineEdit* editor = ClickCell(1, 5);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2026, 4, 11).ObWeekday, 0xFFFF'FFFFu);
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2026, 4, 31).ObWeekday, 0xFFFF'FFFFu);
+    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2026, 4, 11).ObWeekday, 0xFFFF'FFFFu);
+    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2026, 4, 31).ObWeekday, 0xFFFF'FFFFu);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
 TEST_F(DamageGateTest, ADamagedRateShowsAsDamagedAndTakesANewOne) {
-    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::TPersonData& record) {
+    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::PersonRecord& record) {
         record.HourlyWage = store::Extended80::From(std::numeric_limits<long double>::quiet_NaN());
         store::DayEntry(record, 2026, 4, 14).StartTime = 7 * 3600;
         store::DayEntry(record, 2026, 4, 14).EndTime = 15 * 3600;
@@ -131,7 +131,7 @@ TEST_F(DamageGateTest, ADamagedRateShowsAsDamagedAndTakesANewOne) {
 
 TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
     platform::SetClock([] { return QDateTime(QDate(2026, 4, 20), QTime(9, 0)); });
-    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::TPersonData& record) {
+    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::PersonRecord& record) {
         record.Year = 2031;
         record.Month = 13;
     }));
@@ -140,17 +140,17 @@ TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
     EXPECT_TRUE(dialogs_->problems[0].contains(
         QStringLiteral("anger månaden 2031-13, som inte finns i filen")))
         << dialogs_->problems[0].toStdString();
-    EXPECT_EQ(store::PersonRecord().Year, 2026u);
-    EXPECT_EQ(store::PersonRecord().Month, 4u);
+    EXPECT_EQ(store::RecordOnView().Year, 2026u);
+    EXPECT_EQ(store::RecordOnView().Month, 4u);
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("April"));
     TypeIntoCell(1, 20, QStringLiteral("0630"));
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
+    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
 }
 
 // The month the first file names is the first file's, whichever file the load reported on.
 TEST_F(DamageGateTest, TheFileNamingNoMonthIsTheFirstEvenWhenALaterOneIsCut) {
     platform::SetClock([] { return QDateTime(QDate(2026, 4, 20), QTime(9, 0)); });
-    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::TPersonData& record) { record.Month = 0; }));
+    ASSERT_NO_FATAL_FAILURE(WriteRecord([](store::PersonRecord& record) { record.Month = 0; }));
     QFile later(dataHome_.path() + QStringLiteral("/skiftora64/pel_vik0-2044.dat"));
     ASSERT_TRUE(later.open(QIODevice::WriteOnly));
     later.write("kort");
@@ -163,7 +163,7 @@ TEST_F(DamageGateTest, TheFileNamingNoMonthIsTheFirstEvenWhenALaterOneIsCut) {
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("pel_vik0-2044.dat är 4 byte")))
         << notice.toStdString();
-    EXPECT_EQ(store::PersonRecord().Month, 4u);
+    EXPECT_EQ(store::RecordOnView().Month, 4u);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     // Steps the year spin with the arrow keys from the year on view to `year`.
     void StepYearTo(int year) {
         for (int guard = 0; guard < 200; ++guard) {
-            const auto shown = static_cast<int>(store::PersonRecord().Year);
+            const auto shown = static_cast<int>(store::RecordOnView().Year);
             if (shown == year)
                 return;
             QTest::keyClick(Ui().MaskEdit1, shown < year ? Qt::Key_Up : Qt::Key_Down);

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace testwindow;
-using store::TDayEntry;
+using store::DayRecord;
 
 class GridEditingTest : public MainWindowTest {
 protected:
@@ -30,9 +30,9 @@ protected:
 // break, as the window stored it. Thursday the 13th holds values an old file may have: a
 // start with seconds, an end typed as "25:99" long ago (26:39), an overtime of 20 minutes
 // and a supplement that no split would give.
-store::TPersonData NightShiftRecord() {
-    store::TPersonData record = testwindow::NightShift();
-    TDayEntry& odd = store::DayEntry(record, 2018, 9, 13);
+store::PersonRecord NightShiftRecord() {
+    store::PersonRecord record = testwindow::NightShift();
+    DayRecord& odd = store::DayEntry(record, 2018, 9, 13);
     odd.StartTime = 27015;
     odd.EndTime = 26 * 3600 + 39 * 60;
     odd.OvertimeSingle = 1200;
@@ -119,10 +119,10 @@ TEST_F(GridEditingTest, CorrectingANightShiftsStartKeepsItsEnd) {
     TypeIntoCell(1, 12, QStringLiteral("21:00"));
     Key(Qt::Key_Tab);
     Key(Qt::Key_Tab, Qt::ShiftModifier);
-    TDayEntry expected = store::DayEntry(NightShiftRecord(), 2018, 9, 12);
+    DayRecord expected = store::DayEntry(NightShiftRecord(), 2018, 9, 12);
     expected.StartTime = 21 * 3600;
     rules::SplitDayOf(2018, 9, 12, expected, rules::kBuiltInLimits);
-    const TDayEntry& day = Day(2018, 9, 12);
+    const DayRecord& day = Day(2018, 9, 12);
     EXPECT_EQ(day.EndTime, 30u * 3600);
     EXPECT_EQ(std::memcmp(&day, &expected, sizeof day), 0);
     EXPECT_EQ(Grid().Cell(4, 12), QStringLiteral("08.50"));
@@ -136,32 +136,32 @@ TEST_F(GridEditingTest, TypedTimesAreStoredOrRefusedWithASentence) {
         const char* name;
         int col;
         const char* keys;
-        std::uint32_t TDayEntry::*field;
+        std::uint32_t DayRecord::*field;
         std::uint32_t stored;   // the field afterwards (it starts at 0)
         const char* editorText; // what the editor holds afterwards
         bool refused;
     };
     const Case cases[] = {
-        {"four digits are a clock time", 1, "0730", &TDayEntry::StartTime, 27000, "0730", false},
-        {"three digits: one of hours", 1, "730", &TDayEntry::StartTime, 27000, "730", false},
-        {"one digit: whole hours", 1, "7", &TDayEntry::StartTime, 25200, "7", false},
-        {"a point between hours and minutes", 1, "7.30", &TDayEntry::StartTime, 27000, "7.30",
+        {"four digits are a clock time", 1, "0730", &DayRecord::StartTime, 27000, "0730", false},
+        {"three digits: one of hours", 1, "730", &DayRecord::StartTime, 27000, "730", false},
+        {"one digit: whole hours", 1, "7", &DayRecord::StartTime, 25200, "7", false},
+        {"a point between hours and minutes", 1, "7.30", &DayRecord::StartTime, 27000, "7.30",
          false},
-        {"a colon typed by hand", 1, "7:30", &TDayEntry::StartTime, 27000, "7:30", false},
-        {"an end past midnight", 2, "30:00", &TDayEntry::EndTime, 108000, "30:00", false},
-        {"four digits past midnight", 2, "3000", &TDayEntry::EndTime, 108000, "3000", false},
-        {"minutes of 60 or more", 2, "25:99", &TDayEntry::EndTime, 0, "25:99", true},
-        {"no start after its own day", 1, "2400", &TDayEntry::StartTime, 0, "2400", true},
-        {"no end two days on", 2, "48:00", &TDayEntry::EndTime, 0, "48:00", true},
-        {"a minus sign never gets in", 1, "-7:30", &TDayEntry::StartTime, 27000, "7:30", false},
-        {"a letter never gets in", 3, "0a030", &TDayEntry::BreakTime, 1800, "0030", false},
-        {"hours with a decimal comma", 5, "1,5", &TDayEntry::OvertimeSingle, 5400, "1,5", false},
-        {"hours with a decimal point", 6, "7.5", &TDayEntry::OvertimeQualified, 27000, "7.5",
+        {"a colon typed by hand", 1, "7:30", &DayRecord::StartTime, 27000, "7:30", false},
+        {"an end past midnight", 2, "30:00", &DayRecord::EndTime, 108000, "30:00", false},
+        {"four digits past midnight", 2, "3000", &DayRecord::EndTime, 108000, "3000", false},
+        {"minutes of 60 or more", 2, "25:99", &DayRecord::EndTime, 0, "25:99", true},
+        {"no start after its own day", 1, "2400", &DayRecord::StartTime, 0, "2400", true},
+        {"no end two days on", 2, "48:00", &DayRecord::EndTime, 0, "48:00", true},
+        {"a minus sign never gets in", 1, "-7:30", &DayRecord::StartTime, 27000, "7:30", false},
+        {"a letter never gets in", 3, "0a030", &DayRecord::BreakTime, 1800, "0030", false},
+        {"hours with a decimal comma", 5, "1,5", &DayRecord::OvertimeSingle, 5400, "1,5", false},
+        {"hours with a decimal point", 6, "7.5", &DayRecord::OvertimeQualified, 27000, "7.5",
          false},
-        {"the old mask's four digits", 5, "0150", &TDayEntry::OvertimeSingle, 5400, "0150", false},
-        {"25 hours are no day's overtime", 5, "25", &TDayEntry::OvertimeSingle, 0, "25", true},
-        {"more than two decimals", 6, "1.555", &TDayEntry::OvertimeQualified, 0, "1.555", true},
-        {"two decimal points never get in", 6, "1.2.5", &TDayEntry::OvertimeQualified, 4500, "1.25",
+        {"the old mask's four digits", 5, "0150", &DayRecord::OvertimeSingle, 5400, "0150", false},
+        {"25 hours are no day's overtime", 5, "25", &DayRecord::OvertimeSingle, 0, "25", true},
+        {"more than two decimals", 6, "1.555", &DayRecord::OvertimeQualified, 0, "1.555", true},
+        {"two decimal points never get in", 6, "1.2.5", &DayRecord::OvertimeQualified, 4500, "1.25",
          false},
     };
     int row = 1;
@@ -325,7 +325,7 @@ TEST_F(GridEditingTest, MonthBoxTakesAPrefixOrRefuses) {
         QTest::keyClick(&typed, Qt::Key_Backspace);
         QTest::keyClicks(&typed, QString::fromUtf8(c.keys));
         QTest::keyClick(&typed, Qt::Key_Return);
-        EXPECT_EQ(store::PersonRecord().Month, c.month);
+        EXPECT_EQ(store::RecordOnView().Month, c.month);
         EXPECT_EQ(Ui().ComboBox1->ItemIndex(), static_cast<int>(c.month) - 1);
         EXPECT_EQ(dialogs_->problems.size(), problems) << "said on the problem line";
         EXPECT_EQ(Ui().ProblemLabel->text().contains(QStringLiteral("finns inte")), c.refused);
@@ -343,13 +343,13 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2026"));
     QTest::keyClick(&year, Qt::Key_Return);
-    EXPECT_EQ(store::PersonRecord().Year, 2026u);
+    EXPECT_EQ(store::RecordOnView().Year, 2026u);
     EXPECT_EQ(Grid().Cell(0, 1), QStringLiteral(" 1 T")) << "the grid shows 2026";
 
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2100"));
     QTest::keyClick(&year, Qt::Key_Return);
-    EXPECT_EQ(store::PersonRecord().Year, 2026u);
+    EXPECT_EQ(store::RecordOnView().Year, 2026u);
     EXPECT_EQ(year.text(), QStringLiteral("2026"));
     EXPECT_TRUE(Ui().ProblemLabel->text().contains(QStringLiteral("2100")));
 
@@ -357,16 +357,16 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2035"));
     QTest::keyClick(&year, Qt::Key_Return);
-    EXPECT_EQ(store::PersonRecord().Year, 2035u);
+    EXPECT_EQ(store::RecordOnView().Year, 2035u);
     EXPECT_EQ(store::Book().CurrentEra(), 1);
 }
 
 TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
     Open();
     TypeInto(*Ui().LabeledEdit1, QStringLiteral("160,50"));
-    EXPECT_EQ(store::PersonRecord().HourlyWage.Value(), 160.5L);
+    EXPECT_EQ(store::RecordOnView().HourlyWage.Value(), 160.5L);
     TypeInto(*Ui().LabeledEdit2, QStringLiteral("20,x"));
-    EXPECT_EQ(store::PersonRecord().ObWeekdayRate.Value(), 19.4L) << "never a silent old value";
+    EXPECT_EQ(store::RecordOnView().ObWeekdayRate.Value(), 19.4L) << "never a silent old value";
     TypeInto(*Ui().LabeledEdit15, QStringLiteral("Eva")); // typing elsewhere keeps it
     EXPECT_EQ(Ui().LabeledEdit2->text(), QStringLiteral("20,x"));
     QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
@@ -379,7 +379,7 @@ TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
 
     TypeInto(*Ui().LabeledEdit2, QStringLiteral("20.25"));
     QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
-    store::TPersonData saved;
+    store::PersonRecord saved;
     const QByteArray bytes = FileBytes();
     ASSERT_EQ(bytes.size(), static_cast<qsizetype>(sizeof saved));
     std::memcpy(&saved, bytes.constData(), sizeof saved);
@@ -388,11 +388,11 @@ TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
 }
 
 TEST_F(GridEditingTest, FiguresAndTaxLabelNeverStale) {
-    store::TPersonData record = September2018();
+    store::PersonRecord record = September2018();
     record.TaxPercent = 32;
     store::DayEntry(record, 2018, 9, 4) = {25200, 55800, 1800, 0, 0, 0, 0, 0, 0, {}, {}};
     WriteFile(record);
-    store::TPersonData other = September2018();
+    store::PersonRecord other = September2018();
     other.TaxPercent = 150; // more than the spin holds: counted as 99, as the command line does
     WriteFile(other, 1);
     Open();
@@ -440,10 +440,10 @@ TEST_F(GridEditingTest, ClosingWithARefusedValueKeepsTheWindowOpenAndSaysWhy) {
 }
 
 TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) {
-    store::TPersonData record = September2018();
+    store::PersonRecord record = September2018();
     record.Year = 2026;
     record.Month = 4;
-    TDayEntry& damaged = store::DayEntry(record, 2026, 4, 11);
+    DayRecord& damaged = store::DayEntry(record, 2026, 4, 11);
     damaged.StartTime = 8 * 3600;
     damaged.EndTime = 16 * 3600;
     damaged.ObWeekday = 0xFFFFFFFFu;
@@ -485,7 +485,7 @@ TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) 
                             reinterpret_cast<const char*>(&record);
     ASSERT_EQ(after.size(), written.size());
     for (qsizetype i = 0; i < after.size(); ++i) {
-        if (i < day14 || i >= day14 + static_cast<qsizetype>(sizeof(TDayEntry))) {
+        if (i < day14 || i >= day14 + static_cast<qsizetype>(sizeof(DayRecord))) {
             ASSERT_EQ(after[i], written[i]) << "byte " << i;
         }
     }
@@ -494,7 +494,7 @@ TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) 
 TEST_F(GridEditingTest, WholeDayEntriesAreAppliedAsOneUndoableStep) {
     Open();
     const QByteArray original = RecordBytes();
-    TDayEntry shift{};
+    DayRecord shift{};
     shift.StartTime = 7 * 3600;
     shift.EndTime = 15 * 3600;
     shift.Note.Assign("schema");
@@ -514,8 +514,8 @@ TEST_F(GridEditingTest, WholeDayEntriesAreAppliedAsOneUndoableStep) {
     // A step wholly in another month is shown before it is undone.
     window_->ApplyDayEntries(QStringLiteral("importera schema"), {{2019, 1, 2, shift}});
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(store::PersonRecord().Year, 2019u);
-    EXPECT_EQ(store::PersonRecord().Month, 1u);
+    EXPECT_EQ(store::RecordOnView().Year, 2019u);
+    EXPECT_EQ(store::RecordOnView().Month, 1u);
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("Januari"));
     EXPECT_EQ(Day(2019, 1, 2).StartTime, 0u);
 }
@@ -523,8 +523,8 @@ TEST_F(GridEditingTest, WholeDayEntriesAreAppliedAsOneUndoableStep) {
 TEST_F(GridEditingTest, APersonWithoutAFileOpensOnTodaysMonth) {
     platform::SetClock([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
     Open();
-    EXPECT_EQ(store::PersonRecord().Year, 2026u);
-    EXPECT_EQ(store::PersonRecord().Month, 3u);
+    EXPECT_EQ(store::RecordOnView().Year, 2026u);
+    EXPECT_EQ(store::RecordOnView().Month, 3u);
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("Mars"));
     EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2026"));
     EXPECT_FALSE(window_->isWindowModified());

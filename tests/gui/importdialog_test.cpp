@@ -59,8 +59,8 @@ struct ScriptedImport : app::ImportQuestions {
     }
 };
 
-store::TDayEntry& Day(int month, int day) {
-    return store::DayEntry(store::PersonRecord(), 2026, month, day);
+store::DayRecord& Day(int month, int day) {
+    return store::DayEntry(store::RecordOnView(), 2026, month, day);
 }
 
 class ImportWindowTest : public testing::Test {
@@ -160,7 +160,7 @@ TEST_F(ImportWindowTest, DaysAfter2030GoIntoTheirFileAndItsMonthIsShown) {
 }
 
 TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
-    const QByteArray before(reinterpret_cast<const char*>(&store::PersonRecord()),
+    const QByteArray before(reinterpret_cast<const char*>(&store::RecordOnView()),
                             static_cast<qsizetype>(store::kPersonDataSize));
     import_->file = Fixture("march2026.ics");
     import_->answer = std::nullopt;
@@ -173,7 +173,7 @@ TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems.front().startsWith(QStringLiteral("Schemat ")));
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("(UID m-utc)")));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::RecordOnView()),
                          static_cast<qsizetype>(store::kPersonDataSize)),
               before);
 }
@@ -236,7 +236,7 @@ TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
     }
     ASSERT_EQ(conflicts.size(), 3u);
     for (const QDate& date : conflicts) {
-        store::TDayEntry& day = record->Day(date.year(), date.month(), date.day());
+        store::DayRecord& day = record->Day(date.year(), date.month(), date.day());
         day.StartTime = Clock(1);
         day.EndTime = Clock(2);
     }

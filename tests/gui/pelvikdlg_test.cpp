@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
     // Typing at once goes into the start of today (the 15th), not into the month box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0730"));
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 15).StartTime, 27000u);
+    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 15).StartTime, 27000u);
     EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     const QStringList rates = {Ui().LabeledEdit1->text(), Ui().LabeledEdit2->text(),
@@ -79,7 +79,7 @@ TEST_F(MainWindowTest, TypingAStartTimeStoresItAndResplitsTheRow) {
     Open();
     // 12 September 2018 is a Wednesday.
     TypeIntoCell(1, 12, QStringLiteral("0730"));
-    const store::TDayEntry& day = store::DayEntry(store::PersonRecord(), 2018, 9, 12);
+    const store::DayRecord& day = store::DayEntry(store::RecordOnView(), 2018, 9, 12);
     EXPECT_EQ(day.StartTime, 27000u);
     TypeIntoCell(2, 12, QStringLiteral("2300"));
     EXPECT_EQ(day.EndTime, 82800u);
@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, MajorHolidaysOf2026EarnMajorHolidaySupplement) {
         TypeIntoCell(1, c.day, QStringLiteral("0700"));
         TypeIntoCell(2, c.day, QStringLiteral("1500"));
         TypeIntoCell(3, c.day, QStringLiteral("0030"));
-        const store::TDayEntry& day = store::DayEntry(store::PersonRecord(), 2026, c.month, c.day);
+        const store::DayRecord& day = store::DayEntry(store::RecordOnView(), 2026, c.month, c.day);
         EXPECT_EQ(day.ObMajorHoliday, c.majorHoliday);
         EXPECT_EQ(Grid().Cell(10, c.day), QStringLiteral("07.50"));
     }
@@ -149,14 +149,14 @@ TEST_F(MainWindowTest, SaveWritesTheRecordByteForByte) {
     QFile saved(DataFile(0));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), RecordBytes());
-    EXPECT_EQ(store::PersonRecord().HourlyWage.Value(), 150.75L);
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 3).Note.View(), "nattpass");
+    EXPECT_EQ(store::RecordOnView().HourlyWage.Value(), 150.75L);
+    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 3).Note.View(), "nattpass");
     EXPECT_FALSE(window_->HasUnsavedChanges());
 }
 
 TEST_F(MainWindowTest, HiddenRowsOfFebruaryCarryTheirEntriesThrough) {
     Open();
-    store::TDayEntry& ghost = store::DayEntry(store::PersonRecord(), 2024, 2, 30);
+    store::DayRecord& ghost = store::DayEntry(store::RecordOnView(), 2024, 2, 30);
     ghost.StartTime = 3600;
     ghost.ObWeekday = 1200; // 20 minutes: shown as 00.33, which reads back as 19 minutes
     ghost.Note.Assign("kvar");
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheDataAndThePerson) {
     EXPECT_EQ(dialogs_->problems.size(), 1) << "one box, not two";
     EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
     EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik0.dat"));
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), 2018, 9, 10).StartTime, 32400u);
+    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 10).StartTime, 32400u);
     dialogs_->saveAnswers = {Answer::Save};
     EXPECT_FALSE(window_->close()); // "Ja" but the save fails: stay open
 
@@ -388,7 +388,7 @@ TEST_F(MainWindowTest, SummaryPricesTheMonthWithTheTaxActuallyUsed) {
     QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
     EXPECT_EQ(Ui().LabeledEdit9->text(), QStringLiteral("1081.84")); // no holiday pay here
     EXPECT_EQ(Ui().LabeledEdit13->EditLabel()->text(), QStringLiteral("månadslön 23% skatt"));
-    EXPECT_EQ(store::PersonRecord().TaxPercent, 23);
+    EXPECT_EQ(store::RecordOnView().TaxPercent, 23);
     // 1081.84 x 1.1239536 x 0.77
     EXPECT_EQ(Ui().LabeledEdit13->text(), QStringLiteral("936.27"));
 }

@@ -48,8 +48,8 @@ protected:
     QString RulesFile() const {
         return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik0.ini");
     }
-    static store::TDayEntry& Day(int month, int day) {
-        return store::DayEntry(store::PersonRecord(), 2026, month, day);
+    static store::DayRecord& Day(int month, int day) {
+        return store::DayEntry(store::RecordOnView(), 2026, month, day);
     }
     ScriptedRules& Script() {
         auto script = std::make_unique<ScriptedRules>();

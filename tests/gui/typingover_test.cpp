@@ -13,7 +13,7 @@
 namespace {
 
 using namespace testwindow;
-using store::TDayEntry;
+using store::DayRecord;
 
 constexpr std::uint32_t H = 3600;
 
@@ -23,10 +23,10 @@ protected:
     QPoint Middle() { return Editor()->rect().center(); }
 
     void ExpectNightShiftEndsAt(std::uint32_t end) {
-        TDayEntry expected = store::DayEntry(NightShift(), 2018, 9, 12);
+        DayRecord expected = store::DayEntry(NightShift(), 2018, 9, 12);
         expected.EndTime = end;
         rules::SplitDayOf(2018, 9, 12, expected, rules::kBuiltInLimits);
-        const TDayEntry& day = Day(2018, 9, 12);
+        const DayRecord& day = Day(2018, 9, 12);
         EXPECT_EQ(day.EndTime, end);
         EXPECT_EQ(std::memcmp(&day, &expected, sizeof day), 0) << "split as typed";
     }
@@ -132,9 +132,9 @@ TEST_F(TypingOverTest, TheIssuesClicksStoreExactlyWhatWasTyped) {
 
     const QByteArray bytes = FileBytes();
     ASSERT_EQ(bytes.size(), static_cast<qsizetype>(store::kPersonDataSize));
-    store::TPersonData saved;
+    store::PersonRecord saved;
     std::memcpy(&saved, bytes.constData(), sizeof saved);
-    const TDayEntry& first = store::DayEntry(saved, 2018, 10, 1);
+    const DayRecord& first = store::DayEntry(saved, 2018, 10, 1);
     EXPECT_EQ(first.StartTime, 7 * H);
     EXPECT_EQ(first.EndTime, 15 * H + 1800);
     EXPECT_EQ(first.BreakTime, 1800u);

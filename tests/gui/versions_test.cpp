@@ -49,8 +49,8 @@ protected:
         window_->SetVersionQuestions(std::move(questions));
         return ref;
     }
-    const store::TDayEntry& Day(int day) const {
-        return store::DayEntry(store::PersonRecord(), 2018, 9, day);
+    const store::DayRecord& Day(int day) const {
+        return store::DayEntry(store::RecordOnView(), 2018, 9, day);
     }
 };
 
@@ -80,8 +80,8 @@ TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
               QString::fromUtf8("2018-09: 8.00 h då, 6.00 h nu"));
 
     EXPECT_EQ(Day(3).StartTime, 7u * 3600) << "the version's start";
-    EXPECT_EQ(store::PersonRecord().Year, 2018u) << "the restored month is on view";
-    EXPECT_EQ(store::PersonRecord().Month, 9u);
+    EXPECT_EQ(store::RecordOnView().Year, 2018u) << "the restored month is on view";
+    EXPECT_EQ(store::RecordOnView().Month, 9u);
     EXPECT_EQ(Grid().Cell(1, 3), "07:00");
     EXPECT_TRUE(window_->HasUnsavedChanges());
     EXPECT_EQ(ReadFile(DataFile(0)), onDisk) << "nothing written before \"spara\"";
@@ -113,8 +113,8 @@ TEST_F(VersionsWindowTest, TheWholeFileComesBackWithItsRatesButNotTheMonthOnView
     QTest::mouseClick(Ui().VersionsButton, Qt::LeftButton);
 
     EXPECT_EQ(Ui().LabeledEdit1->text(), "135.23");
-    EXPECT_EQ(store::PersonRecord().Year, 2020u) << "the month on view stays";
-    EXPECT_EQ(store::PersonRecord().Month, 5u);
+    EXPECT_EQ(store::RecordOnView().Year, 2020u) << "the month on view stays";
+    EXPECT_EQ(store::RecordOnView().Month, 5u);
     EXPECT_EQ(Grid().Cell(1, 1), "00:00");
     EXPECT_EQ(RecordBytes().mid(8), first.mid(8)) << "all but Year and Month as in the version";
 
@@ -165,7 +165,7 @@ TEST_F(VersionsWindowTest, TheDialogListsTheVersionsAndIsWorkedByKeys) {
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 5, "10:00")); // unsaved: differs from both
 
     const std::vector<app::VersionRow> rows =
-        app::VersionRowsOf(store::DataFolder(), store::CurrentFileName(), store::PersonRecord());
+        app::VersionRowsOf(store::DataFolder(), store::CurrentFileName(), store::RecordOnView());
     app::VersionsDialog dialog(rows, store::VersionFolder(store::DataFolder()), window_.get());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -86,8 +86,8 @@ struct ScriptedDialogs : app::UserDialogs {
 };
 
 // Person 0's file as a record that shows September 2018.
-inline store::TPersonData September2018() {
-    store::TPersonData record;
+inline store::PersonRecord September2018() {
+    store::PersonRecord record;
     store::ResetToBaseDefaults(record);
     store::ApplyPersonDefaults(record, 0);
     record.Year = 2018;
@@ -97,14 +97,14 @@ inline store::TPersonData September2018() {
 
 // That September with Wednesday the 12th holding a night shift, 22:00 to 06:00 the next
 // morning with a half-hour break, as the window stores it.
-inline store::TPersonData NightShift() {
-    store::TPersonData record = September2018();
+inline store::PersonRecord NightShift() {
+    store::PersonRecord record = September2018();
     testrecord::SetSplitShift(record, 2018, 9, 12, 22 * 3600, 30 * 3600, 1800);
     return record;
 }
 
 inline QByteArray RecordBytes() {
-    return QByteArray(reinterpret_cast<const char*>(&store::PersonRecord()),
+    return QByteArray(reinterpret_cast<const char*>(&store::RecordOnView()),
                       static_cast<qsizetype>(store::kPersonDataSize));
 }
 
@@ -170,16 +170,16 @@ protected:
         const bool first = year == store::kFirstYear;
         Ui().MaskEdit1->setText(QString::number(first ? year + 1 : year - 1));
         QTest::keyClick(Ui().MaskEdit1, first ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(store::PersonRecord().Year, static_cast<std::uint32_t>(year));
+        ASSERT_EQ(store::RecordOnView().Year, static_cast<std::uint32_t>(year));
         platform::ComboBox& months = *Ui().ComboBox1;
         for (int item = months.currentIndex(); item < month - 1; ++item)
             QTest::keyClick(&months, Qt::Key_Down);
         for (int item = months.currentIndex(); item > month - 1; --item)
             QTest::keyClick(&months, Qt::Key_Up);
-        ASSERT_EQ(store::PersonRecord().Month, static_cast<std::uint32_t>(month));
+        ASSERT_EQ(store::RecordOnView().Month, static_cast<std::uint32_t>(month));
     }
 
-    void WriteFile(const store::TPersonData& record, int person = 0) {
+    void WriteFile(const store::PersonRecord& record, int person = 0) {
         ASSERT_TRUE(QDir().mkpath(dataHome_.path() + QStringLiteral("/skiftora64")));
         QFile file(DataFile(person));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -193,8 +193,8 @@ protected:
         return file.readAll();
     }
 
-    static store::TDayEntry& Day(int year, int month, int day) {
-        return store::DayEntry(store::PersonRecord(), year, month, day);
+    static store::DayRecord& Day(int year, int month, int day) {
+        return store::DayEntry(store::RecordOnView(), year, month, day);
     }
 
     // The grid's open editor, on the current cell.

@@ -184,7 +184,7 @@ TEST_F(WindowKeysTest, TheGridShowsDurationsUnfolded) {
 
 TEST(MonthRowsLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
     platform::SetClock([] { return QDateTime(QDate(2026, 4, 7), QTime(9, 0)); });
-    store::TPersonData record;
+    store::PersonRecord record;
     store::ResetToBaseDefaults(record);
     struct Case {
         const char* name;

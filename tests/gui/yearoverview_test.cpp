@@ -64,7 +64,7 @@ constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
     return hours * 3600 + minutes * 60;
 }
 
-void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end,
+void Shift(store::PersonRecord& record, int month, int day, std::uint32_t start, std::uint32_t end,
            std::uint32_t breakTime) {
     testrecord::SetSplitShift(record, kYear, month, day, start, end, breakTime);
 }
@@ -74,7 +74,7 @@ void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, 
 void SavePersonWithAYear(const QString& dataHome) {
     const QString folder = dataHome + QStringLiteral("/skiftora64");
     ASSERT_TRUE(QDir().mkpath(folder));
-    auto record = std::make_unique<store::TPersonData>();
+    auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.SetDataFolder(folder);
     ASSERT_EQ(store.LoadPerson(0).status, store::LoadStatus::NoFile);
@@ -116,7 +116,7 @@ protected:
         window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        ASSERT_EQ(store::PersonRecord().Month, 4u);
+        ASSERT_EQ(store::RecordOnView().Month, 4u);
     }
     void TearDown() override {
         window_.reset();
@@ -179,7 +179,7 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     EXPECT_TRUE(overview->isVisible());
     EXPECT_EQ(overview->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(overview->windowTitle().startsWith(QStringLiteral("Årsöversikt 2026")));
-    EXPECT_EQ(store::PersonRecord().HourlyWage.Value(), 160.0L);
+    EXPECT_EQ(store::RecordOnView().HourlyWage.Value(), 160.0L);
 
     QTableWidget& table = overview->Table();
     ASSERT_EQ(table.rowCount(), 13);
@@ -200,7 +200,7 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     // Every month by name, each with the month summary's figures, none of them empty.
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
-        const store::TPersonData& record = store::PersonRecord();
+        const store::PersonRecord& record = store::RecordOnView();
         const app::MonthSummary expected =
             app::ComputeSummary(record, static_cast<int>(record.Year), month, true, 32).value();
         const auto texts = app::OverviewTexts(expected);
@@ -221,11 +221,11 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Row(*again, 3)[9], Ui().GrossPayEdit->text());
     EXPECT_EQ(Row(*again, 3)[10], Ui().LabeledEdit13->text());
-    EXPECT_EQ(store::DayEntry(store::PersonRecord(), kYear, 4, 1).EndTime, Clock(20));
+    EXPECT_EQ(store::DayEntry(store::RecordOnView(), kYear, 4, 1).EndTime, Clock(20));
 
     // Looking saves nothing and leaves the month on view.
     EXPECT_EQ(FileBytes(), saved);
-    EXPECT_EQ(store::PersonRecord().Month, 4u);
+    EXPECT_EQ(store::RecordOnView().Month, 4u);
     EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join(u'\n').toStdString();
 }
 
@@ -284,7 +284,7 @@ TEST_F(YearOverviewTest, PdfSavesOneLandscapePageWithEveryMonth) {
 
 TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
     // A damaged July: the user is told which month, and no overview opens.
-    store::DayEntry(store::PersonRecord(), kYear, 7, 9).EndTime = 0x8000'0000U;
+    store::DayEntry(store::RecordOnView(), kYear, 7, 9).EndTime = 0x8000'0000U;
     EXPECT_EQ(PressYear(), nullptr);
     ASSERT_EQ(dialogs_->problems.size(), 1);
     // The damage gate's sentence, as "summera" and the command line give it.
@@ -295,7 +295,7 @@ TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
         << dialogs_->problems[0].toStdString();
 
     // A year the file does not hold, as a damaged file can leave on view: nothing at all.
-    store::PersonRecord().Year = 2017;
+    store::RecordOnView().Year = 2017;
     EXPECT_EQ(PressYear(), nullptr);
     EXPECT_EQ(dialogs_->problems.size(), 1);
 }

@@ -20,7 +20,7 @@ using testrecord::SetShift;
 
 using Texts = std::array<QString, 11>;
 
-Texts Summarize(const store::TPersonData& record, bool holidayPay, int tax) {
+Texts Summarize(const store::PersonRecord& record, bool holidayPay, int tax) {
     const std::optional<app::MonthSummary> summary = app::ComputeSummary(
         record, static_cast<int>(record.Year), static_cast<int>(record.Month), holidayPay, tax);
     if (!summary) {

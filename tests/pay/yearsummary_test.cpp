@@ -44,7 +44,7 @@ constexpr Figure kFigures[] = {
 };
 
 // A shift on (month, day), split into supplements as the window splits a typed shift.
-void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, std::uint32_t end,
+void Shift(store::PersonRecord& record, int month, int day, std::uint32_t start, std::uint32_t end,
            std::uint32_t breakTime) {
     testrecord::SetSplitShift(record, kYear, month, day, start, end, breakTime);
 }
@@ -53,7 +53,7 @@ void Shift(store::TPersonData& record, int month, int day, std::uint32_t start, 
 // past midnight and a weekend day, minutes that make the hours' texts round, and the major
 // holidays of the year worked. Plus shifts of 2025 and 2027 that 2026 must not count. The
 // month on view is March 2019, which must play no part.
-std::unique_ptr<store::TPersonData> WorkedYear() {
+std::unique_ptr<store::PersonRecord> WorkedYear() {
     auto record = testrecord::Month(2019, 3);
     testrecord::SetSampleRates(*record);
     record->TaxPercent = 31;
@@ -74,7 +74,7 @@ std::unique_ptr<store::TPersonData> WorkedYear() {
     return record;
 }
 
-app::MonthSummary MonthOf(const store::TPersonData& record, int month, bool holidayPay, int tax) {
+app::MonthSummary MonthOf(const store::PersonRecord& record, int month, bool holidayPay, int tax) {
     return app::ComputeSummary(record, kYear, month, holidayPay, tax).value();
 }
 
@@ -165,7 +165,7 @@ TEST(ComputeYearSummary, TotalIsTheSumOfTheRoundedMonths) {
     auto record = testrecord::Month(kYear, 1);
     record->HourlyWage = store::Extended80::From(100.0L);
     for (int month = 1; month <= 12; ++month) {
-        store::TDayEntry& day = store::DayEntry(*record, kYear, month, 15);
+        store::DayRecord& day = store::DayEntry(*record, kYear, month, 15);
         day.StartTime = Clock(8);
         day.EndTime = Clock(15, 50);
         day.BreakTime = Clock(0, 30);
@@ -186,9 +186,9 @@ TEST(ComputeYearSummary, TotalIsTheSumOfTheRoundedMonths) {
 
 TEST(ComputeYearSummary, LeavesTheRecordAsItWas) {
     const auto record = WorkedYear();
-    const auto before = std::make_unique<store::TPersonData>(*record);
+    const auto before = std::make_unique<store::PersonRecord>(*record);
     ASSERT_TRUE(app::ComputeYearSummary(*record, kYear, true, 31).has_value());
-    EXPECT_EQ(std::memcmp(record.get(), before.get(), sizeof(store::TPersonData)), 0);
+    EXPECT_EQ(std::memcmp(record.get(), before.get(), sizeof(store::PersonRecord)), 0);
 }
 
 TEST(ComputeYearSummary, MonthOnViewOutOfRangeDoesNotMatterButTheYearDoes) {

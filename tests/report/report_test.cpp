@@ -65,7 +65,7 @@ Text T(int x, int y, const QString& text) {
     return {QPoint(x, y), text};
 }
 
-RecordingCanvas Print(const store::TPersonData& record) {
+RecordingCanvas Print(const store::PersonRecord& record) {
     RecordingCanvas canvas(kWidth, kHeight);
     EXPECT_TRUE(app::PrintReport(canvas, record, static_cast<int>(record.Year),
                                  static_cast<int>(record.Month)));
@@ -183,10 +183,10 @@ TEST(PrintReport, HeadsAndFooterTexts) {
 TEST(PrintReport, DayRowShowsOnlyWhatIsThere) {
     struct Case {
         const char* name;
-        store::TDayEntry day;
+        store::DayRecord day;
         std::vector<std::pair<int, const char*>> cells; // table column, text
     };
-    store::TDayEntry everything{};
+    store::DayRecord everything{};
     everything.StartTime = Clock(16);
     everything.EndTime = Clock(26); // 02:00 next morning
     everything.BreakTime = Clock(0, 30);
@@ -197,7 +197,7 @@ TEST(PrintReport, DayRowShowsOnlyWhatIsThere) {
     everything.ObWeekend = Clock(0, 15);
     everything.ObMajorHoliday = Clock(0, 45);
     everything.Note.Assign("vik f\xF6r Anna");                  // Windows-1252
-    store::TDayEntry longShift = Shift(Clock(6), Clock(39), 0); // to 15:00 the next day
+    store::DayRecord longShift = Shift(Clock(6), Clock(39), 0); // to 15:00 the next day
     longShift.OvertimeSingle = Clock(25);
 
     const Case cases[] = {

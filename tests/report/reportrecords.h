@@ -16,7 +16,7 @@ using testrecord::Clock;
 using testrecord::Day;
 
 // April 2026 with the person's texts filled in.
-inline std::unique_ptr<store::TPersonData> April() {
+inline std::unique_ptr<store::PersonRecord> April() {
     auto record = testrecord::Month(2026, 4);
     testrecord::SetText(record->Name, QStringLiteral("Åsa Berg"));
     testrecord::SetText(record->PersonalNumber, QStringLiteral("19800101-1234"));
@@ -24,8 +24,8 @@ inline std::unique_ptr<store::TPersonData> April() {
     return record;
 }
 
-inline store::TDayEntry Shift(std::uint32_t start, std::uint32_t end, std::uint32_t breakTime) {
-    store::TDayEntry day{};
+inline store::DayRecord Shift(std::uint32_t start, std::uint32_t end, std::uint32_t breakTime) {
+    store::DayRecord day{};
     day.StartTime = start;
     day.EndTime = end;
     day.BreakTime = breakTime;
@@ -34,7 +34,7 @@ inline store::TDayEntry Shift(std::uint32_t start, std::uint32_t end, std::uint3
 
 // March 2019 filled to the brim: every text at its capacity, every column of every day, and
 // sums of three digits.
-inline std::unique_ptr<store::TPersonData> CrowdedMonth() {
+inline std::unique_ptr<store::PersonRecord> CrowdedMonth() {
     auto record = testrecord::Month(2019, 3);
     testrecord::SetText(record->Name, QStringLiteral("Anna-Karin Beatrice Charlotta Dorotea "
                                                      "Elisabet Fredriksson-Gunnarsdotter Hägg"));
@@ -45,7 +45,7 @@ inline std::unique_ptr<store::TPersonData> CrowdedMonth() {
                                                      "Centralsjukhuset i Östra Götaland, "
                                                      "vårdenhet 12"));
     for (int d = 1; d <= 31; ++d) {
-        store::TDayEntry& day = Day(*record, d);
+        store::DayRecord& day = Day(*record, d);
         day = Shift(Clock(13, 59), Clock(37, 59), Clock(0, 1));
         day.OvertimeSingle = Clock(22, 22);
         day.OvertimeQualified = Clock(11, 11);

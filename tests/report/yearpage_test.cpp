@@ -229,13 +229,13 @@ TEST(PainterCanvas, FillRectFillsExactlyItsRectangle) {
 }
 
 // A year with hours in every month, from a record, as the window and the command line make it.
-std::unique_ptr<store::TPersonData> Person() {
+std::unique_ptr<store::PersonRecord> Person() {
     auto record = testrecord::Month(2026, 6);
     testrecord::SetText(record->Name, QStringLiteral("Åsa Berg"));
     testrecord::SetText(record->PersonalNumber, QStringLiteral("19800101-1234"));
     record->HourlyWage = store::Extended80::From(150.0L);
     for (int month = 1; month <= 12; ++month) {
-        store::TDayEntry& day = store::DayEntry(*record, 2026, month, 10);
+        store::DayRecord& day = store::DayEntry(*record, 2026, month, 10);
         day.StartTime = testrecord::Clock(7);
         day.EndTime = testrecord::Clock(15 + static_cast<std::uint32_t>(month % 3));
     }

@@ -9,24 +9,24 @@
 namespace {
 
 using rules::DamagedValue;
-using store::TDayEntry;
+using store::DayRecord;
 
 TEST(Damage, EachStoredTimeOfTwoToTheThirtyFirstOrMoreIsNamedByItsColumn) {
     const struct {
-        std::uint32_t TDayEntry::*field;
+        std::uint32_t DayRecord::*field;
         int column;
         const char* name;
     } cases[] = {
-        {&TDayEntry::StartTime, 1, "starttid"},       {&TDayEntry::EndTime, 2, "sluttid"},
-        {&TDayEntry::BreakTime, 3, "rast"},           {&TDayEntry::OvertimeSingle, 5, "ötenkel"},
-        {&TDayEntry::OvertimeQualified, 6, "ötkval"}, {&TDayEntry::ObWeekday, 7, "obvard"},
-        {&TDayEntry::ObNight, 8, "obvanatt"},         {&TDayEntry::ObWeekend, 9, "obhelg"},
-        {&TDayEntry::ObMajorHoliday, 10, "obsthelg"},
+        {&DayRecord::StartTime, 1, "starttid"},       {&DayRecord::EndTime, 2, "sluttid"},
+        {&DayRecord::BreakTime, 3, "rast"},           {&DayRecord::OvertimeSingle, 5, "ötenkel"},
+        {&DayRecord::OvertimeQualified, 6, "ötkval"}, {&DayRecord::ObWeekday, 7, "obvard"},
+        {&DayRecord::ObNight, 8, "obvanatt"},         {&DayRecord::ObWeekend, 9, "obhelg"},
+        {&DayRecord::ObMajorHoliday, 10, "obsthelg"},
     };
     for (const auto& c : cases) {
         for (const std::uint32_t value : {0x8000'0000u, 0xFFFF'FFFFu}) {
             SCOPED_TRACE(std::string(c.name) + " = " + std::to_string(value));
-            TDayEntry day{};
+            DayRecord day{};
             day.*c.field = value;
             const std::vector<DamagedValue> found = rules::DamagedValuesOfDay(day, 11);
             ASSERT_EQ(found.size(), 1u);
@@ -39,7 +39,7 @@ TEST(Damage, EachStoredTimeOfTwoToTheThirtyFirstOrMoreIsNamedByItsColumn) {
 }
 
 TEST(Damage, WorkingTimeIsNamedOnlyWhenItAloneCannotBeComputed) {
-    TDayEntry day{};
+    DayRecord day{};
     day.StartTime = 0x7FFF'FFFF; // each time fits, end - start - break does not
     day.BreakTime = 0x7FFF'FFFF;
     std::vector<DamagedValue> found = rules::DamagedValuesOfDay(day, 3);
@@ -53,7 +53,7 @@ TEST(Damage, WorkingTimeIsNamedOnlyWhenItAloneCannotBeComputed) {
     EXPECT_STREQ(found[0].columnName, "sluttid");
 
     // The largest sound values: a shift past midnight, a long break, large supplements.
-    TDayEntry sound{};
+    DayRecord sound{};
     sound.StartTime = 79'200;
     sound.EndTime = 0x7FFF'FFFF;
     sound.BreakTime = 0x7FFF'FFFF;
@@ -62,7 +62,7 @@ TEST(Damage, WorkingTimeIsNamedOnlyWhenItAloneCannotBeComputed) {
 }
 
 TEST(Damage, MonthScanCoversEveryPositionAndOnlyThatMonth) {
-    const auto record = std::make_unique<store::TPersonData>();
+    const auto record = std::make_unique<store::PersonRecord>();
     record->Days[8][3][10].ObWeekday = 0xFFFF'FFFF;
     record->Days[8][3][30].Note.Assign("x");             // a note is never damage
     record->Days[8][3][30].OvertimeSingle = 0x9000'0000; // a day April lacks
@@ -80,8 +80,8 @@ TEST(Damage, MonthScanCoversEveryPositionAndOnlyThatMonth) {
 
 // The gate over a whole month: the damaged-April record of the issue that brought the gate,
 // ObWeekday 0xFFFFFFFF on Saturday 2026-04-11 and on position 31, which April lacks.
-std::unique_ptr<store::TPersonData> DamagedApril() {
-    auto record = std::make_unique<store::TPersonData>();
+std::unique_ptr<store::PersonRecord> DamagedApril() {
+    auto record = std::make_unique<store::PersonRecord>();
     store::DayEntry(*record, 2026, 4, 11).ObWeekday = 0xFFFF'FFFF;
     store::DayEntry(*record, 2026, 4, 31).ObWeekday = 0xFFFF'FFFF;
     return record;
@@ -148,7 +148,7 @@ TEST(DamageGate, RatesThatAreNoAmountAreDamage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rules::RateFits(c.rate), c.fits);
-        auto record = std::make_unique<store::TPersonData>();
+        auto record = std::make_unique<store::PersonRecord>();
         record->HourlyWage = c.rate;
         const std::vector<DamagedValue> damage = rules::MonthDamage(*record, 2026, 4);
         EXPECT_EQ(damage.empty(), c.fits);
@@ -166,7 +166,7 @@ TEST(DamageGate, RatesThatAreNoAmountAreDamage) {
 // and afterwards the gate finds nothing.
 TEST(DamageGate, RepairClearsOnlyWhatTheGateNames) {
     auto record = DamagedApril();
-    store::TDayEntry& saturday = store::DayEntry(*record, 2026, 4, 11);
+    store::DayRecord& saturday = store::DayEntry(*record, 2026, 4, 11);
     saturday.StartTime = 8 * 3600;
     saturday.EndTime = 16 * 3600;
     saturday.ObWeekend = 8 * 3600;
@@ -174,7 +174,7 @@ TEST(DamageGate, RepairClearsOnlyWhatTheGateNames) {
     EXPECT_EQ(rules::RepairName({{rules::DamageKind::Value, 11, 7, "obvard", 1, 0}}),
               QStringLiteral("rensa dagen"));
     for (int day = 1; day <= store::kDaysPerMonth; ++day) {
-        store::TDayEntry& entry = store::DayEntry(*record, 2026, 4, day);
+        store::DayRecord& entry = store::DayEntry(*record, 2026, 4, day);
         entry = rules::Repaired(entry, 2026, 4, day);
     }
     EXPECT_TRUE(rules::MonthDamage(*record, 2026, 4).empty());
@@ -184,11 +184,11 @@ TEST(DamageGate, RepairClearsOnlyWhatTheGateNames) {
     EXPECT_EQ(saturday.Note.View(), std::string_view("kvar"));
 
     // A working time out of range goes with the three times that make it.
-    TDayEntry overflow{};
+    DayRecord overflow{};
     overflow.StartTime = 0x7FFF'FFFF;
     overflow.BreakTime = 0x7FFF'FFFF;
     overflow.OvertimeSingle = 3600;
-    const TDayEntry repaired = rules::Repaired(overflow, 2026, 4, 3);
+    const DayRecord repaired = rules::Repaired(overflow, 2026, 4, 3);
     EXPECT_EQ(repaired.StartTime, 0u);
     EXPECT_EQ(repaired.BreakTime, 0u);
     EXPECT_EQ(repaired.OvertimeSingle, 3600u);

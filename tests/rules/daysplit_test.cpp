@@ -56,7 +56,7 @@ std::string Name(const QDate& date, const Shift& shift) {
 
 // The shift on `date` as the program splits it.
 Supplements Split(const QDate& date, const Shift& shift) {
-    store::TDayEntry day{};
+    store::DayRecord day{};
     day.StartTime = shift.start;
     day.EndTime = shift.end;
     day.BreakTime = shift.breakTime;

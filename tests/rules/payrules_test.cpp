@@ -18,21 +18,21 @@ constexpr std::int32_t Clock(std::int32_t hours, std::int32_t minutes = 0) {
     return hours * 3600 + minutes * 60;
 }
 
-store::TDayEntry Shift(std::int32_t start, std::int32_t end, std::int32_t breakTime) {
-    store::TDayEntry day{};
+store::DayRecord Shift(std::int32_t start, std::int32_t end, std::int32_t breakTime) {
+    store::DayRecord day{};
     day.StartTime = static_cast<std::uint32_t>(start);
     day.EndTime = static_cast<std::uint32_t>(end);
     day.BreakTime = static_cast<std::uint32_t>(breakTime);
     return day;
 }
 
-store::TDayEntry Split(store::TDayEntry day, const DayKinds& kinds, const SplitLimits& limits) {
+store::DayRecord Split(store::DayRecord day, const DayKinds& kinds, const SplitLimits& limits) {
     rules::SplitDaySupplements(kinds, day, limits);
     return day;
 }
 
 // The seconds of the shift that lie between two clock times.
-std::int32_t Overlap(const store::TDayEntry& day, std::int32_t from, std::int32_t until) {
+std::int32_t Overlap(const store::DayRecord& day, std::int32_t from, std::int32_t until) {
     return std::max(0, std::min(static_cast<std::int32_t>(day.EndTime), until) -
                            std::max(static_cast<std::int32_t>(day.StartTime), from));
 }
@@ -53,7 +53,7 @@ TEST(PayRules, TheBuiltInHolidayPayIsTheAgreementsFactorToTheLastBit) {
 TEST(PayRules, AnEveningFromNineteenOnAWednesday) {
     SplitLimits limits;
     limits.eveningFrom = Clock(19);
-    const store::TDayEntry day = Split(Shift(Clock(14), Clock(23), Clock(0, 30)),
+    const store::DayRecord day = Split(Shift(Clock(14), Clock(23), Clock(0, 30)),
                                        {rules::kWednesday, rules::kWednesday}, limits);
     EXPECT_EQ(day.ObWeekday, 10800u);
     EXPECT_EQ(day.ObNight, 3600u);
@@ -71,8 +71,8 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
         std::int32_t SplitLimits::*limit;
         std::int32_t moved;
         std::vector<rules::DayKind> kinds; // the kinds whose split changes
-        std::uint32_t store::TDayEntry::*loses;
-        std::uint32_t store::TDayEntry::*gains; // null: the hour earns nothing any more
+        std::uint32_t store::DayRecord::*loses;
+        std::uint32_t store::DayRecord::*gains; // null: the hour earns nothing any more
         std::int32_t from, until;               // the hour that moves
     };
     const std::vector<Case> cases = {
@@ -80,7 +80,7 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
          &SplitLimits::eveningFrom,
          Clock(19),
          {1, 2, 3, 4},
-         &store::TDayEntry::ObWeekday,
+         &store::DayRecord::ObWeekday,
          nullptr,
          Clock(18),
          Clock(19)},
@@ -88,15 +88,15 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
          &SplitLimits::nightFrom,
          Clock(23),
          {1, 2, 3, 4},
-         &store::TDayEntry::ObNight,
-         &store::TDayEntry::ObWeekday,
+         &store::DayRecord::ObNight,
+         &store::DayRecord::ObWeekday,
          Clock(22),
          Clock(23)},
         {"måndag morgon till 06:00",
          &SplitLimits::morningUntil,
          Clock(6),
          {1},
-         &store::TDayEntry::ObWeekend,
+         &store::DayRecord::ObWeekend,
          nullptr,
          Clock(6),
          Clock(7)},
@@ -104,7 +104,7 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
          &SplitLimits::eveFrom,
          Clock(19),
          {5},
-         &store::TDayEntry::ObWeekend,
+         &store::DayRecord::ObWeekend,
          nullptr,
          Clock(18),
          Clock(19)},
@@ -112,7 +112,7 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
          &SplitLimits::majorEveFrom,
          Clock(19),
          {8},
-         &store::TDayEntry::ObMajorHoliday,
+         &store::DayRecord::ObMajorHoliday,
          nullptr,
          Clock(18),
          Clock(19)},
@@ -120,7 +120,7 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
          &SplitLimits::dayAfterMajorUntil,
          Clock(6),
          {10},
-         &store::TDayEntry::ObMajorHoliday,
+         &store::DayRecord::ObMajorHoliday,
          nullptr,
          Clock(6),
          Clock(7)},
@@ -135,10 +135,10 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
                 for (std::int32_t length = Clock(1); length <= Clock(13); length += Clock(3)) {
                     SCOPED_TRACE("kind " + std::to_string(kind) + ", start " +
                                  std::to_string(start) + ", length " + std::to_string(length));
-                    const store::TDayEntry shift = Shift(start, start + length, Clock(0, 30));
-                    const store::TDayEntry before =
+                    const store::DayRecord shift = Shift(start, start + length, Clock(0, 30));
+                    const store::DayRecord before =
                         Split(shift, {kind, kind}, rules::kBuiltInLimits);
-                    store::TDayEntry expected = before;
+                    store::DayRecord expected = before;
                     if (itsKind) {
                         const auto hour =
                             static_cast<std::uint32_t>(Overlap(shift, c.from, c.until));
@@ -146,7 +146,7 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
                         if (c.gains != nullptr)
                             expected.*c.gains += hour;
                     }
-                    const store::TDayEntry after = Split(shift, {kind, kind}, limits);
+                    const store::DayRecord after = Split(shift, {kind, kind}, limits);
                     EXPECT_EQ(std::memcmp(&after, &expected, sizeof after), 0)
                         << after.ObWeekday << " " << after.ObNight << " " << after.ObWeekend << " "
                         << after.ObMajorHoliday;
@@ -161,7 +161,7 @@ TEST(PayRules, MovingALimitMovesExactlyTheHourBetweenOnItsOwnKinds) {
 TEST(PayRules, AWeekdayEveOfAMajorHolidayFollowsItsOwnBeginning) {
     SplitLimits limits;
     limits.majorEveFrom = Clock(19);
-    const store::TDayEntry day =
+    const store::DayRecord day =
         Split(Shift(Clock(14), Clock(23), 0), {rules::kMajorHolidayEve, rules::kWednesday}, limits);
     EXPECT_EQ(day.ObWeekday, 3600u);       // 18:00-19:00
     EXPECT_EQ(day.ObMajorHoliday, 14400u); // 19:00-23:00

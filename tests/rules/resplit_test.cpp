@@ -24,7 +24,7 @@ struct Typed {
 std::unique_ptr<store::PersonBook> RecordWith(const std::vector<Typed>& shifts) {
     auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     for (const Typed& t : shifts) {
-        store::TDayEntry& day = record->Day(t.year, t.month, t.day);
+        store::DayRecord& day = record->Day(t.year, t.month, t.day);
         day.StartTime = t.start;
         day.EndTime = t.end;
         day.BreakTime = Clock(0, 30);

@@ -31,8 +31,8 @@ constexpr std::uint32_t Clock(std::uint32_t hours, std::uint32_t minutes = 0) {
 }
 
 // A day entry whose every other field holds a value no split computes, so a stray write shows.
-store::TDayEntry Entry(std::uint32_t start, std::uint32_t end, std::uint32_t breakTime) {
-    store::TDayEntry day{};
+store::DayRecord Entry(std::uint32_t start, std::uint32_t end, std::uint32_t breakTime) {
+    store::DayRecord day{};
     day.OvertimeSingle = 0xA5A5'A5A5u;
     day.OvertimeQualified = 0x5A5A'5A5Au;
     day.Note.Assign("untouched");
@@ -47,7 +47,7 @@ store::TDayEntry Entry(std::uint32_t start, std::uint32_t end, std::uint32_t bre
     return day;
 }
 
-std::uint32_t& Field(store::TDayEntry& day, SupplementField field) {
+std::uint32_t& Field(store::DayRecord& day, SupplementField field) {
     switch (field) {
     case SupplementField::ObWeekday:
         return day.ObWeekday;
@@ -61,7 +61,7 @@ std::uint32_t& Field(store::TDayEntry& day, SupplementField field) {
     return day.ObMajorHoliday;
 }
 
-bool SameBytes(const store::TDayEntry& a, const store::TDayEntry& b) {
+bool SameBytes(const store::DayRecord& a, const store::DayRecord& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -292,8 +292,8 @@ TEST(SplitDaySupplements, SetsTheDaysFieldsInTableOrderAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store::TDayEntry day = Entry(c.start, c.end, c.breakTime);
-        store::TDayEntry expected = day;
+        store::DayRecord day = Entry(c.start, c.end, c.breakTime);
+        store::DayRecord expected = day;
         std::vector<SupplementField> order;
         for (const auto& [field, seconds] : c.set) {
             Field(expected, field) = seconds;
@@ -335,7 +335,7 @@ std::string Name(const DayKinds& kinds) {
 TEST(SplitDaySupplements, StartEqualToEndGivesZeroEverywhere) {
     for (const DayKinds& kinds : EveryDaysKinds()) {
         SCOPED_TRACE(Name(kinds));
-        store::TDayEntry day = Entry(Clock(20), Clock(20), Clock(0, 30));
+        store::DayRecord day = Entry(Clock(20), Clock(20), Clock(0, 30));
         EXPECT_LT(WorkingTime(day), 1);
         const rules::SplitReport report = SplitDaySupplements(kinds, day, kBuiltIn);
         EXPECT_GT(report.count, 0u);
@@ -349,8 +349,8 @@ TEST(SplitDaySupplements, TheBreakChangesOnlyWholeDayClasses) {
     for (const DayKinds& kinds : EveryDaysKinds()) {
         SCOPED_TRACE(Name(kinds));
         // A shift that reaches into every part of the clock.
-        store::TDayEntry without = Entry(Clock(5), Clock(23, 30), 0);
-        store::TDayEntry with = Entry(Clock(5), Clock(23, 30), breakTime);
+        store::DayRecord without = Entry(Clock(5), Clock(23, 30), 0);
+        store::DayRecord with = Entry(Clock(5), Clock(23, 30), breakTime);
         EXPECT_EQ(WorkingTime(without) - WorkingTime(with), static_cast<std::int32_t>(breakTime));
 
         const rules::SplitReport reportWithout = SplitDaySupplements(kinds, without, kBuiltIn);
@@ -423,8 +423,8 @@ TEST(SplitDaySupplements, DamagedTimesAndOverflowStopBeforeAnyFieldChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store::TDayEntry day = Entry(c.start, c.end, c.breakTime);
-        const store::TDayEntry before = day;
+        store::DayRecord day = Entry(c.start, c.end, c.breakTime);
+        const store::DayRecord before = day;
         if (c.error == Error::kRange) {
             EXPECT_THROW(WorkingTime(day), platform::RangeError);
             EXPECT_THROW(SplitDaySupplements(c.kinds, day, kBuiltIn), platform::RangeError);
@@ -438,14 +438,14 @@ TEST(SplitDaySupplements, DamagedTimesAndOverflowStopBeforeAnyFieldChanges) {
 
 TEST(SplitDaySupplements, WorkingTimeReachesBothEndsOf32Bits) {
     constexpr std::uint32_t kMax = 0x7FFF'FFFFu;
-    store::TDayEntry lowest = Entry(kMax, 0, 1);
+    store::DayRecord lowest = Entry(kMax, 0, 1);
     EXPECT_EQ(WorkingTime(lowest), std::numeric_limits<std::int32_t>::min());
     SplitDaySupplements(Plain(6), lowest, kBuiltIn);
     EXPECT_EQ(lowest.ObWeekend, 0u);
     SplitDaySupplements({10, 7}, lowest, kBuiltIn);
     EXPECT_EQ(lowest.ObWeekend, 0u);
 
-    store::TDayEntry highest = Entry(0, kMax, 0);
+    store::DayRecord highest = Entry(0, kMax, 0);
     EXPECT_EQ(WorkingTime(highest), std::numeric_limits<std::int32_t>::max());
     SplitDaySupplements(Plain(9), highest, kBuiltIn);
     EXPECT_EQ(highest.ObMajorHoliday, kMax);

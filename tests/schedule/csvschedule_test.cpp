@@ -61,7 +61,7 @@ TEST(CsvSchedule, TheExportReadsInBothForms) {
 
 // A month of a record in the form --csv writes it: exact clock texts and decimal hours, the
 // formula guard on notes, quotes where a field holds the separator or a quote.
-QByteArray ExportMonth(const store::TPersonData& record, int year, int month, QChar separator) {
+QByteArray ExportMonth(const store::PersonRecord& record, int year, int month, QChar separator) {
     const auto quoted = [separator](QString text) {
         static const QString formulaStarts = QStringLiteral("=+-@\t\r");
         if (!text.isEmpty() && formulaStarts.contains(text.front()))
@@ -83,7 +83,7 @@ QByteArray ExportMonth(const store::TPersonData& record, int year, int month, QC
                                         "ötkval,obvard,obvanatt,obhelg,obsthelg,övrig info")
                              .replace(QLatin1Char(','), separator)};
     for (int d = 1; d <= QDate(year, month, 1).daysInMonth(); ++d) {
-        const store::TDayEntry& day = store::DayEntry(record, year, month, d);
+        const store::DayRecord& day = store::DayEntry(record, year, month, d);
         lines << QStringList{QDate(year, month, d).toString(Qt::ISODate),
                              QStringLiteral("dag"),
                              clock(day.StartTime),
@@ -104,7 +104,7 @@ QByteArray ExportMonth(const store::TPersonData& record, int year, int month, QC
 
 void Type(store::PersonBook& book, const QDate& date, std::int32_t start, std::int32_t end,
           std::int32_t breakTime, std::uint32_t single, std::uint32_t qualified, const char* note) {
-    store::TDayEntry& day = book.Day(date.year(), date.month(), date.day());
+    store::DayRecord& day = book.Day(date.year(), date.month(), date.day());
     day.StartTime = static_cast<std::uint32_t>(start);
     day.EndTime = static_cast<std::uint32_t>(end);
     day.BreakTime = static_cast<std::uint32_t>(breakTime);
@@ -138,7 +138,7 @@ TEST(CsvSchedule, RoundTripGivesTheSameDays) {
         for (int d = 1; d <= 31; ++d) {
             SCOPED_TRACE(d);
             EXPECT_EQ(std::memcmp(&source->Day(2026, 4, d), &target->Day(2026, 4, d),
-                                  sizeof(store::TDayEntry)),
+                                  sizeof(store::DayRecord)),
                       0);
         }
         // Imported into the file it came from, nothing changes and nothing is written.

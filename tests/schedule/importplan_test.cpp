@@ -24,7 +24,7 @@ schedule::Shift CalendarShift(const QDate& date, std::int32_t start, std::int32_
     return shift;
 }
 
-store::TDayEntry& Day(store::PersonBook& record, const QDate& date) {
+store::DayRecord& Day(store::PersonBook& record, const QDate& date) {
     return schedule::EntryOf(record, date);
 }
 
@@ -115,7 +115,7 @@ TEST(ImportPlan, SupplementsAreComputedAsTyped) {
         const schedule::ImportPlan plan =
             schedule::PlanImport(*record, file, rules::kBuiltInLimits);
         ASSERT_EQ(plan.days.size(), 1u);
-        const store::TDayEntry& day = plan.days.front().after;
+        const store::DayRecord& day = plan.days.front().after;
         EXPECT_EQ(day.StartTime, static_cast<std::uint32_t>(c.start));
         EXPECT_EQ(day.EndTime, static_cast<std::uint32_t>(c.end));
         EXPECT_EQ(day.ObWeekday, c.weekday);
@@ -166,7 +166,7 @@ TEST(ImportPlan, DaysAfter2030GoIntoTheRecordOfTheirSpan) {
     int filled = 0;
     for (const Where& where : days) {
         SCOPED_TRACE(where.date.toString(Qt::ISODate).toStdString());
-        const store::TDayEntry& stored =
+        const store::DayRecord& stored =
             book.Era(where.era).Days[where.yearInEra][where.date.month() - 1][where.date.day() - 1];
         EXPECT_EQ(stored.StartTime, Clock(22));
         EXPECT_EQ(stored.EndTime, Clock(30));
@@ -175,7 +175,7 @@ TEST(ImportPlan, DaysAfter2030GoIntoTheRecordOfTheirSpan) {
     for (int era = 0; era < store::kEraCount; ++era)
         for (const auto& year : book.Era(era).Days)
             for (const auto& month : year)
-                for (const store::TDayEntry& day : month)
+                for (const store::DayRecord& day : month)
                     filled += day.StartTime != 0 ? 1 : 0;
     EXPECT_EQ(filled, 5) << "no day went into another span's record";
 }

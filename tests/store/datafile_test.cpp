@@ -38,12 +38,12 @@ namespace {
 
 const qsizetype kSize = static_cast<qsizetype>(kPersonDataSize);
 
-QByteArray Bytes(const TPersonData& record) {
+QByteArray Bytes(const PersonRecord& record) {
     return QByteArray(reinterpret_cast<const char*>(&record), kSize);
 }
 
 QByteArray Defaults(int person) {
-    const auto record = std::make_unique<TPersonData>();
+    const auto record = std::make_unique<PersonRecord>();
     ResetToBaseDefaults(*record);
     ApplyPersonDefaults(*record, person);
     return Bytes(*record);
@@ -113,7 +113,7 @@ protected:
 
     // One program start: a fresh record and store, with the data folder set up.
     struct Run {
-        std::unique_ptr<TPersonData> record = std::make_unique<TPersonData>();
+        std::unique_ptr<PersonRecord> record = std::make_unique<PersonRecord>();
         DataStore store{*record};
         Run() { store.InitDataFolder(); }
     };
@@ -177,7 +177,7 @@ TEST_F(DataFileTest, FolderAndFilesArePrivateWhateverTheUmask) {
 
 TEST_F(DataFileTest, LoadAndSaveGiveBackTheSameBytes) {
     Run run;
-    auto record = std::make_unique<TPersonData>();
+    auto record = std::make_unique<PersonRecord>();
     ResetToBaseDefaults(*record);
     record->Name.Assign("Annika Andersson");
     record->Name.Assign("Bo"); // "nika Andersson" stays behind the new length
@@ -700,7 +700,7 @@ TEST_F(DataFileTest, RelativeDataHomeIsIgnoredForTheDefaultUnderHome) {
             qputenv("HOME", QFile::encodeName(home));
         else
             qunsetenv("HOME");
-        auto record = std::make_unique<TPersonData>();
+        auto record = std::make_unique<PersonRecord>();
         DataStore reader(*record, StoreUse::ReadOnly);
         reader.LocateDataFolder();
         EXPECT_EQ(reader.DataFolder(), c.folder);
@@ -711,7 +711,7 @@ TEST_F(DataFileTest, RelativeDataHomeIsIgnoredForTheDefaultUnderHome) {
 TEST_F(DataFileTest, ReadOnlyStoreLoadsButNeverSaves) {
     Run edit;
     WriteFile(Folder() + "pel_vik6.dat", Pattern(kSize));
-    auto record = std::make_unique<TPersonData>();
+    auto record = std::make_unique<PersonRecord>();
     DataStore reader(*record, StoreUse::ReadOnly);
     reader.LocateDataFolder();
     ASSERT_EQ(reader.LoadPerson(6).status, LoadStatus::Loaded);
@@ -725,9 +725,9 @@ TEST_F(DataFileTest, ProgramWideStoreWorksOnThePersonRecord) {
     EXPECT_EQ(DataFolder(), Folder());
     EXPECT_EQ(LoadPerson(0).status, LoadStatus::NoFile);
     EXPECT_EQ(CurrentFileName(), "pel_vik0.dat");
-    PersonRecord().Name.Assign("Eva");
+    RecordOnView().Name.Assign("Eva");
     ASSERT_TRUE(SavePerson().Ok());
-    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik0.dat"), Bytes(PersonRecord())));
+    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik0.dat"), Bytes(RecordOnView())));
 }
 
 } // namespace

@@ -32,11 +32,11 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray Bytes(const TPersonData& record) {
+QByteArray Bytes(const PersonRecord& record) {
     return QByteArray(reinterpret_cast<const char*>(&record), sizeof record);
 }
 
-std::size_t OffsetOf(const TPersonData& record, const TDayEntry& entry) {
+std::size_t OffsetOf(const PersonRecord& record, const DayRecord& entry) {
     return static_cast<std::size_t>(reinterpret_cast<const char*>(&entry) -
                                     reinterpret_cast<const char*>(&record));
 }
@@ -83,7 +83,7 @@ TEST(Eras, FileNamesCarryTheFirstYearOfTheSpan) {
 }
 
 TEST(Eras, ARecordAnswersOnlyForTheSpanItsYearLiesIn) {
-    auto record = std::make_unique<TPersonData>();
+    auto record = std::make_unique<PersonRecord>();
     record->Year = 2031;
     record->Month = 1;
     // The same addressing, shifted by the span's first year.
@@ -116,7 +116,7 @@ TEST_F(PersonBookTest, ADayAfter2030IsSavedIntoItsEraFileAlone) {
 
     // The era file: the view, the person's settings from the newest era, the day at 324 + 4
     // days.
-    TPersonData stored{};
+    PersonRecord stored{};
     std::memcpy(&stored, era.constData(), sizeof stored);
     EXPECT_EQ(stored.Year, 2031u);
     EXPECT_EQ(stored.Month, 1u);

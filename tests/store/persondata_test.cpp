@@ -15,18 +15,18 @@ using namespace store;
 namespace {
 
 // The record is half a megabyte: keep it off the stack.
-std::unique_ptr<TPersonData> DefaultRecord(int person = 0) {
-    auto record = std::make_unique<TPersonData>();
+std::unique_ptr<PersonRecord> DefaultRecord(int person = 0) {
+    auto record = std::make_unique<PersonRecord>();
     ResetToBaseDefaults(*record);
     ApplyPersonDefaults(*record, person);
     return record;
 }
 
-const unsigned char* Bytes(const TPersonData& record) {
+const unsigned char* Bytes(const PersonRecord& record) {
     return reinterpret_cast<const unsigned char*>(&record);
 }
 
-std::size_t OffsetIn(const TPersonData& record, const TDayEntry& entry) {
+std::size_t OffsetIn(const PersonRecord& record, const DayRecord& entry) {
     return static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&entry) - Bytes(record));
 }
 
@@ -98,7 +98,7 @@ TEST(PersonData, DayEntriesLieAtTheirFixedOffsets) {
         {2019, 2, 31, 324 + 38'688 + 3'224 + 30 * 104}, // a day the month lacks still exists
     };
     for (const Case& c : cases) {
-        const TDayEntry& entry = DayEntry(*record, c.year, c.month, c.day);
+        const DayRecord& entry = DayEntry(*record, c.year, c.month, c.day);
         EXPECT_EQ(OffsetIn(*record, entry), c.offset) << c.year << "-" << c.month << "-" << c.day;
     }
     EXPECT_EQ(OffsetIn(*record, DayEntry(*record, 2030, 12, 31)) + kDayEntrySize, 503'268u);
@@ -121,7 +121,7 @@ TEST(PersonData, DayEntryOutsideTheRecordRaisesRangeErrorAndTouchesNothing) {
 
 TEST(PersonData, NoteHoldsSixtyFourCharactersAndCutsTheRest) {
     auto record = DefaultRecord();
-    TDayEntry& entry = DayEntry(*record, 2024, 5, 1);
+    DayRecord& entry = DayEntry(*record, 2024, 5, 1);
     const std::string sixtyFive = std::string(64, 'x') + "y";
     entry.Note.Assign(sixtyFive);
     EXPECT_EQ(entry.Note.View(), std::string(64, 'x'));

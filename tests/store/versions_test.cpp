@@ -31,7 +31,7 @@ namespace {
 
 const qsizetype kSize = static_cast<qsizetype>(kPersonDataSize);
 
-QByteArray Bytes(const TPersonData& record) {
+QByteArray Bytes(const PersonRecord& record) {
     return QByteArray(reinterpret_cast<const char*>(&record), kSize);
 }
 
@@ -64,11 +64,11 @@ QDateTime At(int year, int month, int day, int hour = 12, int minute = 0) {
 }
 
 // A person's record with one shift on each date given, whose start tells the records apart.
-std::unique_ptr<TPersonData> RecordWith(std::initializer_list<QDate> days, std::uint32_t start) {
-    auto record = std::make_unique<TPersonData>();
+std::unique_ptr<PersonRecord> RecordWith(std::initializer_list<QDate> days, std::uint32_t start) {
+    auto record = std::make_unique<PersonRecord>();
     ResetToBaseDefaults(*record);
     for (const QDate& day : days) {
-        TDayEntry& entry = DayEntry(*record, day.year(), day.month(), day.day());
+        DayRecord& entry = DayEntry(*record, day.year(), day.month(), day.day());
         entry.StartTime = start;
         entry.EndTime = start + 8 * 3600;
     }
@@ -102,7 +102,7 @@ protected:
     }
 
     QTemporaryDir home_;
-    std::unique_ptr<TPersonData> record_ = std::make_unique<TPersonData>();
+    std::unique_ptr<PersonRecord> record_ = std::make_unique<PersonRecord>();
     DataStore store_{*record_};
 };
 
@@ -449,7 +449,7 @@ TEST(VersionMonths, ChangedMonthsAndCopyMonthTouchOnlyTheMonthsEntries) {
     EXPECT_EQ(changed, (std::vector<SheetMonth>{{2020, 1}, {2026, 3}, {2030, 12}}));
     EXPECT_EQ(ChangedMonths(*a, *b, 2031).front(), (SheetMonth{2033, 1}));
 
-    auto into = std::make_unique<TPersonData>(*a);
+    auto into = std::make_unique<PersonRecord>(*a);
     CopyMonth(*into, *b, 2026 - 2018, 2);
     const QByteArray before = Bytes(*a), after = Bytes(*into);
     const qsizetype start = 324 + (2026 - 2018) * 38'688 + 2 * 3'224;

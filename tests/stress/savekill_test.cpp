@@ -161,7 +161,7 @@ TEST(SaveKill, EveryKillLeavesTheLastReportedVersionOrANewerOneAndNoTemporaryFil
             ++leftovers;
 
         // The next start.
-        const auto record = std::make_unique<store::TPersonData>();
+        const auto record = std::make_unique<store::PersonRecord>();
         store::DataStore(*record).InitDataFolder();
         ASSERT_EQ(Leftovers(folder),
                   file.exists() ? QStringList{store::DataFileName(0)} : QStringList{})

@@ -14,7 +14,7 @@
 #include <memory>
 
 int main() {
-    const auto record = std::make_unique<store::TPersonData>();
+    const auto record = std::make_unique<store::PersonRecord>();
     store::DataStore store(*record);
     store.InitDataFolder();
     const store::LoadResult loaded = store.LoadPerson(0);
