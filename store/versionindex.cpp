@@ -1,0 +1,501 @@
+#include "store/versionindex.h"
+
+#include "platform/files.h"
+#include "store/privatefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace store {
+namespace {
+
+using Marks = std::array<MonthMark, kSheetMonthCount>;
+
+// The first line names the format; the second tells a person who opens the file what it is.
+constexpr char kHeader[] = "# skiftora versioner 1\n";
+constexpr char kHeaderNote[] =
+    "# Vad varje version i mappen innehåller. Filen byggs upp igen ur versionerna om den tas "
+    "bort eller skadas.\n";
+constexpr char kTemporaryName[] = "innehall.tmp";
+// A log holding more removed versions than this beyond the live ones is written anew.
+constexpr std::size_t kMostDeadLines = 256;
+
+MonthSecondsRule& Rule() {
+    static MonthSecondsRule rule = nullptr;
+    return rule;
+}
+
+qint64 FolderStampNs(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return -1;
+    return static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+}
+
+char Hex(unsigned value) {
+    return "0123456789abcdef"[value & 15U];
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A line's fields, split at single spaces.
+struct Fields {
+    std::vector<std::string_view> parts;
+    explicit Fields(std::string_view line) {
+        std::size_t from = 0;
+        while (from <= line.size()) {
+            const std::size_t space = line.find(' ', from);
+            const std::size_t to = space == std::string_view::npos ? line.size() : space;
+            parts.push_back(line.substr(from, to - from));
+            from = to + 1;
+        }
+    }
+};
+
+template <typename T> bool Number(std::string_view text, T& value, int base = 10) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+constexpr std::size_t kMonthDigits = (kSheetMonthCount + 3) / 4;
+
+bool ParseMonths(std::string_view text, SheetMonths& months) {
+    if (text.size() != kMonthDigits)
+        return false;
+    for (std::size_t digit = 0; digit < kMonthDigits; ++digit) {
+        const int value = HexValue(text[digit]);
+        if (value < 0)
+            return false;
+        for (std::size_t bit = 0; bit < 4; ++bit) {
+            const std::size_t month = digit * 4 + bit;
+            if ((value >> bit & 1) != 0) {
+                if (month >= months.size())
+                    return false;
+                months.set(month);
+            }
+        }
+    }
+    return true;
+}
+
+void AppendMonths(QByteArray& line, const SheetMonths& months) {
+    for (std::size_t digit = 0; digit < kMonthDigits; ++digit) {
+        unsigned value = 0;
+        for (std::size_t bit = 0; bit < 4; ++bit) {
+            const std::size_t month = digit * 4 + bit;
+            if (month < months.size() && months.test(month))
+                value |= 1U << bit;
+        }
+        line += Hex(value);
+    }
+}
+
+// "12:0123456789abcdef:27000", seconds "x" when damaged, "?" when unknown.
+bool ParseMark(std::string_view text, int& month, MonthMark& mark) {
+    const std::size_t first = text.find(':');
+    const std::size_t second = text.find(':', first + 1);
+    if (first == std::string_view::npos || second == std::string_view::npos ||
+        !Number(text.substr(0, first), month) || month < 0 || month >= kSheetMonthCount ||
+        second - first - 1 != 16 || !Number(text.substr(first + 1, 16), mark.fingerprint, 16))
+        return false;
+    const std::string_view seconds = text.substr(second + 1);
+    if (seconds == "x")
+        mark.seconds = kDamagedSeconds;
+    else if (seconds == "?")
+        mark.seconds = kUnknownSeconds;
+    else if (!Number(seconds, mark.seconds) || mark.seconds < 0)
+        return false;
+    return true;
+}
+
+void AppendMark(QByteArray& line, int month, const MonthMark& mark) {
+    line += ' ';
+    line += QByteArray::number(month);
+    line += ':';
+    for (int shift = 60; shift >= 0; shift -= 4)
+        line += Hex(static_cast<unsigned>(mark.fingerprint >> shift));
+    line += ':';
+    if (mark.seconds == kDamagedSeconds)
+        line += 'x';
+    else if (mark.seconds == kUnknownSeconds)
+        line += '?';
+    else
+        line += QByteArray::number(mark.seconds);
+}
+
+// The entry's marks, given the marks (and months with data) of the data file's entry before.
+bool Replay(const VersionIndex::Entry& entry, Marks& marks, SheetMonths& known) {
+    if (!entry.whole)
+        return true; // no content: the chain goes on from the entry before
+    Marks next{};
+    SheetMonths given;
+    for (const auto& [month, mark] : entry.changed) {
+        next[static_cast<std::size_t>(month)] = mark;
+        given.set(static_cast<std::size_t>(month));
+    }
+    for (std::size_t month = 0; month < next.size(); ++month) {
+        if (!entry.withData.test(month) || given.test(month))
+            continue;
+        if (!known.test(month))
+            return false; // a month whose mark no line gave
+        next[month] = marks[month];
+    }
+    marks = next;
+    known = entry.withData;
+    return true;
+}
+
+} // namespace
+
+void CountVersionHoursWith(MonthSecondsRule rule) {
+    Rule() = rule;
+}
+
+quint64 MonthFingerprint(const PersonRecord& record, int yearIndex, int monthIndex) {
+    // Two of zlib's checksums side by side: stable on every machine, unlike Qt's seeded hash.
+    const auto* bytes = reinterpret_cast<const Bytef*>(record.Days[yearIndex][monthIndex]);
+    const auto size = static_cast<uInt>(sizeof record.Days[yearIndex][monthIndex]);
+    return static_cast<quint64>(crc32(0, bytes, size)) << 32 | adler32(1, bytes, size);
+}
+
+VersionContent ContentOf(const PersonRecord& record) {
+    VersionContent content;
+    content.whole = true;
+    for (int y = 0; y < kYearCount; ++y) {
+        for (int m = 0; m < kMonthCount; ++m) {
+            if (!MonthHoldsData(record, y, m))
+                continue;
+            const auto month = static_cast<std::size_t>(y * kMonthCount + m);
+            content.withData.set(month);
+            MonthMark& mark = content.marks[month];
+            mark.fingerprint = MonthFingerprint(record, y, m);
+            if (Rule() != nullptr) {
+                const std::optional<qint64> seconds = Rule()(record.Days[y][m]);
+                mark.seconds = seconds ? *seconds : kDamagedSeconds;
+            }
+        }
+    }
+    return content;
+}
+
+VersionContent ContentOfBytes(const std::optional<QByteArray>& bytes) {
+    const std::unique_ptr<PersonRecord> record = bytes ? RecordOfBytes(*bytes) : nullptr;
+    return record ? ContentOf(*record) : VersionContent{};
+}
+
+VersionIndex::VersionIndex(const QString& versionFolder, const IndexProgress& progress)
+    : folder_(versionFolder) {
+    lockFd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd_ >= 0)
+        ::flock(lockFd_, LOCK_EX);
+    const FileBytes log = ReadRegularFile(folder_ + QLatin1String(kVersionIndexName), 64 << 20);
+    if (log.kind != FileBytes::Kind::Read || !Parse(log.bytes))
+        Rebuild(progress);
+}
+
+VersionIndex::~VersionIndex() {
+    if (lockFd_ >= 0)
+        ::close(lockFd_); // and with it the lock
+}
+
+bool VersionIndex::Parse(const QByteArray& text) {
+    const std::string_view all(text.constData(), static_cast<std::size_t>(text.size()));
+    if (!all.starts_with(kHeader) || !all.ends_with('\n'))
+        return false;
+    QHash<QByteArray, Chain>& chains = chains_;
+    qint64 stamp = -1;
+    std::size_t from = 0;
+    while (from < all.size()) {
+        const std::size_t end = all.find('\n', from);
+        const std::string_view line = all.substr(from, end - from);
+        from = end + 1;
+        if (line.starts_with('#'))
+            continue;
+        const Fields fields(line);
+        const std::vector<std::string_view>& f = fields.parts;
+        stamp = -1;
+        if (f[0] == "@" && f.size() == 2 && Number(f[1], stamp))
+            continue;
+        if (f[0] == "-" && f.size() == 2) {
+            const QByteArray name(f[1].data(), static_cast<qsizetype>(f[1].size()));
+            const auto found = byName_.constFind(name);
+            if (found == byName_.constEnd())
+                return false;
+            entries_[*found].live = false;
+            byName_.erase(found);
+            ++removedCount_;
+            continue;
+        }
+        if (f[0] != "+" || f.size() < 5)
+            return false;
+        Entry entry;
+        entry.name = QByteArray(f[1].data(), static_cast<qsizetype>(f[1].size()));
+        if (!Number(f[2], entry.savedMs) || !Number(f[3], entry.offset) ||
+            byName_.contains(entry.name) || DataFileOf(entry).isEmpty())
+            return false;
+        entry.whole = f[4] != "!";
+        if (entry.whole && !ParseMonths(f[4], entry.withData))
+            return false;
+        for (std::size_t i = 5; i < f.size(); ++i) {
+            int month = 0;
+            MonthMark mark;
+            if (!entry.whole || !ParseMark(f[i], month, mark))
+                return false;
+            entry.changed.emplace_back(month, mark);
+        }
+        Chain& chain = chains[DataFileOf(entry).toByteArray()];
+        if (!Replay(entry, chain.marks, chain.known))
+            return false;
+        byName_.insert(entry.name, entries_.size());
+        entries_.push_back(std::move(entry));
+    }
+    // Only a log that ends with the folder's time as it is now tells the whole folder.
+    return stamp >= 0 && stamp == FolderStampNs(lockFd_);
+}
+
+QByteArrayView VersionIndex::DataFileOf(const Entry& entry) {
+    const qsizetype end = entry.name.indexOf(".dat.");
+    return end < 0 ? QByteArrayView() : QByteArrayView(entry.name).first(end + 4);
+}
+
+std::vector<const VersionIndex::Entry*> VersionIndex::Live() const {
+    std::vector<const Entry*> live;
+    live.reserve(static_cast<std::size_t>(byName_.size()));
+    for (const Entry& entry : entries_)
+        if (entry.live)
+            live.push_back(&entry);
+    return live;
+}
+
+QHash<QByteArray, VersionContent> VersionIndex::Contents() const {
+    QHash<QByteArray, Chain> chains;
+    QHash<QByteArray, VersionContent> contents;
+    for (const Entry& entry : entries_) {
+        Chain& chain = chains[DataFileOf(entry).toByteArray()];
+        Replay(entry, chain.marks, chain.known); // checked as the log was read
+        if (!entry.live)
+            continue;
+        VersionContent& content = contents[entry.name];
+        content.whole = entry.whole;
+        if (entry.whole) {
+            content.withData = entry.withData;
+            content.marks = chain.marks;
+        }
+    }
+    return contents;
+}
+
+void VersionIndex::Rebuild(const IndexProgress& progress) {
+    // What the log knew of versions that are still there, with the same size, stays; the
+    // rest is read from the versions themselves.
+    const QHash<QByteArray, VersionContent> known = Contents();
+    QHash<QByteArray, qint64> knownSize;
+    entries_.clear();
+    byName_.clear();
+    chains_.clear();
+    removedCount_ = 0;
+    rewrite_ = true;
+    if (lockFd_ < 0)
+        return; // no folder, no versions
+    // A write killed half-way left its temporary file; nobody writes while the lock is held.
+    RemoveLeftoverVersionWrites(folder_);
+    QFile::remove(folder_ + QLatin1String(kTemporaryName));
+    QFile::remove(folder_ + QLatin1String(kVersionTemporaryName));
+
+    std::vector<IndexedVersion> found;
+    std::vector<std::size_t> unknown;
+    const QFileInfoList files = QDir(folder_).entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo& file : files) {
+        std::optional<Version> version = VersionOfName(folder_, file.fileName());
+        if (!version)
+            continue;
+        const QByteArray name = QFile::encodeName(file.fileName());
+        const auto have = known.constFind(name);
+        if (have != known.constEnd())
+            found.push_back({std::move(*version), *have});
+        else {
+            unknown.push_back(found.size());
+            found.push_back({std::move(*version), {}});
+        }
+    }
+    int done = 0;
+    for (const std::size_t i : unknown) {
+        if (progress)
+            progress(done, static_cast<int>(unknown.size()));
+        found[i].content = ContentOfBytes(ReadVersion(found[i].version).bytes);
+        ++done;
+    }
+    std::sort(found.begin(), found.end(), [](const IndexedVersion& a, const IndexedVersion& b) {
+        return a.version.savedAt != b.version.savedAt ? a.version.savedAt < b.version.savedAt
+                                                      : a.version.path < b.version.path;
+    });
+    for (const IndexedVersion& one : found)
+        Added(one.version, one.content);
+    pending_.clear();
+}
+
+void VersionIndex::Added(const Version& version, const VersionContent& content) {
+    Entry entry;
+    entry.name = QFile::encodeName(QFileInfo(version.path).fileName());
+    entry.savedMs = version.savedAt.toMSecsSinceEpoch();
+    entry.offset = version.savedAt.offsetFromUtc();
+    entry.whole = content.whole;
+    entry.withData = content.withData;
+    if (content.whole) {
+        // Against the data file's previous entry: months it held alike are left out.
+        Chain& chain = chains_[DataFileOf(entry).toByteArray()];
+        for (std::size_t month = 0; month < content.marks.size(); ++month) {
+            if (content.withData.test(month) &&
+                (!chain.known.test(month) || !(chain.marks[month] == content.marks[month])))
+                entry.changed.emplace_back(static_cast<int>(month), content.marks[month]);
+        }
+        chain.marks = content.marks;
+        chain.known = content.withData;
+    }
+    pending_ += Line(entry);
+    byName_.insert(entry.name, entries_.size());
+    entries_.push_back(std::move(entry));
+}
+
+QByteArray VersionIndex::Line(const Entry& entry) {
+    QByteArray line = "+ " + entry.name + ' ' + QByteArray::number(entry.savedMs) + ' ' +
+                      QByteArray::number(entry.offset) + ' ';
+    if (!entry.whole)
+        line += '!';
+    else
+        AppendMonths(line, entry.withData);
+    for (const auto& [month, mark] : entry.changed)
+        AppendMark(line, month, mark);
+    line += '\n';
+    return line;
+}
+
+void VersionIndex::Removed(const QStringList& names) {
+    for (const QString& name : names) {
+        const QByteArray key = QFile::encodeName(name);
+        const auto found = byName_.constFind(key);
+        if (found == byName_.constEnd())
+            continue;
+        entries_[*found].live = false;
+        byName_.erase(found);
+        ++removedCount_;
+        pending_ += "- " + key + '\n';
+    }
+}
+
+void VersionIndex::Commit() {
+    if (lockFd_ < 0)
+        return;
+    if (rewrite_ || removedCount_ > kMostDeadLines + static_cast<std::size_t>(byName_.size())) {
+        WriteWhole();
+        return;
+    }
+    if (pending_.isEmpty())
+        return;
+    const Descriptor log(::open(QFile::encodeName(folder_ + QLatin1String(kVersionIndexName)),
+                                O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+    // One write: a cut one leaves a log without its closing time, which is rebuilt.
+    const QByteArray lines = pending_ + "@ " + QByteArray::number(FolderStampNs(lockFd_)) + '\n';
+    if (log.get() < 0 ||
+        ::write(log.get(), lines.constData(), static_cast<size_t>(lines.size())) != lines.size())
+        return;
+    pending_.clear();
+}
+
+void VersionIndex::WriteWhole() {
+    // The live entries anew, each written against the data file's live entry before it.
+    QByteArray text = QByteArray(kHeader) + kHeaderNote;
+    const QHash<QByteArray, VersionContent> contents = Contents();
+    std::vector<Entry> live;
+    for (Entry& entry : entries_)
+        if (entry.live)
+            live.push_back(std::move(entry));
+    entries_.clear();
+    byName_.clear();
+    chains_.clear();
+    removedCount_ = 0;
+    for (const Entry& entry : live) {
+        const QString name = QFile::decodeName(entry.name);
+        Version version{QString::fromLatin1(DataFileOf(entry)),
+                        QDateTime::fromMSecsSinceEpoch(entry.savedMs, QTimeZone(entry.offset)),
+                        folder_ + name};
+        Added(version, contents.value(entry.name));
+    }
+    text += pending_;
+    pending_.clear();
+    rewrite_ = false;
+    const QString temporary = folder_ + QLatin1String(kTemporaryName);
+    const QByteArray path = QFile::encodeName(temporary);
+    {
+        const Descriptor file(
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+        if (file.get() < 0 || ::write(file.get(), text.constData(),
+                                      static_cast<size_t>(text.size())) != text.size()) {
+            ::unlink(path.constData());
+            return;
+        }
+    }
+    if (::rename(path.constData(),
+                 QFile::encodeName(folder_ + QLatin1String(kVersionIndexName)).constData()) != 0) {
+        ::unlink(path.constData());
+        return;
+    }
+    // The rename changed the folder's time: the closing time comes after it.
+    pending_.clear();
+    const qint64 stamp = FolderStampNs(lockFd_);
+    const Descriptor log(::open(QFile::encodeName(folder_ + QLatin1String(kVersionIndexName)),
+                                O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
+    const QByteArray closing = "@ " + QByteArray::number(stamp) + '\n';
+    if (log.get() >= 0)
+        ::write(log.get(), closing.constData(), static_cast<size_t>(closing.size()));
+}
+
+std::vector<IndexedVersion> IndexedVersions(const QString& dataFolder,
+                                            const IndexProgress& progress) {
+    const QString folder = VersionFolder(dataFolder);
+    if (!platform::FolderExists(folder))
+        return {};
+    VersionIndex index(folder, progress);
+    index.Commit(); // a rebuilt log is written for the next reader
+    QHash<QByteArray, VersionContent> contents = index.Contents();
+    std::vector<IndexedVersion> versions;
+    for (const VersionIndex::Entry* entry : index.Live())
+        versions.push_back({VersionOfEntry(folder, *entry), std::move(contents[entry->name])});
+    std::sort(
+        versions.begin(), versions.end(), [](const IndexedVersion& a, const IndexedVersion& b) {
+            return a.version.savedAt != b.version.savedAt ? a.version.savedAt > b.version.savedAt
+                                                          : a.version.path > b.version.path;
+        });
+    return versions;
+}
+
+Version VersionOfEntry(const QString& versionFolder, const VersionIndex::Entry& entry) {
+    // One time zone per offset: making one is the dearest part of a version's time.
+    static thread_local QHash<int, QTimeZone> zones;
+    auto zone = zones.constFind(entry.offset);
+    if (zone == zones.constEnd())
+        zone = zones.insert(entry.offset, QTimeZone(entry.offset));
+    return {QString::fromLatin1(VersionIndex::DataFileOf(entry)),
+            QDateTime::fromMSecsSinceEpoch(entry.savedMs, *zone),
+            versionFolder + QFile::decodeName(entry.name)};
+}
+
+} // namespace store
