@@ -3,6 +3,7 @@
 #include "app/pelvikdlg.h"
 #include "app/windowarguments.h"
 #include "cli/commandline.h"
+#include "pay/versiondiff.h"
 #include "platform/beep.h"
 #include "platform/qttranslation.h"
 #include "report/appinfo.h"
@@ -15,6 +16,8 @@
 int main(int argc, char* argv[]) {
     // The start-up stamp of the time and calendar library, taken before the toolkit starts.
     timetext::InitStartStamp();
+    // Every version a save keeps is described with its months' hours.
+    store::CountVersionHoursWith(&app::WorkedSecondsOfMonth);
     // Only the program's own options run it without a window (and without a display); the
     // toolkit's options (-style, -platform, -reverse, ...) are the window's.
     if (app::AsksForCommandLine(argc, argv))

@@ -59,40 +59,56 @@ std::unique_ptr<store::PersonRecord> CurrentRecord(const QString& path) {
     return store::RecordOfBytes(*now.bytes);
 }
 
+// A data file as it is now, and what it holds, to compare the versions' logged content with.
+struct Now {
+    std::unique_ptr<store::PersonRecord> record; // null when it cannot be read
+    store::VersionContent content;
+};
+
 QString ListVersions(const QString& folder, int person) {
-    const std::vector<store::Version> versions = store::VersionsOfPerson(folder, person);
+    std::vector<store::IndexedVersion> versions = store::IndexedVersions(folder);
+    std::erase_if(versions, [&](const store::IndexedVersion& version) {
+        return !store::IsDataFileOfPerson(version.version.dataFile, person);
+    });
     if (versions.empty())
         return QStringLiteral("Person %1 har inga versioner i %2.\n")
             .arg(person)
             .arg(Shown(store::VersionFolder(folder)));
     // Seconds suffice unless two versions of one file share them.
     std::map<QString, int> sameSecond;
-    for (const store::Version& version : versions)
-        ++sameSecond[version.dataFile + FullTime(version).left(19)];
-    std::map<QString, std::unique_ptr<store::PersonRecord>> current;
+    std::vector<QString> fullTimes;
+    fullTimes.reserve(versions.size());
+    for (const store::IndexedVersion& version : versions) {
+        fullTimes.push_back(FullTime(version.version));
+        ++sameSecond[version.version.dataFile + fullTimes.back().left(19)];
+    }
+    std::map<QString, Now> current;
     QString lines;
-    for (const store::Version& version : versions) {
-        const QString full = FullTime(version);
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const store::IndexedVersion& version = versions[i];
+        const QString& full = fullTimes[i];
         const QString time =
-            sameSecond[version.dataFile + full.left(19)] > 1 ? full : full.left(19);
-        auto& now = current[version.dataFile];
-        if (!now)
-            now = CurrentRecord(folder + version.dataFile);
-        const store::Unpacked kept = store::ReadVersion(version);
-        const std::unique_ptr<store::PersonRecord> then =
-            kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
+            sameSecond[version.version.dataFile + full.left(19)] > 1 ? full : full.left(19);
+        Now& now = current[version.version.dataFile];
+        if (!now.record) {
+            now.record = CurrentRecord(folder + version.version.dataFile);
+            if (now.record)
+                now.content = store::ContentOf(*now.record);
+        }
         QString changes;
-        if (!kept.bytes)
-            changes = QStringLiteral("kan inte läsas: ") + kept.reason;
-        else if (!then)
-            changes = QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
-        else if (!now)
+        if (!version.content.whole) {
+            // Rare: the log found no whole record in it; the version itself says why.
+            const store::Unpacked kept = store::ReadVersion(version.version);
+            changes = !kept.bytes ? QStringLiteral("kan inte läsas: ") + kept.reason
+                                  : QStringLiteral("inte en hel datafil (%1 byte)")
+                                        .arg(kept.bytes->size());
+        } else if (!now.record) {
             changes = QStringLiteral("datafilen kan inte jämföras nu");
-        else
-            changes =
-                ChangesText(ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
-        lines += time + QLatin1Char('\t') + version.dataFile + QLatin1Char('\t') + changes +
-                 QLatin1Char('\n');
+        } else {
+            changes = ChangesText(ChangesOf(version, *now.record, now.content));
+        }
+        lines += time + QLatin1Char('\t') + version.version.dataFile + QLatin1Char('\t') +
+                 changes + QLatin1Char('\n');
     }
     return lines;
 }

@@ -6,19 +6,16 @@
 
 #include <QStringList>
 
+#include <memory>
+
 namespace app {
 namespace {
 
 std::optional<long double> HoursOf(const store::PersonRecord& record, int yearIndex,
                                    int monthIndex) {
-    long double seconds = 0;
-    try {
-        for (const store::DayRecord& day : record.Days[yearIndex][monthIndex])
-            seconds += rules::CountedWorkingTime(day);
-    } catch (const platform::FrameworkError&) {
-        return std::nullopt;
-    }
-    return seconds / 3600.0L;
+    const std::optional<qint64> seconds = WorkedSecondsOfMonth(record.Days[yearIndex][monthIndex]);
+    return seconds ? std::optional<long double>(static_cast<long double>(*seconds) / 3600.0L)
+                   : std::nullopt;
 }
 
 QString HoursText(const std::optional<long double>& hours) {
@@ -27,13 +24,44 @@ QString HoursText(const std::optional<long double>& hours) {
 
 } // namespace
 
-std::vector<MonthChange> ChangesOf(const store::PersonRecord& version,
-                                   const store::PersonRecord& current, int firstYear) {
+std::optional<qint64> WorkedSecondsOfMonth(const store::DayRecord (&days)[store::kDaysPerMonth]) {
+    qint64 seconds = 0;
+    try {
+        for (const store::DayRecord& day : days)
+            seconds += rules::CountedWorkingTime(day);
+    } catch (const platform::FrameworkError&) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+std::vector<MonthChange> ChangesOf(const store::IndexedVersion& version,
+                                   const store::PersonRecord& current,
+                                   const store::VersionContent& now) {
+    const store::VersionContent& then = version.content;
+    const int firstYear = store::FirstYearOfDataFile(version.version.dataFile);
+    std::unique_ptr<store::PersonRecord> body; // read only for hours the log lacks
     std::vector<MonthChange> changes;
-    for (const store::SheetMonth& month : store::ChangedMonths(version, current, firstYear)) {
-        const int y = month.year - firstYear;
-        const int m = month.month - 1;
-        changes.push_back({month, HoursOf(version, y, m), HoursOf(current, y, m)});
+    for (std::size_t i = 0; i < then.marks.size(); ++i) {
+        const bool had = then.withData.test(i);
+        if (had == now.withData.test(i) &&
+            (!had || then.marks[i].fingerprint == now.marks[i].fingerprint))
+            continue;
+        const int y = static_cast<int>(i) / store::kMonthCount;
+        const int m = static_cast<int>(i) % store::kMonthCount;
+        std::optional<long double> hoursThen = 0.0L;
+        if (had && then.marks[i].seconds == store::kUnknownSeconds) {
+            if (!body)
+                body = store::RecordOfBytes(
+                    store::ReadVersion(version.version).bytes.value_or(QByteArray()));
+            hoursThen = body ? HoursOf(*body, y, m) : std::nullopt;
+        } else if (had) {
+            hoursThen = then.marks[i].seconds == store::kDamagedSeconds
+                            ? std::nullopt
+                            : std::optional<long double>(
+                                  static_cast<long double>(then.marks[i].seconds) / 3600.0L);
+        }
+        changes.push_back({{firstYear + y, m + 1}, hoursThen, HoursOf(current, y, m)});
     }
     return changes;
 }
