@@ -249,7 +249,8 @@ bool VersionIndex::Parse(const QByteArray& text) {
         Entry entry;
         entry.name = QByteArray(f[1].data(), static_cast<qsizetype>(f[1].size()));
         if (!Number(f[2], entry.savedMs) || !Number(f[3], entry.offset) ||
-            byName_.contains(entry.name) || DataFileOf(entry).isEmpty())
+            byName_.contains(entry.name) || !entry.name.startsWith("pel_vik") ||
+            !entry.name.endsWith(".gz") || DataFileOf(entry).isEmpty())
             return false;
         entry.whole = f[4] != "!";
         if (entry.whole && !ParseMonths(f[4], entry.withData))
@@ -432,6 +433,7 @@ void VersionIndex::WriteWhole() {
     byName_.clear();
     chains_.clear();
     removedCount_ = 0;
+    pending_.clear(); // every line is written from the entries
     for (const Entry& entry : live) {
         const QString name = QFile::decodeName(entry.name);
         Version version{QString::fromLatin1(DataFileOf(entry)),
