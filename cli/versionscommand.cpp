@@ -99,16 +99,16 @@ QString ListVersions(const QString& folder, int person) {
         if (!version.content.whole) {
             // Rare: the log found no whole record in it; the version itself says why.
             const store::Unpacked kept = store::ReadVersion(version.version);
-            changes = !kept.bytes ? QStringLiteral("kan inte läsas: ") + kept.reason
-                                  : QStringLiteral("inte en hel datafil (%1 byte)")
-                                        .arg(kept.bytes->size());
+            changes = !kept.bytes
+                          ? QStringLiteral("kan inte läsas: ") + kept.reason
+                          : QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
         } else if (!now.record) {
             changes = QStringLiteral("datafilen kan inte jämföras nu");
         } else {
             changes = ChangesText(ChangesOf(version, *now.record, now.content));
         }
-        lines += time + QLatin1Char('\t') + version.version.dataFile + QLatin1Char('\t') +
-                 changes + QLatin1Char('\n');
+        lines += time + QLatin1Char('\t') + version.version.dataFile + QLatin1Char('\t') + changes +
+                 QLatin1Char('\n');
     }
     return lines;
 }

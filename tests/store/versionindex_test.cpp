@@ -153,8 +153,8 @@ TEST_F(VersionIndexTest, ALogThatCannotBeTrustedIsRebuiltFromTheBodiesAndNothing
         {"the log emptied", [](const QString& l, const QString&) { WriteFile(l, ""); }, 3},
         {"a version copied in by hand",
          [](const QString&, const QString& v) {
-             const QString name = VersionFileName("pel_vik3.dat", QDateTime(QDate(2025, 1, 1),
-                                                                            QTime(12, 0)));
+             const QString name =
+                 VersionFileName("pel_vik3.dat", QDateTime(QDate(2025, 1, 1), QTime(12, 0)));
              auto other = std::make_unique<PersonRecord>();
              DayEntry(*other, 2020, 2, 2).StartTime = 5 * 3600;
              WriteFile(v + name,
@@ -171,9 +171,9 @@ TEST_F(VersionIndexTest, ALogThatCannotBeTrustedIsRebuiltFromTheBodiesAndNothing
          2},
         {"a damaged version copied in by hand",
          [](const QString&, const QString& v) {
-             WriteFile(v + VersionFileName("pel_vik3.dat", QDateTime(QDate(2025, 1, 1),
-                                                                      QTime(12, 0))),
-                       "not gzip");
+             WriteFile(
+                 v + VersionFileName("pel_vik3.dat", QDateTime(QDate(2025, 1, 1), QTime(12, 0))),
+                 "not gzip");
          },
          4},
     };
@@ -198,8 +198,8 @@ TEST_F(VersionIndexTest, ALogThatCannotBeTrustedIsRebuiltFromTheBodiesAndNothing
         }
         // And a save after it describes its version on top of the rebuilt log.
         ASSERT_NO_FATAL_FAILURE(SaveWithDays(5, 20));
-        ASSERT_NO_FATAL_FAILURE(ExpectListingMatchesBodies(IndexedVersions(Folder()),
-                                                           row.versions + 1));
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectListingMatchesBodies(IndexedVersions(Folder()), row.versions + 1));
     }
 }
 
