@@ -6,23 +6,18 @@
 #include "platform/files.h"
 #include "platform/systemreason.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -47,7 +42,8 @@ const QRegularExpression& VersionPattern() {
     return pattern;
 }
 
-// A version's temporary file of QSaveFile, left by a write that was killed.
+// The temporary file of a version write of earlier versions of the program (QSaveFile names
+// it after the version), left by a write that was killed.
 const QRegularExpression& LeftoverVersionWrite() {
     static const QRegularExpression pattern(QLatin1Char('^') + QLatin1String(kVersionName) +
                                             QStringLiteral("\\.[A-Za-z0-9]{6}$"));
