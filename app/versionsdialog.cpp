@@ -9,6 +9,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace app {
 
 std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& dataFile,
@@ -16,18 +18,24 @@ std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& 
                                       const store::IndexProgress& progress) {
     const store::VersionContent now = store::ContentOf(current);
     std::vector<VersionRow> rows;
-    for (store::IndexedVersion& version : store::IndexedVersions(dataFolder, progress)) {
-        if (version.version.dataFile != dataFile)
-            continue;
-        VersionRow row{version.version, version.content.whole, {}, {}};
-        if (row.restorable) {
-            row.changes = ChangesOf(version, current, now);
-        } else {
-            // Rare: the log found no whole record in it; the version itself says why.
-            ReadVersionRecord(row.version, row.problem);
-        }
-        rows.push_back(std::move(row));
-    }
+    store::VisitVersions(
+        dataFolder,
+        [&](const store::IndexedVersion& version) {
+            if (version.version.dataFile != dataFile)
+                return;
+            VersionRow row{version.version, version.content.whole, {}, {}};
+            if (row.restorable) {
+                row.changes = ChangesOf(version, current, now);
+            } else {
+                // Rare: the log found no whole record in it; the version itself says why.
+                ReadVersionRecord(row.version, row.problem);
+            }
+            rows.push_back(std::move(row));
+        },
+        progress);
+    std::sort(rows.begin(), rows.end(), [](const VersionRow& a, const VersionRow& b) {
+        return store::NewerFirst(a.version, b.version);
+    });
     return rows;
 }
 

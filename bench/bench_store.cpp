@@ -11,7 +11,8 @@
 //                                     sample moved to its years: a person of four full files
 //        bench_store versions FOLDER N  N versions of FOLDER/pel_vik0.dat in its versions'
 //                                     folder, saved over the week before now (so a save thins
-//                                     none), each with one more day changed, and their log
+//                                     none), each with one more day of the last two months
+//                                     changed, and their log; the file becomes the last of them
 //        bench_store floor2 FOLDER    the floor of a save that keeps a version: one
 //                                     bench::DurableRewrite() of FOLDER/pel_vik0.dat and one of
 //                                     FOLDER/version.gz
@@ -67,14 +68,18 @@ int WriteVersions(const QString& folder, store::PersonRecord& record, int count)
     if (!QDir().mkpath(versions))
         return 1;
     const QDateTime now = QDateTime::currentDateTime();
+    // Typed day by day into the last two months, as a week of saves does; the file is the
+    // last of them, so each version differs from it in a month or two.
     for (int i = 0; i < count; ++i) {
-        store::DayEntry(record, 2026, 1 + i % 12, 1 + i / 12 % 28).StartTime =
+        store::DayEntry(record, 2026, 11 + 2 * i / count, 1 + i % 28).StartTime =
             static_cast<std::uint32_t>(6 * 3600 + 60 * (i % 120));
         const QDateTime at = now.addMSecs(-7LL * 24 * 3600 * 1000 * (count - i) / (count + 1));
         const QByteArray packed = store::Compressed(BytesOf(record), "pel_vik0.dat", at);
         if (!WriteBytes(versions + store::VersionFileName("pel_vik0.dat", at), packed))
             return 1;
     }
+    if (!WriteBytes(folder + store::DataFileName(0), BytesOf(record)))
+        return 1;
     return static_cast<int>(store::ListVersions(folder).size()) >= count ? 0 : 1;
 }
 

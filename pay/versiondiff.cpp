@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 namespace app {
@@ -19,7 +20,17 @@ std::optional<long double> HoursOf(const store::PersonRecord& record, int yearIn
 }
 
 QString HoursText(const std::optional<long double>& hours) {
-    return hours ? FigureText(*hours) + QStringLiteral(" h") : QStringLiteral("skadad");
+    if (!hours)
+        return QStringLiteral("skadad");
+    // A listing of thousands of versions shows the same few figures again and again (every
+    // version's "now"), and a figure's text is a decimal expansion.
+    thread_local std::map<long double, QString> known;
+    const auto found = known.find(*hours);
+    if (found != known.end())
+        return found->second;
+    if (known.size() > 4096)
+        known.clear();
+    return known.emplace(*hours, FigureText(*hours) + QStringLiteral(" h")).first->second;
 }
 
 } // namespace
@@ -61,16 +72,25 @@ std::vector<MonthChange> ChangesOf(const store::IndexedVersion& version,
                             : std::optional<long double>(
                                   static_cast<long double>(then.marks[i].seconds) / 3600.0L);
         }
-        changes.push_back({{firstYear + y, m + 1}, hoursThen, HoursOf(current, y, m)});
+        // The record now was described with the rule when the program gave it one.
+        std::optional<long double> hoursNow = 0.0L;
+        if (now.withData.test(i) && now.marks[i].seconds >= 0)
+            hoursNow = static_cast<long double>(now.marks[i].seconds) / 3600.0L;
+        else if (now.withData.test(i))
+            hoursNow = HoursOf(current, y, m);
+        changes.push_back({{firstYear + y, m + 1}, hoursThen, hoursNow});
     }
     return changes;
 }
 
 QString MonthChangeText(const MonthChange& change) {
-    return QStringLiteral("%1-%2: %3 då, %4 nu")
-        .arg(change.month.year)
-        .arg(change.month.month, 2, 10, QLatin1Char('0'))
-        .arg(HoursText(change.hoursThen), HoursText(change.hoursNow));
+    // Put together piece by piece: a listing writes one or two for each of thousands of
+    // versions.
+    const QString month = QString::number(change.month.year) +
+                          (change.month.month < 10 ? QStringLiteral("-0") : QStringLiteral("-")) +
+                          QString::number(change.month.month);
+    return month + QStringLiteral(": ") + HoursText(change.hoursThen) + QStringLiteral(" då, ") +
+           HoursText(change.hoursNow) + QStringLiteral(" nu");
 }
 
 QString ChangesText(const std::vector<MonthChange>& changes) {

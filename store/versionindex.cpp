@@ -145,20 +145,17 @@ void AppendMark(QByteArray& line, int month, const MonthMark& mark) {
 bool Replay(const VersionIndex::Entry& entry, Marks& marks, SheetMonths& known) {
     if (!entry.whole)
         return true; // no content: the chain goes on from the entry before
-    Marks next{};
     SheetMonths given;
     for (const auto& [month, mark] : entry.changed) {
-        next[static_cast<std::size_t>(month)] = mark;
+        marks[static_cast<std::size_t>(month)] = mark;
         given.set(static_cast<std::size_t>(month));
     }
-    for (std::size_t month = 0; month < next.size(); ++month) {
-        if (!entry.withData.test(month) || given.test(month))
-            continue;
-        if (!known.test(month))
-            return false; // a month whose mark no line gave
-        next[month] = marks[month];
-    }
-    marks = next;
+    if ((entry.withData & ~given & ~known).any())
+        return false; // a month whose mark no line gave
+    // Marks of months without data mean nothing; they are cleared so contents compare alike.
+    for (std::size_t month = 0; month < marks.size(); ++month)
+        if (!entry.withData.test(month) && known.test(month))
+            marks[month] = MonthMark{};
     known = entry.withData;
     return true;
 }
@@ -258,7 +255,8 @@ bool VersionIndex::Parse(const QByteArray& text) {
         for (std::size_t i = 5; i < f.size(); ++i) {
             int month = 0;
             MonthMark mark;
-            if (!entry.whole || !ParseMark(f[i], month, mark))
+            if (!entry.whole || !ParseMark(f[i], month, mark) ||
+                !entry.withData.test(static_cast<std::size_t>(month)))
                 return false;
             entry.changed.emplace_back(month, mark);
         }
@@ -286,28 +284,44 @@ std::vector<const VersionIndex::Entry*> VersionIndex::Live() const {
     return live;
 }
 
-QHash<QByteArray, VersionContent> VersionIndex::Contents() const {
+void VersionIndex::VisitLive(
+    const std::function<void(const Entry&, const VersionContent&)>& visit) const {
     QHash<QByteArray, Chain> chains;
-    QHash<QByteArray, VersionContent> contents;
+    VersionContent content;
+    Chain* chain = nullptr;
+    QByteArrayView chainFile;
     for (const Entry& entry : entries_) {
-        Chain& chain = chains[DataFileOf(entry).toByteArray()];
-        Replay(entry, chain.marks, chain.known); // checked as the log was read
+        if (chain == nullptr || DataFileOf(entry) != chainFile) {
+            chainFile = DataFileOf(entry);
+            chain = &chains[chainFile.toByteArray()];
+        }
+        Replay(entry, chain->marks, chain->known); // checked as the log was read
         if (!entry.live)
             continue;
-        VersionContent& content = contents[entry.name];
         content.whole = entry.whole;
-        if (entry.whole) {
-            content.withData = entry.withData;
-            content.marks = chain.marks;
-        }
+        content.withData = entry.whole ? entry.withData : SheetMonths();
+        if (entry.whole)
+            content.marks = chain->marks;
+        visit(entry, content);
     }
+}
+
+std::vector<VersionContent> VersionIndex::LiveContents() const {
+    std::vector<VersionContent> contents;
+    VisitLive([&](const Entry&, const VersionContent& content) { contents.push_back(content); });
     return contents;
 }
 
 void VersionIndex::Rebuild(const IndexProgress& progress) {
     // What the log knew of versions that are still there, with the same size, stays; the
     // rest is read from the versions themselves.
-    const QHash<QByteArray, VersionContent> known = Contents();
+    QHash<QByteArray, VersionContent> known;
+    {
+        const std::vector<const Entry*> live = Live();
+        std::vector<VersionContent> contents = LiveContents();
+        for (std::size_t i = 0; i < live.size(); ++i)
+            known.insert(live[i]->name, std::move(contents[i]));
+    }
     QHash<QByteArray, qint64> knownSize;
     entries_.clear();
     byName_.clear();
@@ -424,7 +438,7 @@ void VersionIndex::Commit() {
 void VersionIndex::WriteWhole() {
     // The live entries anew, each written against the data file's live entry before it.
     QByteArray text = QByteArray(kHeader) + kHeaderNote;
-    const QHash<QByteArray, VersionContent> contents = Contents();
+    const std::vector<VersionContent> contents = LiveContents();
     std::vector<Entry> live;
     for (Entry& entry : entries_)
         if (entry.live)
@@ -434,13 +448,8 @@ void VersionIndex::WriteWhole() {
     chains_.clear();
     removedCount_ = 0;
     pending_.clear(); // every line is written from the entries
-    for (const Entry& entry : live) {
-        const QString name = QFile::decodeName(entry.name);
-        Version version{QString::fromLatin1(DataFileOf(entry)),
-                        QDateTime::fromMSecsSinceEpoch(entry.savedMs, QTimeZone(entry.offset)),
-                        folder_ + name};
-        Added(version, contents.value(entry.name));
-    }
+    for (std::size_t i = 0; i < live.size(); ++i)
+        Added(VersionOfEntry(folder_, live[i]), contents[i]);
     text += pending_;
     pending_.clear();
     rewrite_ = false;
@@ -466,26 +475,37 @@ void VersionIndex::WriteWhole() {
     const Descriptor log(::open(QFile::encodeName(folder_ + QLatin1String(kVersionIndexName)),
                                 O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
     const QByteArray closing = "@ " + QByteArray::number(stamp) + '\n';
-    if (log.get() >= 0)
-        ::write(log.get(), closing.constData(), static_cast<size_t>(closing.size()));
+    // A log left without its closing time is rebuilt by the next reader: nothing is lost.
+    if (log.get() < 0 || ::write(log.get(), closing.constData(),
+                                 static_cast<size_t>(closing.size())) != closing.size())
+        return;
+}
+
+void VisitVersions(const QString& dataFolder,
+                   const std::function<void(const IndexedVersion&)>& visit,
+                   const IndexProgress& progress) {
+    const QString folder = VersionFolder(dataFolder);
+    if (!platform::FolderExists(folder))
+        return;
+    VersionIndex index(folder, progress);
+    index.Commit(); // a rebuilt log is written for the next reader
+    IndexedVersion one;
+    index.VisitLive([&](const VersionIndex::Entry& entry, const VersionContent& content) {
+        one.version = VersionOfEntry(folder, entry);
+        one.content = content;
+        visit(one);
+    });
 }
 
 std::vector<IndexedVersion> IndexedVersions(const QString& dataFolder,
                                             const IndexProgress& progress) {
-    const QString folder = VersionFolder(dataFolder);
-    if (!platform::FolderExists(folder))
-        return {};
-    VersionIndex index(folder, progress);
-    index.Commit(); // a rebuilt log is written for the next reader
-    QHash<QByteArray, VersionContent> contents = index.Contents();
     std::vector<IndexedVersion> versions;
-    for (const VersionIndex::Entry* entry : index.Live())
-        versions.push_back({VersionOfEntry(folder, *entry), std::move(contents[entry->name])});
-    std::sort(
-        versions.begin(), versions.end(), [](const IndexedVersion& a, const IndexedVersion& b) {
-            return a.version.savedAt != b.version.savedAt ? a.version.savedAt > b.version.savedAt
-                                                          : a.version.path > b.version.path;
-        });
+    VisitVersions(
+        dataFolder, [&](const IndexedVersion& one) { versions.push_back(one); }, progress);
+    std::sort(versions.begin(), versions.end(),
+              [](const IndexedVersion& a, const IndexedVersion& b) {
+                  return NewerFirst(a.version, b.version);
+              });
     return versions;
 }
 

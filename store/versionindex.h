@@ -78,8 +78,13 @@ struct IndexedVersion {
 // Reports a rebuild's progress: versions unpacked so far of `total`.
 using IndexProgress = std::function<void(int done, int total)>;
 
-// Every version in the data folder's versions' folder, newest first, with its content, as the
-// log tells (rebuilt first where it must be).
+// Every version in the data folder's versions' folder with its content, as the log tells
+// (rebuilt first where it must be), in the order logged. What `visit` gets lives only during
+// the call: a listing of thousands of versions holds one content at a time.
+void VisitVersions(const QString& dataFolder,
+                   const std::function<void(const IndexedVersion&)>& visit,
+                   const IndexProgress& progress = {});
+// All of them at once, newest first.
 std::vector<IndexedVersion> IndexedVersions(const QString& dataFolder,
                                             const IndexProgress& progress = {});
 
@@ -109,8 +114,9 @@ public:
     std::vector<const Entry*> Live() const;
     // The data file an entry's version keeps: "pel_vik3.dat".
     static QByteArrayView DataFileOf(const Entry& entry);
-    // The full marks of every live entry, by name.
-    QHash<QByteArray, VersionContent> Contents() const;
+    // Each live entry with its content, in the order of Live().
+    void VisitLive(const std::function<void(const Entry&, const VersionContent&)>& visit) const;
+    std::vector<VersionContent> LiveContents() const;
 
     // The version `name`, just renamed into place, holds `content`.
     void Added(const Version& version, const VersionContent& content);

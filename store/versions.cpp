@@ -296,10 +296,12 @@ std::vector<Version> ListVersions(const QString& dataFolder) {
     std::vector<Version> versions;
     for (const VersionIndex::Entry* entry : index.Live())
         versions.push_back(VersionOfEntry(folder, *entry));
-    std::sort(versions.begin(), versions.end(), [](const Version& a, const Version& b) {
-        return a.savedAt != b.savedAt ? a.savedAt > b.savedAt : a.path > b.path;
-    });
+    std::sort(versions.begin(), versions.end(), NewerFirst);
     return versions;
+}
+
+bool NewerFirst(const Version& a, const Version& b) {
+    return a.savedAt != b.savedAt ? a.savedAt > b.savedAt : a.path > b.path;
 }
 
 std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person) {

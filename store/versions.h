@@ -111,6 +111,8 @@ void RemoveLeftoverVersionWrites(const QString& versionFolder);
 // Every version in the data folder's versions' folder, newest first, as its log
 // (store/versionindex.h) tells; files whose names are no version's are left out.
 std::vector<Version> ListVersions(const QString& dataFolder);
+// The order of every list of versions: the newer first, and of one millisecond the later name.
+bool NewerFirst(const Version& a, const Version& b);
 std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person);
 
 // Removes the versions of `dataFile` that the thinning rule lets go, as of `now`; returns the
