@@ -153,8 +153,9 @@ bool Replay(const VersionIndex::Entry& entry, Marks& marks, SheetMonths& known) 
     if ((entry.withData & ~given & ~known).any())
         return false; // a month whose mark no line gave
     // Marks of months without data mean nothing; they are cleared so contents compare alike.
-    for (std::size_t month = 0; month < marks.size(); ++month)
-        if (!entry.withData.test(month) && known.test(month))
+    const SheetMonths emptied = known & ~entry.withData;
+    for (std::size_t month = 0; emptied.any() && month < marks.size(); ++month)
+        if (emptied.test(month))
             marks[month] = MonthMark{};
     known = entry.withData;
     return true;
@@ -198,17 +199,70 @@ VersionContent ContentOfBytes(const std::optional<QByteArray>& bytes) {
     return record ? ContentOf(*record) : VersionContent{};
 }
 
+// The log as this process last read or wrote it, with the folder's time and the log's size
+// then: while both are the same, no other process changed either, and the next save or
+// listing takes it from here instead of reading the log again.
+struct VersionIndex::Kept {
+    QString folder;
+    qint64 stamp = -1;
+    qint64 logSize = -1;
+    std::vector<Entry> entries;
+    QHash<QByteArray, std::size_t> byName;
+    QHash<QByteArray, Chain> chains;
+    std::size_t removedCount = 0;
+};
+
+VersionIndex::Kept& VersionIndex::LastKept() {
+    static Kept kept;
+    return kept;
+}
+
+namespace {
+
+qint64 FileSize(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_size : -1;
+}
+
+} // namespace
+
 VersionIndex::VersionIndex(const QString& versionFolder, const IndexProgress& progress)
     : folder_(versionFolder) {
     lockFd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lockFd_ >= 0)
         ::flock(lockFd_, LOCK_EX);
-    const FileBytes log = ReadRegularFile(folder_ + QLatin1String(kVersionIndexName), 64 << 20);
+    const QString logPath = folder_ + QLatin1String(kVersionIndexName);
+    Kept& kept = LastKept();
+    if (lockFd_ >= 0 && kept.folder == folder_ && kept.stamp == FolderStampNs(lockFd_) &&
+        kept.logSize == FileSize(logPath)) {
+        entries_ = std::move(kept.entries);
+        byName_ = std::move(kept.byName);
+        chains_ = std::move(kept.chains);
+        removedCount_ = kept.removedCount;
+        kept = Kept{};
+        current_ = true;
+        return;
+    }
+    kept = Kept{};
+    const FileBytes log = ReadRegularFile(logPath, 64 << 20);
     if (log.kind != FileBytes::Kind::Read || !Parse(log.bytes))
         Rebuild(progress);
+    else
+        current_ = true;
 }
 
 VersionIndex::~VersionIndex() {
+    if (current_ && pending_.isEmpty() && !rewrite_ && lockFd_ >= 0) {
+        // Still under the lock: the log on disk is what this one holds.
+        Kept& kept = LastKept();
+        kept.folder = folder_;
+        kept.stamp = FolderStampNs(lockFd_);
+        kept.logSize = FileSize(folder_ + QLatin1String(kVersionIndexName));
+        kept.entries = std::move(entries_);
+        kept.byName = std::move(byName_);
+        kept.chains = std::move(chains_);
+        kept.removedCount = removedCount_;
+    }
     if (lockFd_ >= 0)
         ::close(lockFd_); // and with it the lock
 }
@@ -218,6 +272,9 @@ bool VersionIndex::Parse(const QByteArray& text) {
     if (!all.starts_with(kHeader) || !all.ends_with('\n'))
         return false;
     QHash<QByteArray, Chain>& chains = chains_;
+    Chain* chain = nullptr; // of the line before, which is mostly this line's data file too
+    QByteArray chainFile;
+    entries_.reserve(static_cast<std::size_t>(text.count('\n')));
     qint64 stamp = -1;
     std::size_t from = 0;
     while (from < all.size()) {
@@ -260,8 +317,11 @@ bool VersionIndex::Parse(const QByteArray& text) {
                 return false;
             entry.changed.emplace_back(month, mark);
         }
-        Chain& chain = chains[DataFileOf(entry).toByteArray()];
-        if (!Replay(entry, chain.marks, chain.known))
+        if (chain == nullptr || DataFileOf(entry) != QByteArrayView(chainFile)) {
+            chainFile = DataFileOf(entry).toByteArray();
+            chain = &chains[chainFile];
+        }
+        if (!Replay(entry, chain->marks, chain->known))
             return false;
         byName_.insert(entry.name, entries_.size());
         entries_.push_back(std::move(entry));
@@ -430,8 +490,10 @@ void VersionIndex::Commit() {
     // One write: a cut one leaves a log without its closing time, which is rebuilt.
     const QByteArray lines = pending_ + "@ " + QByteArray::number(FolderStampNs(lockFd_)) + '\n';
     if (log.get() < 0 ||
-        ::write(log.get(), lines.constData(), static_cast<size_t>(lines.size())) != lines.size())
+        ::write(log.get(), lines.constData(), static_cast<size_t>(lines.size())) != lines.size()) {
+        current_ = false;
         return;
+    }
     pending_.clear();
 }
 
@@ -476,9 +538,8 @@ void VersionIndex::WriteWhole() {
                                 O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW));
     const QByteArray closing = "@ " + QByteArray::number(stamp) + '\n';
     // A log left without its closing time is rebuilt by the next reader: nothing is lost.
-    if (log.get() < 0 || ::write(log.get(), closing.constData(),
-                                 static_cast<size_t>(closing.size())) != closing.size())
-        return;
+    current_ = log.get() >= 0 && ::write(log.get(), closing.constData(),
+                                         static_cast<size_t>(closing.size())) == closing.size();
 }
 
 void VisitVersions(const QString& dataFolder,

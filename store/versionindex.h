@@ -144,6 +144,9 @@ private:
     QHash<QByteArray, Chain> chains_;
     QByteArray pending_; // lines to append
     bool rewrite_ = false;
+    bool current_ = false; // the log on disk holds what this holds
+    struct Kept;
+    static Kept& LastKept();
     std::size_t removedCount_ = 0;
 };
 
