@@ -210,6 +210,7 @@ struct VersionIndex::Kept {
     QHash<QByteArray, std::size_t> byName;
     QHash<QByteArray, Chain> chains;
     std::size_t removedCount = 0;
+    bool marksKept = false;
 };
 
 VersionIndex::Kept& VersionIndex::LastKept() {
@@ -226,7 +227,7 @@ qint64 FileSize(const QString& path) {
 
 } // namespace
 
-VersionIndex::VersionIndex(const QString& versionFolder, const IndexProgress& progress)
+VersionIndex::VersionIndex(const QString& versionFolder, Need need, const IndexProgress& progress)
     : folder_(versionFolder) {
     lockFd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lockFd_ >= 0)
@@ -234,7 +235,8 @@ VersionIndex::VersionIndex(const QString& versionFolder, const IndexProgress& pr
     const QString logPath = folder_ + QLatin1String(kVersionIndexName);
     Kept& kept = LastKept();
     if (lockFd_ >= 0 && kept.folder == folder_ && kept.stamp == FolderStampNs(lockFd_) &&
-        kept.logSize == FileSize(logPath)) {
+        kept.logSize == FileSize(logPath) && (kept.marksKept || need == Need::Months)) {
+        marksKept_ = kept.marksKept;
         entries_ = std::move(kept.entries);
         byName_ = std::move(kept.byName);
         chains_ = std::move(kept.chains);
@@ -245,10 +247,14 @@ VersionIndex::VersionIndex(const QString& versionFolder, const IndexProgress& pr
     }
     kept = Kept{};
     const FileBytes log = ReadRegularFile(logPath, 64 << 20);
-    if (log.kind != FileBytes::Kind::Read || !Parse(log.bytes))
-        Rebuild(progress);
-    else
+    if (log.kind == FileBytes::Kind::Read && Parse(log.bytes, need)) {
         current_ = true;
+        return;
+    }
+    // A rebuild keeps what the log knew, so it is read whole for that.
+    if (log.kind == FileBytes::Kind::Read && need == Need::Months)
+        Parse(log.bytes, Need::Contents);
+    Rebuild(progress);
 }
 
 VersionIndex::~VersionIndex() {
@@ -262,12 +268,18 @@ VersionIndex::~VersionIndex() {
         kept.byName = std::move(byName_);
         kept.chains = std::move(chains_);
         kept.removedCount = removedCount_;
+        kept.marksKept = marksKept_;
     }
     if (lockFd_ >= 0)
         ::close(lockFd_); // and with it the lock
 }
 
-bool VersionIndex::Parse(const QByteArray& text) {
+bool VersionIndex::Parse(const QByteArray& text, Need need) {
+    entries_.clear();
+    byName_.clear();
+    chains_.clear();
+    removedCount_ = 0;
+    marksKept_ = need == Need::Contents;
     const std::string_view all(text.constData(), static_cast<std::size_t>(text.size()));
     if (!all.starts_with(kHeader) || !all.ends_with('\n'))
         return false;
@@ -323,6 +335,8 @@ bool VersionIndex::Parse(const QByteArray& text) {
         }
         if (!Replay(entry, chain->marks, chain->known))
             return false;
+        if (!marksKept_)
+            entry.changed = {}; // the chain holds what a save writes against
         byName_.insert(entry.name, entries_.size());
         entries_.push_back(std::move(entry));
     }
@@ -373,8 +387,8 @@ std::vector<VersionContent> VersionIndex::LiveContents() const {
 }
 
 void VersionIndex::Rebuild(const IndexProgress& progress) {
-    // What the log knew of versions that are still there, with the same size, stays; the
-    // rest is read from the versions themselves.
+    // What the log knew of versions that are still there stays; the rest is read from the
+    // versions themselves.
     QHash<QByteArray, VersionContent> known;
     {
         const std::vector<const Entry*> live = Live();
@@ -382,12 +396,12 @@ void VersionIndex::Rebuild(const IndexProgress& progress) {
         for (std::size_t i = 0; i < live.size(); ++i)
             known.insert(live[i]->name, std::move(contents[i]));
     }
-    QHash<QByteArray, qint64> knownSize;
     entries_.clear();
     byName_.clear();
     chains_.clear();
     removedCount_ = 0;
     rewrite_ = true;
+    marksKept_ = true; // every entry is added anew, with its marks
     if (lockFd_ < 0)
         return; // no folder, no versions
     // A write killed half-way left its temporary file; nobody writes while the lock is held.
@@ -479,7 +493,10 @@ void VersionIndex::Removed(const QStringList& names) {
 void VersionIndex::Commit() {
     if (lockFd_ < 0)
         return;
-    if (rewrite_ || removedCount_ > kMostDeadLines + static_cast<std::size_t>(byName_.size())) {
+    // Written anew after a rebuild, or to drop many removed versions' lines when every
+    // entry's marks are at hand.
+    if (rewrite_ ||
+        (marksKept_ && removedCount_ > kMostDeadLines + static_cast<std::size_t>(byName_.size()))) {
         WriteWhole();
         return;
     }
@@ -548,7 +565,7 @@ void VisitVersions(const QString& dataFolder,
     const QString folder = VersionFolder(dataFolder);
     if (!platform::FolderExists(folder))
         return;
-    VersionIndex index(folder, progress);
+    VersionIndex index(folder, VersionIndex::Need::Contents, progress);
     index.Commit(); // a rebuilt log is written for the next reader
     IndexedVersion one;
     index.VisitLive([&](const VersionIndex::Entry& entry, const VersionContent& content) {

@@ -94,7 +94,11 @@ class VersionIndex {
 public:
     // Locks and reads the log of `versionFolder` (which ends in "/" and exists), rebuilding
     // it in memory when it is missing, damaged or stale.
-    explicit VersionIndex(const QString& versionFolder, const IndexProgress& progress = {});
+    // `need` Months: only the months with data and the marks of the last entry of each data
+    // file (all a save and its thinning need) are kept in memory; Contents: every entry's.
+    enum class Need { Months, Contents };
+    explicit VersionIndex(const QString& versionFolder, Need need = Need::Contents,
+                          const IndexProgress& progress = {});
     ~VersionIndex();
     VersionIndex(const VersionIndex&) = delete;
     VersionIndex& operator=(const VersionIndex&) = delete;
@@ -127,7 +131,7 @@ public:
     void Commit();
 
 private:
-    bool Parse(const QByteArray& text);
+    bool Parse(const QByteArray& text, Need need);
     void Rebuild(const IndexProgress& progress);
     static QByteArray Line(const Entry& entry);
     void WriteWhole();
@@ -144,7 +148,8 @@ private:
     QHash<QByteArray, Chain> chains_;
     QByteArray pending_; // lines to append
     bool rewrite_ = false;
-    bool current_ = false; // the log on disk holds what this holds
+    bool current_ = false;  // the log on disk holds what this holds
+    bool marksKept_ = true; // every entry's changed marks are in memory
     struct Kept;
     static Kept& LastKept();
     std::size_t removedCount_ = 0;

@@ -264,7 +264,7 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
     if (!CreatePrivateFolder(folder.chopped(1)))
         return Refusal(errno);
     const QByteArray packed = Compressed(current.bytes, dataFile, current.modified);
-    VersionIndex index(folder);
+    VersionIndex index(folder, VersionIndex::Need::Months);
     // Another content saved in the same millisecond gets a name of its own; the same content
     // is kept already.
     for (int copy = 1; copy < 1000; ++copy) {
@@ -291,7 +291,7 @@ std::vector<Version> ListVersions(const QString& dataFolder) {
     const QString folder = VersionFolder(dataFolder);
     if (!platform::FolderExists(folder))
         return {};
-    VersionIndex index(folder);
+    VersionIndex index(folder, VersionIndex::Need::Months);
     index.Commit(); // a rebuilt log is written for the next reader
     std::vector<Version> versions;
     for (const VersionIndex::Entry* entry : index.Live())
@@ -325,7 +325,7 @@ QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, con
     const QString folder = VersionFolder(dataFolder);
     if (!platform::FolderExists(folder))
         return {};
-    VersionIndex index(folder);
+    VersionIndex index(folder, VersionIndex::Need::Months);
     const QByteArray file = QFile::encodeName(dataFile);
     std::vector<const VersionIndex::Entry*> versions = index.Live();
     std::erase_if(versions, [&](const VersionIndex::Entry* entry) {
