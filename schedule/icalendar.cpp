@@ -1,6 +1,8 @@
 #include "schedule/icalendar.h"
 
 #include "schedule/calendarbounds.h"
+#include "schedule/calendarzone.h"
+#include "schedule/swedishclock.h"
 
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
@@ -8,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -23,16 +26,8 @@ namespace schedule {
 
 namespace {
 
-const QTimeZone& Swedish() {
-    static const QTimeZone zone(QByteArrayLiteral("Europe/Stockholm"));
-    return zone;
-}
-
 // A fault of the file, with the event or part it is about.
-struct Fault {
-    QString where;
-    QString reason;
-};
+using Fault = BoundFault;
 
 QString Utf8(const char* text) {
     return text != nullptr ? QString::fromUtf8(text) : QString();
@@ -53,84 +48,12 @@ QDate DateOf(const icaltimetype& t) {
     return QDate(t.year, t.month, t.day);
 }
 
-// How the wall-clock values of one property become instants: UTC ("Z"), a VTIMEZONE of the
-// file, a zone of the system's zone data named by a TZID the file does not define, or
-// floating, which is the clock of whoever reads it: here Sweden's.
-class Zone {
-public:
-    static Zone Utc() { return Zone(Kind::Utc, nullptr, {}); }
-    static Zone Floating() { return Zone(Kind::System, nullptr, Swedish()); }
-    static Zone OfCalendar(icaltimezone* zone) { return Zone(Kind::Calendar, zone, {}); }
-    static Zone OfSystem(const QTimeZone& zone) { return Zone(Kind::System, nullptr, zone); }
-
-    // Seconds since 1970 of the wall time `t`; nullopt for a time that does not exist as a
-    // calendar value (month 13, 25 o'clock).
-    std::optional<qint64> ToEpoch(icaltimetype t) const {
-        const QDate date = DateOf(t);
-        const QTime time(t.is_date ? 0 : t.hour, t.is_date ? 0 : t.minute,
-                         t.is_date ? 0 : t.second);
-        if (!date.isValid() || !time.isValid())
-            return std::nullopt;
-        switch (kind_) {
-        case Kind::Utc:
-            return QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
-        case Kind::System:
-            return QDateTime(date, time, system_).toSecsSinceEpoch();
-        case Kind::Calendar:
-            t.is_date = 0;
-            t.zone = nullptr;
-            return static_cast<qint64>(icaltime_as_timet_with_zone(t, calendar_));
-        }
-        return std::nullopt;
-    }
-
-private:
-    enum class Kind { Utc, Calendar, System };
-    Zone(Kind kind, icaltimezone* calendar, QTimeZone system)
-        : kind_(kind), calendar_(calendar), system_(std::move(system)) {}
-    Kind kind_;
-    icaltimezone* calendar_;
-    QTimeZone system_;
-};
-
-// The zone of a date-time property's value.
-Zone ZoneOf(icalproperty* property, const icaltimetype& value, icalcomponent* calendar,
-            const QString& where) {
-    if (icaltime_is_utc(value))
-        return Zone::Utc();
-    icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    if (parameter == nullptr)
-        return Zone::Floating();
-    const char* tzid = icalparameter_get_tzid(parameter);
-    if (icaltimezone* zone = icalcomponent_get_timezone(calendar, tzid))
-        return Zone::OfCalendar(zone);
-    const QTimeZone system(QByteArray(tzid != nullptr ? tzid : ""));
-    if (system.isValid())
-        return Zone::OfSystem(system);
-    throw Fault{where, QStringLiteral("tidszonen \"%1\" finns varken i filen (VTIMEZONE) eller "
-                                      "bland systemets tidszoner")
-                           .arg(Utf8(tzid))};
-}
-
-// A date or date-time value of one property, with its zone.
-struct TimeValue {
-    icaltimetype wall;
-    Zone zone;
-
-    bool IsDate() const { return wall.is_date != 0; }
-    qint64 Epoch(const QString& where) const {
-        const std::optional<qint64> epoch = zone.ToEpoch(wall);
-        if (!epoch)
-            throw Fault{
-                where,
-                QStringLiteral("tiden %1 finns inte").arg(Utf8(icaltime_as_ical_string(wall)))};
-        return *epoch;
-    }
-};
-
-TimeValue ValueOf(icalproperty* property, icaltimetype wall, icalcomponent* calendar,
-                  const QString& where) {
-    return {wall, ZoneOf(property, wall, calendar, where)};
+// The seconds of a DURATION value, counted wide: a value beyond any shift must read as long,
+// not wrap round to a negative length.
+qint64 SecondsOf(const icaldurationtype& d) {
+    const qint64 seconds = (qint64{d.weeks} * 7 + d.days) * 86'400 + qint64{d.hours} * 3600 +
+                           qint64{d.minutes} * 60 + d.seconds;
+    return d.is_neg ? -seconds : seconds;
 }
 
 // One VEVENT: its first start, how long it lasts, and what it says about its recurrences.
@@ -138,19 +61,24 @@ struct Event {
     icalcomponent* component = nullptr;
     QString label;
     TimeValue start{icaltime_null_time(), Zone::Utc()};
-    qint64 duration = 0; // seconds; the same exact duration for every occurrence
+    qint64 duration = 0; // seconds the first occurrence really lasts
+    // How far the Swedish clock moves from the first start to its end: every later occurrence
+    // ends when the clock has moved as far from its own start. A shift ends at a time on the
+    // clock, so a weekly night 22:00-06:00 is 8 hours on ordinary nights, 7 into summer time
+    // and 9 out of it, whatever the first night was.
+    qint64 clockLength = 0;
     bool cancelled = false;
     QString remark; // what the import made of the event's times, for every occurrence
 };
 
-Event ReadEvent(icalcomponent* component, icalcomponent* calendar, bool calendarCancels) {
+Event ReadEvent(icalcomponent* component, CalendarZones& zones, bool calendarCancels) {
     Event event;
     event.component = component;
     event.label = EventLabel(component);
     icalproperty* dtstart = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
     if (dtstart == nullptr)
         throw Fault{event.label, QStringLiteral("starttiden (DTSTART) saknas")};
-    event.start = ValueOf(dtstart, icalproperty_get_dtstart(dtstart), calendar, event.label);
+    event.start = zones.ValueOf(dtstart, icalproperty_get_dtstart(dtstart), event.label);
     event.cancelled =
         calendarCancels || icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
     if (event.start.IsDate())
@@ -158,7 +86,7 @@ Event ReadEvent(icalcomponent* component, icalcomponent* calendar, bool calendar
 
     const qint64 startEpoch = event.start.Epoch(event.label);
     if (icalproperty* dtend = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
-        TimeValue end = ValueOf(dtend, icalproperty_get_dtend(dtend), calendar, event.label);
+        TimeValue end = zones.ValueOf(dtend, icalproperty_get_dtend(dtend), event.label);
         event.duration = end.Epoch(event.label) - startEpoch;
         if (event.duration < 0 && !end.IsDate() && DateOf(end.wall) == DateOf(event.start.wall)) {
             // "22:00-06:00" written on the shift's first day, as some planning systems do:
@@ -174,10 +102,13 @@ Event ReadEvent(icalcomponent* component, icalcomponent* calendar, bool calendar
         }
     } else if (icalproperty* duration =
                    icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
-        event.duration = icaldurationtype_as_int(icalproperty_get_duration(duration));
+        event.duration = SecondsOf(icalproperty_get_duration(duration));
     } // neither: a date-time event ends where it starts (RFC 5545, 3.6.1)
     if (event.duration < 0)
         throw Fault{event.label, QStringLiteral("sluttiden ligger före starttiden")};
+    event.clockLength = event.duration > kLongestShift
+                            ? event.duration
+                            : ClockReading(startEpoch + event.duration) - ClockReading(startEpoch);
     return event;
 }
 
@@ -186,14 +117,24 @@ bool IsRecurring(icalcomponent* component) {
            icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
 }
 
-// One occurrence of an event: its wall-clock start in the event's zone and the instant.
+// One occurrence of an event: its wall-clock start in the event's zone, the instants it
+// starts and ends, and what the user should know of its zone.
 struct Occurrence {
     icaltimetype wall;
     qint64 epoch = 0;
+    qint64 end = 0;
+    QString zoneNote;
 };
 
-// What removes an occurrence: EXDATE values and the RECURRENCE-IDs of the events that
-// replace single occurrences. Date values remove every occurrence on that day.
+// The end of an occurrence that starts at `epoch`: the first occurrence lasts as the event
+// says, every other one until the clock has moved the event's clock length.
+qint64 EndOf(const Event& event, qint64 epoch, qint64 firstEpoch) {
+    if (epoch == firstEpoch || event.duration > kLongestShift)
+        return epoch + event.duration;
+    return InstantOfReading(ClockReading(epoch) + event.clockLength);
+}
+
+// What removes an occurrence: EXDATE values. Date values remove every occurrence on that day.
 struct Exclusions {
     std::set<qint64> instants;
     std::set<QDate> dates;
@@ -209,11 +150,11 @@ struct Exclusions {
     }
 };
 
-Exclusions ExdatesOf(const Event& event, icalcomponent* calendar) {
+Exclusions ExdatesOf(const Event& event, CalendarZones& zones) {
     Exclusions exclusions;
     for (icalproperty* p = icalcomponent_get_first_property(event.component, ICAL_EXDATE_PROPERTY);
          p != nullptr; p = icalcomponent_get_next_property(event.component, ICAL_EXDATE_PROPERTY))
-        exclusions.Add(ValueOf(p, icalproperty_get_exdate(p), calendar, event.label), event.label);
+        exclusions.Add(zones.ValueOf(p, icalproperty_get_exdate(p), event.label), event.label);
     return exclusions;
 }
 
@@ -229,20 +170,44 @@ struct Until {
     }
 };
 
+// The occurrences of a series before the record's first year, which the walk skips: counted,
+// so the list says how many were left out, within a budget of steps for the whole file.
+int CountBeforeRecord(const icalrecurrencetype& rule, const icaltimetype& first,
+                      const Until& until, const Zone& zone, Budget& budget) {
+    const std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> iterator(
+        icalrecur_iterator_new(rule, first), &icalrecur_iterator_free);
+    int count = 0;
+    while (iterator) {
+        const icaltimetype wall = icalrecur_iterator_next(iterator.get());
+        if (icaltime_is_null_time(wall) || wall.year >= store::kFirstYear)
+            break;
+        const std::optional<qint64> epoch = zone.ToEpoch(wall);
+        if (!epoch || until.Passed(Occurrence{wall, *epoch, *epoch, {}}))
+            break;
+        if (!budget.CountStepBefore())
+            break;
+        if (icaltime_compare(wall, first) != 0)
+            ++count;
+    }
+    return count;
+}
+
 // The occurrences of an event up to the end of the record's last year, in order.
-std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calendar, Budget& budget) {
+std::vector<Occurrence> OccurrencesOf(const Event& event, CalendarZones& zones, Budget& budget,
+                                      int& before) {
     const Zone& zone = event.start.zone;
+    icaltimetype first = event.start.wall;
+    first.zone = nullptr;
+    const qint64 firstEpoch = event.start.Epoch(event.label);
     const auto occurrence = [&](icaltimetype wall) {
         const std::optional<qint64> epoch = zone.ToEpoch(wall);
         if (!epoch)
             throw Fault{event.label, QStringLiteral("en upprepning hamnar på en tid som inte "
                                                     "finns")};
-        return Occurrence{wall, *epoch};
+        return Occurrence{wall, *epoch, EndOf(event, *epoch, firstEpoch), zone.NoteFor(wall)};
     };
     std::map<qint64, Occurrence> found; // by instant: one rule and RDATE may name the same
-    icaltimetype first = event.start.wall;
-    first.zone = nullptr;
-    found.emplace(occurrence(first).epoch, occurrence(first));
+    found.emplace(firstEpoch, occurrence(first));
 
     for (icalproperty* p = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
          p != nullptr; p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
@@ -250,6 +215,7 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
         if (rule.freq == ICAL_NO_RECURRENCE)
             throw Fault{event.label, QStringLiteral("upprepningsregeln (RRULE) kunde inte tolkas")};
         CheckFrequency(rule, event.label);
+        CheckRuleTimes(rule, event.label);
         budget.CountRule(event.label);
         // Only the first start counts for a rule no day of the record's years can meet.
         if (!MayMatchBetween(rule, std::max(DateOf(first), QDate(store::kFirstYear, 1, 1)),
@@ -283,11 +249,17 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
         const std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> iterator(
             icalrecur_iterator_new(rule, first), &icalrecur_iterator_free);
         if (!iterator)
-            throw Fault{event.label, QStringLiteral("upprepningsregeln (RRULE) kunde inte tolkas")};
+            throw Fault{event.label,
+                        QStringLiteral("upprepningsregeln (RRULE) %1 följer standarden, men "
+                                       "kalenderbiblioteket (libical) kan inte räkna ut den; "
+                                       "skriv in de passen för hand")
+                            .arg(QuotedText(Utf8(icalrecurrencetype_as_string(&rule))))};
         // The walk starts at the record's first year: a series begun long before would
-        // otherwise spend its steps, and the file's budget, on years nobody imports. A rule
-        // with COUNT must be counted from its own start, which libical insists on.
+        // otherwise spend its steps, and the file's budget, on years nobody imports. Those
+        // years' occurrences are counted apart, for the list. A rule with COUNT must be
+        // counted from its own start, which libical insists on.
         if (first.year < store::kFirstYear && rule.count == 0) {
+            before += CountBeforeRecord(rule, first, until, zone, budget);
             icaltimetype windowStart = first;
             windowStart.year = store::kFirstYear;
             windowStart.month = 1;
@@ -309,17 +281,28 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calenda
          p != nullptr; p = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
         budget.CountOccurrence(event.label);
         const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
-        const icaltimetype wall =
-            icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
-        const TimeValue value = ValueOf(p, wall, calendar, event.label);
+        const bool period = icaltime_is_null_time(rdate.time);
+        const icaltimetype wall = period ? rdate.period.start : rdate.time;
+        const TimeValue value = zones.ValueOf(p, wall, event.label);
         const qint64 epoch = value.Epoch(event.label);
         // The wall time in the event's own zone, for the date tests of the exclusions.
-        const QDateTime local = QDateTime::fromSecsSinceEpoch(epoch, Swedish());
+        const QDateTime local = SwedishTime(epoch);
         icaltimetype shown = wall;
         shown.year = local.date().year();
         shown.month = local.date().month();
         shown.day = local.date().day();
-        found.emplace(epoch, Occurrence{shown, epoch});
+        Occurrence o{shown, epoch, EndOf(event, epoch, firstEpoch), value.zone.NoteFor(wall)};
+        // A period names its own end (RFC 5545, 3.8.5.2): "07:00/15:00" or "07:00/PT8H".
+        if (period) {
+            if (!icaltime_is_null_time(rdate.period.end))
+                o.end = TimeValue{rdate.period.end, value.zone}.Epoch(event.label);
+            else
+                o.end = epoch + SecondsOf(rdate.period.duration);
+            if (o.end < epoch)
+                throw Fault{event.label, QStringLiteral("en period (RDATE) slutar före sin "
+                                                        "början")};
+        }
+        found.insert_or_assign(epoch, o);
     }
     std::vector<Occurrence> ordered;
     for (const auto& [epoch, o] : found)
@@ -347,7 +330,7 @@ public:
 
     void AddTimed(const QString& label, qint64 startEpoch, qint64 duration,
                   const QString& eventRemark) {
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(startEpoch, Swedish());
+        const QDateTime start = SwedishTime(startEpoch);
         if (!InRecordYears(start.date()))
             return CountOutside(label);
         if (duration == 0) {
@@ -372,6 +355,12 @@ public:
         schedule_.shifts.push_back(shift);
     }
 
+    // Occurrences of an event outside the record's years that were counted, not walked.
+    void AddOutside(const QString& label, int count) {
+        if (count > 0)
+            CountOutside(label, count);
+    }
+
     // One line per event for its occurrences outside the record's years.
     void Finish() {
         for (const auto& [label, count] : outside_)
@@ -390,28 +379,12 @@ private:
     }
     // By label through an index: a file of many events outside the years must not cost a
     // search through all the others for each.
-    void CountOutside(const QString& label) {
+    void CountOutside(const QString& label, int count = 1) {
         const auto [it, added] = outsideIndex_.try_emplace(label, outside_.size());
         if (added)
-            outside_.emplace_back(label, 1);
+            outside_.emplace_back(label, count);
         else
-            ++outside_[it->second].second;
-    }
-
-    // A shift across a clock change lasts an hour more or less than its clock times say.
-    static QString ClockChangeRemark(qint64 startEpoch, qint64 duration, std::int32_t end) {
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(startEpoch, Swedish());
-        const QDateTime finish = QDateTime::fromSecsSinceEpoch(startEpoch + duration, Swedish());
-        const int change = finish.offsetFromUtc() - start.offsetFromUtc();
-        if (change == 0)
-            return QString();
-        const std::int32_t shownEnd = end % 86'400;
-        return QStringLiteral("klockan ställdes %1 under passet: %2 timmar arbetade, sluttiden "
-                              "skrivs %3 (klockan visade %4)")
-            .arg(change > 0 ? QStringLiteral("fram") : QStringLiteral("tillbaka"),
-                 timetext::SecondsToExactHoursText(static_cast<std::int32_t>(duration)),
-                 timetext::SecondsToExactClockText(shownEnd),
-                 finish.time().toString(QStringLiteral("HH:mm")));
+            outside_[it->second].second += count;
     }
 
     Schedule& schedule_;
@@ -419,16 +392,56 @@ private:
     std::unordered_map<QString, std::size_t> outsideIndex_;
 };
 
-// Every property libical could not read, as a fault: a file with a broken line imports
-// nothing rather than a guess of what the line meant.
-void CheckParseErrors(icalcomponent* component, const QString& where) {
+// The properties the import reads. A line libical could not read (it leaves an X-LIC-ERROR
+// in its place, and Thunderbird writes such lines into its exports) is a fault of the file
+// only when it is one of these: an empty DESCRIPTION from Google, a Confluence SUBCALENDAR-ID
+// or an RFC 9253 LINK changes no shift, and RFC 5545 asks a reader to pass over what it does
+// not know.
+bool ImportReads(const QString& name) {
+    static const QStringList names = {
+        QStringLiteral("BEGIN"),        QStringLiteral("END"),           QStringLiteral("DTSTART"),
+        QStringLiteral("DTEND"),        QStringLiteral("DURATION"),      QStringLiteral("RRULE"),
+        QStringLiteral("RDATE"),        QStringLiteral("EXDATE"),        QStringLiteral("RECURRENCE-ID"),
+        QStringLiteral("STATUS"),       QStringLiteral("TZID"),          QStringLiteral("TZOFFSETFROM"),
+        QStringLiteral("TZOFFSETTO"),   QStringLiteral("UID"),           QStringLiteral("METHOD"),
+        QStringLiteral("RANGE"),
+    };
+    return names.contains(name.toUpper());
+}
+
+// The property an X-LIC-ERROR text is about: libical's sentences name it ("No value for
+// DESCRIPTION property", "Can't parse as RECUR value in RRULE property", "Parse error in
+// property name: LINK"), or quote the line it could not place ("... begin tag: DTEND 0700").
+// Empty when the text names none.
+QString NameInError(const QString& text) {
+    static const QRegularExpression named(
+        QStringLiteral("(?:for|in) ([A-Za-z0-9-]+) property|property name: ?([A-Za-z0-9-]+)|"
+                       "parameter name: ?([A-Za-z0-9-]+)|begin tag: ?([A-Za-z0-9-]+)"));
+    const QRegularExpressionMatch match = named.match(text);
+    for (int i = 1; i <= 4; ++i) {
+        if (!match.captured(i).isEmpty())
+            return match.captured(i);
+    }
+    return QString();
+}
+
+// Every line libical could not read: a fault when the import reads it (or the text names no
+// line), else passed over and counted in `unused`.
+void CheckParseErrors(icalcomponent* component, const QString& where, int& unused) {
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
-        throw Fault{where, QStringLiteral("en rad kunde inte tolkas (%1)")
-                               .arg(QuotedText(Utf8(icalproperty_get_xlicerror(p)).trimmed()))};
+         p != nullptr; p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+        const QString text = Utf8(icalproperty_get_xlicerror(p)).trimmed();
+        const QString name = NameInError(text);
+        if (!name.isEmpty() && !ImportReads(name)) {
+            ++unused;
+            continue;
+        }
+        throw Fault{where, QStringLiteral("en rad kunde inte tolkas (%1)").arg(QuotedText(text))};
+    }
     for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
          c != nullptr; c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
-        CheckParseErrors(c, icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT ? EventLabel(c) : where);
+        CheckParseErrors(c, icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT ? EventLabel(c) : where,
+                         unused);
 }
 
 // The text must begin and end with the calendar's own lines: a file cut off in transfer would
@@ -440,63 +453,150 @@ bool IsWholeCalendar(const QByteArray& bytes) {
            lines.last().trimmed().toUpper() == QByteArrayLiteral("END:VCALENDAR");
 }
 
-void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget) {
-    CheckParseErrors(calendar, QStringLiteral("kalendern"));
+// An event that replaces occurrences of its series (RECURRENCE-ID): the one it names, or with
+// RANGE=THISANDFUTURE that one and every later one, each moved by the same amount.
+struct Override {
+    icalcomponent* component = nullptr;
+    icalproperty* recurrenceId = nullptr;
+    bool thisAndFuture = false;
+};
+
+class Series {
+public:
+    Series(const Event& master, CalendarZones& zones) : master_(master), zones_(zones) {}
+
+    // Whether `o` is the occurrence `override` names. A date names the occurrence on that day,
+    // and so does any date-time for an all-day series, in whatever zone it is written
+    // (Outlook writes RECURRENCE-ID;TZID=GMT Standard Time:...T000000 for all-day events);
+    // otherwise the instants must meet.
+    bool Names(const Override& override, const Occurrence& o) const {
+        const icaltimetype id = icalproperty_get_recurrenceid(override.recurrenceId);
+        if (id.is_date || master_.start.IsDate())
+            return DateOf(id) == DateOf(o.wall);
+        return Instant(override) == o.epoch;
+    }
+    // Whether `o` lies at or after the occurrence `override` names.
+    bool From(const Override& override, const Occurrence& o) const {
+        const icaltimetype id = icalproperty_get_recurrenceid(override.recurrenceId);
+        if (id.is_date || master_.start.IsDate())
+            return DateOf(o.wall) >= DateOf(id);
+        return o.epoch >= Instant(override);
+    }
+    qint64 Instant(const Override& override) const {
+        const QString label = EventLabel(override.component);
+        return zones_
+            .ValueOf(override.recurrenceId, icalproperty_get_recurrenceid(override.recurrenceId),
+                     label)
+            .Epoch(label);
+    }
+
+private:
+    const Event& master_;
+    CalendarZones& zones_;
+};
+
+void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget, int& unused) {
+    CheckParseErrors(calendar, QStringLiteral("kalendern"), unused);
     CheckZones(calendar);
+    CalendarZones zones(calendar);
     const bool calendarCancels = icalcomponent_get_method(calendar) == ICAL_METHOD_CANCEL;
 
-    // The events of one UID: the series itself and the occurrences moved or cancelled one by one.
+    // The events of one UID: the series itself and the occurrences moved or cancelled.
     std::vector<icalcomponent*> masters;
-    std::vector<icalcomponent*> moved;
+    QHash<QString, std::vector<Override>> overrides; // by UID
     for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          c != nullptr; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        const bool isMove = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
-        (isMove ? moved : masters).push_back(c);
-    }
-    QHash<QString, Exclusions> replaced; // by UID
-    for (icalcomponent* c : moved) {
-        icalproperty* p = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
-        const QString label = EventLabel(c);
-        replaced[Utf8(icalcomponent_get_uid(c))].Add(
-            ValueOf(p, icalproperty_get_recurrenceid(p), calendar, label), label);
+        icalproperty* id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+        if (id == nullptr) {
+            masters.push_back(c);
+            continue;
+        }
+        icalparameter* range = icalproperty_get_first_parameter(id, ICAL_RANGE_PARAMETER);
+        overrides[Utf8(icalcomponent_get_uid(c))].push_back(
+            {c, id, range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE});
     }
 
-    const auto addEvent = [&](icalcomponent* component, const Exclusions* exclusions) {
-        const Event event = ReadEvent(component, calendar, calendarCancels);
-        std::vector<Occurrence> occurrences;
-        if (IsRecurring(component) && exclusions != nullptr)
-            occurrences = OccurrencesOf(event, calendar, budget);
-        else {
-            budget.CountOccurrence(event.label);
-            occurrences.push_back(
-                {event.start.wall, event.start.IsDate() ? 0 : event.start.Epoch(event.label)});
-        }
-        for (const Occurrence& o : occurrences) {
-            if (exclusions != nullptr && exclusions->Contain(o))
-                continue;
-            const QDate date = event.start.IsDate()
-                                   ? DateOf(o.wall)
-                                   : QDateTime::fromSecsSinceEpoch(o.epoch, Swedish()).date();
-            if (event.cancelled)
-                collector.AddCancelled(event.label, date);
-            else if (event.start.IsDate())
-                collector.AddAllDay(event.label, date);
-            else
-                collector.AddTimed(event.label, o.epoch, event.duration, event.remark);
-        }
+    const auto put = [&](const Event& event, const Occurrence& o) {
+        const QDate date = event.start.IsDate() ? DateOf(o.wall) : SwedishTime(o.epoch).date();
+        QStringList remarks{event.remark, o.zoneNote};
+        remarks.removeAll(QString());
+        if (event.cancelled)
+            collector.AddCancelled(event.label, date);
+        else if (event.start.IsDate())
+            collector.AddAllDay(event.label, date);
+        else
+            collector.AddTimed(event.label, o.epoch, o.end - o.epoch,
+                               remarks.join(QStringLiteral("; ")));
     };
+    const auto single = [&](const Event& event) {
+        budget.CountOccurrence(event.label);
+        const qint64 epoch = event.start.IsDate() ? 0 : event.start.Epoch(event.label);
+        return Occurrence{event.start.wall, epoch, epoch + event.duration,
+                          event.start.IsDate() ? QString()
+                                               : event.start.zone.NoteFor(event.start.wall)};
+    };
+
+    std::set<icalcomponent*> handled; // overrides applied within their series
     for (icalcomponent* c : masters) {
-        Exclusions exclusions = ExdatesOf(ReadEvent(c, calendar, calendarCancels), calendar);
-        const auto it = replaced.constFind(Utf8(icalcomponent_get_uid(c)));
-        if (it != replaced.cend()) {
-            exclusions.instants.insert(it->instants.begin(), it->instants.end());
-            exclusions.dates.insert(it->dates.begin(), it->dates.end());
+        const Event event = ReadEvent(c, zones, calendarCancels);
+        const Exclusions exdates = ExdatesOf(event, zones);
+        const std::vector<Override>& own = overrides[Utf8(icalcomponent_get_uid(c))];
+        const Series series(event, zones);
+        int before = 0;
+        const std::vector<Occurrence> occurrences = IsRecurring(c)
+                                                        ? OccurrencesOf(event, zones, budget, before)
+                                                        : std::vector<Occurrence>{single(event)};
+        collector.AddOutside(event.label, before);
+        // The ranges in order of the occurrence they begin at: a later one wins.
+        std::vector<std::pair<qint64, const Override*>> ranges;
+        for (const Override& o : own) {
+            if (!o.thisAndFuture)
+                continue;
+            ranges.emplace_back(series.Instant(o), &o);
+            handled.insert(o.component);
         }
-        addEvent(c, &exclusions);
+        std::sort(ranges.begin(), ranges.end());
+        std::vector<std::pair<const Override*, Event>> moved; // read once each
+        for (const auto& [instant, o] : ranges)
+            moved.emplace_back(o, ReadEvent(o->component, zones, calendarCancels));
+
+        for (const Occurrence& o : occurrences) {
+            if (exdates.Contain(o) ||
+                std::any_of(own.begin(), own.end(), [&](const Override& v) {
+                    return !v.thisAndFuture && series.Names(v, o);
+                }))
+                continue;
+            const std::pair<const Override*, Event>* range = nullptr;
+            for (const auto& r : moved) {
+                if (series.From(*r.first, o))
+                    range = &r;
+            }
+            if (range == nullptr) {
+                put(event, o);
+                continue;
+            }
+            // Moved as the override moved its own occurrence, and as long as it on the clock.
+            const Event& by = range->second;
+            if (by.start.IsDate() || event.start.IsDate()) {
+                put(by, o);
+                continue;
+            }
+            const qint64 id = series.Instant(*range->first);
+            const qint64 byStart = by.start.Epoch(by.label);
+            const qint64 shift = ClockReading(byStart) - ClockReading(id);
+            const qint64 epoch = InstantOfReading(ClockReading(o.epoch) + shift);
+            put(by, Occurrence{o.wall, epoch, EndOf(by, epoch, byStart), o.zoneNote});
+        }
     }
-    // A moved occurrence is an event of its own, at its own time (or cancelled).
-    for (icalcomponent* c : moved)
-        addEvent(c, nullptr);
+    // An occurrence moved or cancelled one by one is an event of its own, at its own time.
+    for (const auto& [uid, list] : overrides.asKeyValueRange()) {
+        for (const Override& o : list) {
+            if (handled.contains(o.component))
+                continue;
+            const Event event = ReadEvent(o.component, zones, calendarCancels);
+            put(event, single(event));
+        }
+    }
 }
 
 // The time sheet holds one shift a day. The same shift twice (a calendar exported with a
@@ -542,7 +642,8 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
                        QStringLiteral("filen börjar inte med BEGIN:VCALENDAR och slutar med "
                                       "END:VCALENDAR (avklippt, eller ingen iCalendar-fil)"));
     // Before the parser sees it: the parser's clean-up and the checks below walk the nesting
-    // recursively, and the component count bounds the memory the parse takes.
+    // recursively, the component count bounds the memory the parse takes, and BEGIN and END
+    // must pair, as the parser pairs them blindly.
     if (const std::optional<BoundFault> fault = CheckCalendarText(bytes))
         return Refused(fileName, fault->where, fault->reason);
     // The library's default is to abort the process on an error; a bad file is no reason.
@@ -566,7 +667,7 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
     if (calendars.empty())
         return Refused(fileName, {}, QStringLiteral("ingen kalender (BEGIN:VCALENDAR) hittades"));
     // Without the zone every time would be converted wrong, and nobody would see it.
-    if (!Swedish().isValid())
+    if (!SwedishZone().isValid())
         return Refused(fileName, {},
                        QStringLiteral("systemets tidszonsdata saknar Europe/Stockholm "
                                       "(installera paketet tzdata)"));
@@ -576,10 +677,8 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
         Collector collector(schedule);
         Budget budget;
         for (icalcomponent* calendar : calendars)
-            ReadCalendar(calendar, collector, budget);
+            ReadCalendar(calendar, collector, budget, schedule.unusedLines);
         collector.Finish();
-    } catch (const Fault& fault) {
-        return Refused(fileName, fault.where, fault.reason);
     } catch (const BoundFault& fault) {
         return Refused(fileName, fault.where, fault.reason);
     }

@@ -55,6 +55,14 @@ QByteArray Zone(const QByteArray& standard) {
            "DTEND;TZID=Hemma:20260302T150000\r\nEND:VEVENT\r\n";
 }
 
+// "1,2,...,n": a BY-part naming every value from `first` to `last`.
+QByteArray Numbers(int first, int last) {
+    QByteArrayList values;
+    for (int i = first; i <= last; ++i)
+        values << QByteArray::number(i);
+    return values.join(',');
+}
+
 struct Hostile {
     const char* name;
     QByteArray bytes;
@@ -78,9 +86,28 @@ TEST(ScheduleBounds, HostileCalendarsAreRefusedNamingTheEventOrPlace) {
          "(UID m): upprepningsregeln (RRULE) upprepar varje minut"},
         {"every hour", Calendar(Event("h", "RRULE:FREQ=HOURLY\r\n")), "upprepar varje timme"},
         {"a rule that multiplies past the occurrences",
-         Calendar(Event("x", "RRULE:FREQ=DAILY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12;"
-                             "BYMINUTE=0,10,20,30,40,50\r\n")),
+         Calendar(Event("x", "RRULE:FREQ=DAILY;BYHOUR=7,19;UNTIL=20991231T000000Z\r\n")),
          "(UID x): filen ger fler än 50000 pass"},
+        {"an event's BY-parts multiplying the times of a day",
+         Calendar(Event("y", "RRULE:FREQ=DAILY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12;"
+                             "BYMINUTE=0,10,20,30,40,50\r\n")),
+         "(UID y): upprepningsregeln (RRULE) kan ge 28548 tider om året, fler än 2000"},
+        {"an event's yearly rule down to the second",
+         Calendar(Event("s2", "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=1;BYHOUR=7;BYMINUTE=" +
+                                  Numbers(0, 59) + ";BYSECOND=" + Numbers(0, 59) + "\r\n")),
+         "(UID s2): upprepningsregeln (RRULE) kan ge 3600 tider om året"},
+        {"a zone whose yearly rule lists every month, day, hour and minute",
+         Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=YEARLY;BYMONTH=" +
+                       Numbers(1, 12) + ";BYMONTHDAY=" + Numbers(1, 31) + ";BYHOUR=" +
+                       Numbers(0, 23) + ";BYMINUTE=" + Numbers(0, 59) + "\r\n")),
+         "tidszonen \"Hemma\": fler än 2000 datum för tidsbyten (RRULE)"},
+        {"a zone whose rule changes every day of a year",
+         Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+                       "RRULE:FREQ=YEARLY;BYYEARDAY=1,2,3,4,5,6,7,8,9,10;COUNT=2001\r\n")),
+         "tidszonen \"Hemma\": fler än 2000 datum för tidsbyten (RRULE)"},
+        {"a rule libical cannot expand, valid as it is",
+         Calendar(Event("w", "RRULE:FREQ=YEARLY;BYWEEKNO=1;BYMONTH=12;BYDAY=MO\r\n")),
+         "följer standarden, men kalenderbiblioteket (libical) kan inte räkna ut den"},
         {"a zone changing every second",
          Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=SECONDLY\r\n")),
          "tidszonen \"Hemma\": en tidszon byter tid högst några gånger om året"},
