@@ -201,9 +201,9 @@ ImportOutcome RunImport(const ImportRequest& request) {
     const int replaced = request.replace ? plan.Count(schedule::DayStatus::Conflict) : 0;
     const int imported = static_cast<int>(writes.size()) - replaced;
     QString last = QStringLiteral("Sparade %1: %2")
-                 .arg(paths.join(QStringLiteral(", ")),
-                      imported == 1 ? QStringLiteral("1 dag importerad")
-                                    : QStringLiteral("%1 dagar importerade").arg(imported));
+                       .arg(paths.join(QStringLiteral(", ")),
+                            imported == 1 ? QStringLiteral("1 dag importerad")
+                                          : QStringLiteral("%1 dagar importerade").arg(imported));
     if (replaced > 0)
         last += QStringLiteral(", %1 ersatta").arg(replaced);
     if (created > 0)

@@ -110,8 +110,8 @@ qint64 TimesPerYear(const icalrecurrencetype& rule) {
         qint64 days = 0;
         for (const int d : Values(rule.by_day))
             days += icalrecurrencetype_day_position(static_cast<short>(d)) != 0 ? 1
-                    : perMonth                                                 ? 5
-                                                                               : 53;
+                    : perMonth                                                  ? 5
+                                                                                : 53;
         return days;
     };
     qint64 days = 1;
@@ -131,8 +131,8 @@ qint64 TimesPerYear(const icalrecurrencetype& rule) {
         break;
     case ICAL_MONTHLY_RECURRENCE:
         periods = 12;
-        days = 12 * OrOne(CountOf(rule.by_month_day) > 0 ? CountOf(rule.by_month_day)
-                                                         : byDay(true));
+        days =
+            12 * OrOne(CountOf(rule.by_month_day) > 0 ? CountOf(rule.by_month_day) : byDay(true));
         break;
     case ICAL_WEEKLY_RECURRENCE:
         periods = 53;
@@ -230,8 +230,7 @@ void CheckZones(icalcomponent* calendar) {
                         icaltime_is_null_time(rule.until)
                             ? store::kLastYear
                             : std::min(rule.until.year, static_cast<int>(store::kLastYear));
-                    qint64 changes =
-                        std::max(1, lastYear - firstYear + 1) * TimesPerYear(rule);
+                    qint64 changes = std::max(1, lastYear - firstYear + 1) * TimesPerYear(rule);
                     if (rule.count > 0)
                         changes = std::min<qint64>(changes, rule.count);
                     countDates(changes, "RRULE");
@@ -270,9 +269,7 @@ std::optional<BoundFault> CheckCalendarText(const QByteArray& bytes) {
     bool inLine = false;
     constexpr qsizetype kHead = 80; // "BEGIN:" and the longest component name a file uses
 
-    const auto shown = [](const QByteArray& text) {
-        return QuotedText(QString::fromUtf8(text));
-    };
+    const auto shown = [](const QByteArray& text) { return QuotedText(QString::fromUtf8(text)); };
     const auto endLine = [&]() -> std::optional<BoundFault> {
         if (!inLine)
             return std::nullopt;
@@ -281,8 +278,7 @@ std::optional<BoundFault> CheckCalendarText(const QByteArray& bytes) {
         qsizetype nameEnd = colon < 0 ? head.size() : colon;
         if (const qsizetype semicolon = head.indexOf(';'); semicolon >= 0 && semicolon < nameEnd)
             nameEnd = semicolon;
-        const QByteArray value =
-            colon < 0 ? QByteArray() : head.mid(colon + 1).trimmed().toUpper();
+        const QByteArray value = colon < 0 ? QByteArray() : head.mid(colon + 1).trimmed().toUpper();
         const QString where = QStringLiteral("rad %1").arg(logicalLine);
         switch (KindOf(head.left(nameEnd).trimmed())) {
         case LineKind::Begin:

@@ -263,8 +263,7 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
         shift.end = worked;
     }
     if (!times.isEmpty())
-        shift.remark =
-            shift.remark.isEmpty() ? times : times + QStringLiteral("; ") + shift.remark;
+        shift.remark = shift.remark.isEmpty() ? times : times + QStringLiteral("; ") + shift.remark;
     const bool empty = shift.start == 0 && shift.end == 0 && shift.breakTime.value_or(0) == 0 &&
                        shift.overtimeSingle.value_or(0) == 0 &&
                        shift.overtimeQualified.value_or(0) == 0 &&

@@ -172,8 +172,8 @@ struct Until {
 
 // The occurrences of a series before the record's first year, which the walk skips: counted,
 // so the list says how many were left out, within a budget of steps for the whole file.
-int CountBeforeRecord(const icalrecurrencetype& rule, const icaltimetype& first,
-                      const Until& until, const Zone& zone, Budget& budget) {
+int CountBeforeRecord(const icalrecurrencetype& rule, const icaltimetype& first, const Until& until,
+                      const Zone& zone, Budget& budget) {
     const std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> iterator(
         icalrecur_iterator_new(rule, first), &icalrecur_iterator_free);
     int count = 0;
@@ -399,11 +399,11 @@ private:
 // not know.
 bool ImportReads(const QString& name) {
     static const QStringList names = {
-        QStringLiteral("BEGIN"),        QStringLiteral("END"),           QStringLiteral("DTSTART"),
-        QStringLiteral("DTEND"),        QStringLiteral("DURATION"),      QStringLiteral("RRULE"),
-        QStringLiteral("RDATE"),        QStringLiteral("EXDATE"),        QStringLiteral("RECURRENCE-ID"),
-        QStringLiteral("STATUS"),       QStringLiteral("TZID"),          QStringLiteral("TZOFFSETFROM"),
-        QStringLiteral("TZOFFSETTO"),   QStringLiteral("UID"),           QStringLiteral("METHOD"),
+        QStringLiteral("BEGIN"),      QStringLiteral("END"),      QStringLiteral("DTSTART"),
+        QStringLiteral("DTEND"),      QStringLiteral("DURATION"), QStringLiteral("RRULE"),
+        QStringLiteral("RDATE"),      QStringLiteral("EXDATE"),   QStringLiteral("RECURRENCE-ID"),
+        QStringLiteral("STATUS"),     QStringLiteral("TZID"),     QStringLiteral("TZOFFSETFROM"),
+        QStringLiteral("TZOFFSETTO"), QStringLiteral("UID"),      QStringLiteral("METHOD"),
         QStringLiteral("RANGE"),
     };
     return names.contains(name.toUpper());
@@ -513,7 +513,8 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
         }
         icalparameter* range = icalproperty_get_first_parameter(id, ICAL_RANGE_PARAMETER);
         overrides[Utf8(icalcomponent_get_uid(c))].push_back(
-            {c, id, range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE});
+            {c, id,
+             range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE});
     }
 
     const auto put = [&](const Event& event, const Occurrence& o) {
@@ -543,9 +544,9 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
         const std::vector<Override>& own = overrides[Utf8(icalcomponent_get_uid(c))];
         const Series series(event, zones);
         int before = 0;
-        const std::vector<Occurrence> occurrences = IsRecurring(c)
-                                                        ? OccurrencesOf(event, zones, budget, before)
-                                                        : std::vector<Occurrence>{single(event)};
+        const std::vector<Occurrence> occurrences =
+            IsRecurring(c) ? OccurrencesOf(event, zones, budget, before)
+                           : std::vector<Occurrence>{single(event)};
         collector.AddOutside(event.label, before);
         // The ranges in order of the occurrence they begin at: a later one wins.
         std::vector<std::pair<qint64, const Override*>> ranges;
@@ -561,8 +562,7 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
             moved.emplace_back(o, ReadEvent(o->component, zones, calendarCancels));
 
         for (const Occurrence& o : occurrences) {
-            if (exdates.Contain(o) ||
-                std::any_of(own.begin(), own.end(), [&](const Override& v) {
+            if (exdates.Contain(o) || std::any_of(own.begin(), own.end(), [&](const Override& v) {
                     return !v.thisAndFuture && series.Names(v, o);
                 }))
                 continue;

@@ -150,9 +150,9 @@ QString DayText(const store::DayRecord& day) {
 QString UnusedLinesText(int count) {
     if (count <= 0)
         return QString();
-    return count == 1 ? QStringLiteral("1 rad som importen inte använder hoppades över")
-                      : QStringLiteral("%1 rader som importen inte använder hoppades över")
-                            .arg(count);
+    return count == 1
+               ? QStringLiteral("1 rad som importen inte använder hoppades över")
+               : QStringLiteral("%1 rader som importen inte använder hoppades över").arg(count);
 }
 
 QString SkippedText(const Skipped& skipped) {

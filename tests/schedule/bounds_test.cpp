@@ -98,12 +98,13 @@ TEST(ScheduleBounds, HostileCalendarsAreRefusedNamingTheEventOrPlace) {
          "(UID s2): upprepningsregeln (RRULE) kan ge 3600 tider om året"},
         {"a zone whose yearly rule lists every month, day, hour and minute",
          Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=YEARLY;BYMONTH=" +
-                       Numbers(1, 12) + ";BYMONTHDAY=" + Numbers(1, 31) + ";BYHOUR=" +
-                       Numbers(0, 23) + ";BYMINUTE=" + Numbers(0, 59) + "\r\n")),
+                       Numbers(1, 12) + ";BYMONTHDAY=" + Numbers(1, 31) +
+                       ";BYHOUR=" + Numbers(0, 23) + ";BYMINUTE=" + Numbers(0, 59) + "\r\n")),
          "tidszonen \"Hemma\": fler än 2000 datum för tidsbyten (RRULE)"},
         {"a zone whose rule changes every day of a year",
          Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
-                       "RRULE:FREQ=YEARLY;BYYEARDAY=1,2,3,4,5,6,7,8,9,10;COUNT=2001\r\n")),
+                       "RRULE:FREQ=YEARLY;COUNT=2001;BYYEARDAY=" +
+                       Numbers(1, 20) + "\r\n")),
          "tidszonen \"Hemma\": fler än 2000 datum för tidsbyten (RRULE)"},
         {"a rule libical cannot expand, valid as it is",
          Calendar(Event("w", "RRULE:FREQ=YEARLY;BYWEEKNO=1;BYMONTH=12;BYDAY=MO\r\n")),

@@ -239,15 +239,18 @@ TEST(CsvSchedule, EndsAreReadOnTheClock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         const QByteArray text = QByteArray("datum,starttid,sluttid\n") + c.row + "\n";
-        const schedule::ReadResult result = schedule::ReadScheduleCsv(text, QStringLiteral("s.csv"));
+        const schedule::ReadResult result =
+            schedule::ReadScheduleCsv(text, QStringLiteral("s.csv"));
         ASSERT_TRUE(result.schedule) << result.error.toStdString();
         ASSERT_EQ(result.schedule->shifts.size(), 1u);
         const schedule::Shift& shift = result.schedule->shifts.front();
         EXPECT_EQ(shift.start, c.start);
         EXPECT_EQ(shift.end, c.end);
-        EXPECT_TRUE(shift.remark.startsWith(QString::fromUtf8(c.remark)))
-            << shift.remark.toStdString();
-        EXPECT_EQ(shift.remark.isEmpty(), *c.remark == '\0') << shift.remark.toStdString();
+        if (*c.remark == '\0')
+            EXPECT_TRUE(shift.remark.isEmpty()) << shift.remark.toStdString();
+        else
+            EXPECT_TRUE(shift.remark.startsWith(QString::fromUtf8(c.remark)))
+                << shift.remark.toStdString();
     }
 }
 

@@ -176,6 +176,60 @@ TEST(ICalendar, AFileWithAnyFaultImportsNothingAndSaysWhere) {
     }
 }
 
+// A line that cannot be read is a fault of the file only when the import uses it; every other
+// one (empty text values, properties libical does not know, X-LIC-ERROR lines an earlier
+// program left) is passed over and counted.
+TEST(ICalendar, UnreadableLinesRefuseTheFileOnlyWhenTheImportUsesThem) {
+    struct Case {
+        const char* line;
+        int unused; // lines passed over; -1: the file is refused
+    };
+    const Case cases[] = {
+        {"DESCRIPTION:", 1},
+        {"LOCATION:", 1},
+        {"SUMMARY:", 1},
+        {"CATEGORIES:", 1},
+        {"CLASS:", 1},
+        {"ATTENDEE;CN=Anna:", 1},
+        {"X-ALT-DESC;FMTTYPE=text/html:", 1},
+        {"SUBCALENDAR-ID:8f4c2e1a", 1},
+        {"LINK;LINKREL=related;VALUE=URI:https://example.com/x", 1},
+        {"COLOR:turquoise", 0},
+        {"REFRESH-INTERVAL;VALUE=DURATION:P1D", 0},
+        {"X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for LOCATION property. "
+         "Removing entire property:",
+         1},
+        {"någonting utan kolon", 1},
+        {"DTEND:", -1},
+        {"DTEND 20260302T150000", -1},
+        {"RRULE:FREQ=SOMETIMES", -1},
+        {"EXDATE:inget datum", -1},
+        {"STATUS:", -1},
+        {"UID:", -1},
+        {"X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for DTEND property. "
+         "Removing entire property:",
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QByteArray text =
+            QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                       "BEGIN:VEVENT\r\nUID:a\r\n"
+                       "DTSTART:20260302T070000\r\nDTEND:20260302T150000\r\n") +
+            c.line + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const schedule::ReadResult result = schedule::ReadICalendar(text, QStringLiteral("r.ics"));
+        if (c.unused < 0) {
+            EXPECT_FALSE(result.schedule.has_value());
+            EXPECT_TRUE(result.error.contains(QStringLiteral("en rad kunde inte tolkas")))
+                << result.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+        EXPECT_EQ(result.schedule->unusedLines, c.unused);
+        EXPECT_EQ(result.schedule->shifts.size(), 1u);
+    }
+}
+
 TEST(ICalendar, TextThatIsNoCalendarIsRefused) {
     struct Case {
         const char* name;
