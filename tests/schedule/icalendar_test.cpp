@@ -2,6 +2,7 @@
 // time can be given, the nights of the clock changes, recurrences with their exceptions, the
 // events that become no shift, and files that must import nothing.
 
+#include "schedule/calendarzone.h"
 #include "schedule/icalendar.h"
 #include "schedule/schedulefile.h"
 
@@ -227,6 +228,55 @@ TEST(ICalendar, UnreadableLinesRefuseTheFileOnlyWhenTheImportUsesThem) {
         ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
         EXPECT_EQ(result.schedule->unusedLines, c.unused);
         EXPECT_EQ(result.schedule->shifts.size(), 1u);
+    }
+}
+
+// An occurrence moved one by one is found however its RECURRENCE-ID names it: by date, or by
+// date and time in UTC, in a Windows zone or in a zone with a long name.
+TEST(ICalendar, AMovedOccurrenceFindsTheOneItReplaces) {
+    const char* ids[] = {
+        "RECURRENCE-ID;VALUE=DATE:20260310",
+        "RECURRENCE-ID:20260310T140000Z",
+        "RECURRENCE-ID;TZID=W. Europe Standard Time:20260310T150000",
+        "RECURRENCE-ID;TZID=/mozilla.org/20050126_1/Europe/London:20260310T140000",
+    };
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        const QByteArray text =
+            QByteArray(
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                "BEGIN:VEVENT\r\nUID:s\r\nDTSTART;TZID=Europe/Stockholm:20260303T150000\r\n"
+                "DTEND;TZID=Europe/Stockholm:20260303T230000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:s\r\n") +
+            id +
+            "\r\nDTSTART;TZID=Europe/Stockholm:20260311T080000\r\n"
+            "DTEND;TZID=Europe/Stockholm:20260311T160000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const schedule::ReadResult result = schedule::ReadICalendar(text, QStringLiteral("m.ics"));
+        ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+        ExpectShifts(*result.schedule, {{"first", QDate(2026, 3, 3), Clock(15), Clock(23)},
+                                        {"the moved one", QDate(2026, 3, 11), Clock(8), Clock(16)},
+                                        {"third", QDate(2026, 3, 17), Clock(15), Clock(23)}});
+    }
+}
+
+// A TZID the file does not define is a zone of the system by its name, its Windows name or
+// the tail of a long name.
+TEST(ICalendar, ZoneNamesAsRealFilesWriteThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Europe/Stockholm", "Europe/Stockholm"},
+        {"W. Europe Standard Time", "Europe/Berlin"},
+        {"GMT Standard Time", "Europe/London"},
+        {"/freeassociation.sourceforge.net/Europe/Berlin", "Europe/Berlin"},
+        {"/freeassociation.sourceforge.net/Tzfile/Europe/Oslo", "Europe/Oslo"},
+        {"/mozilla.org/20050126_1/America/Argentina/Buenos_Aires",
+         "America/Argentina/Buenos_Aires"},
+        {"Mars/Olympus", ""},
+        {"/example.org/Nowhere", ""},
+    };
+    for (const auto& [tzid, iana] : cases) {
+        SCOPED_TRACE(tzid);
+        const std::optional<QTimeZone> zone = schedule::SystemZoneNamed(QByteArray(tzid));
+        EXPECT_EQ(zone ? zone->id() : QByteArray(), QByteArray(iana));
     }
 }
 
