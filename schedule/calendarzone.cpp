@@ -152,6 +152,13 @@ CalendarZones::Years CalendarZones::Covered(icaltimezone* zone) {
     return years;
 }
 
+const std::optional<QTimeZone>& CalendarZones::SystemZone(const QByteArray& tzid) {
+    auto it = system_.find(tzid);
+    if (it == system_.end())
+        it = system_.emplace(tzid, SystemZoneNamed(tzid)).first;
+    return it->second;
+}
+
 Zone CalendarZones::Of(icalproperty* property, const icaltimetype& value, const QString& where) {
     if (icaltime_is_utc(value))
         return Zone::Utc();
@@ -160,7 +167,7 @@ Zone CalendarZones::Of(icalproperty* property, const icaltimetype& value, const 
         return Zone::Floating();
     const char* tzid = icalparameter_get_tzid(parameter);
     const QByteArray name(tzid != nullptr ? tzid : "");
-    const std::optional<QTimeZone> system = SystemZoneNamed(name);
+    const std::optional<QTimeZone>& system = SystemZone(name);
     if (icaltimezone* zone = icalcomponent_get_timezone(calendar_, tzid)) {
         const Years years = Covered(zone);
         return Zone::OfCalendar(zone, QString::fromUtf8(name), years.first, years.last,

@@ -87,9 +87,11 @@ private:
         int last;
     };
     Years Covered(icaltimezone* zone);
+    const std::optional<QTimeZone>& SystemZone(const QByteArray& tzid);
 
     icalcomponent* calendar_;
     std::map<icaltimezone*, Years> covered_;
+    std::map<QByteArray, std::optional<QTimeZone>> system_; // by TZID, looked up once
 };
 
 } // namespace schedule

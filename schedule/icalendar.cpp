@@ -185,38 +185,68 @@ struct Override {
     bool thisAndFuture = false;
 };
 
+// The occurrences of one series that its overrides name, each looked up once.
 class Series {
 public:
-    Series(const Event& master, CalendarZones& zones) : master_(master), zones_(zones) {}
+    Series(const Event& master, const std::vector<Override>& overrides, CalendarZones& zones)
+        : allDay_(master.start.IsDate()) {
+        for (const Override& o : overrides) {
+            const icaltimetype id = icalproperty_get_recurrenceid(o.recurrenceId);
+            Id named{&o, DateOf(id), 0, id.is_date || allDay_};
+            if (!named.byDate) {
+                const QString label = EventLabel(o.component);
+                named.instant = zones.ValueOf(o.recurrenceId, id, label).Epoch(label);
+            }
+            ids_.push_back(named);
+        }
+    }
 
-    // Whether `o` is the occurrence `override` names. A date names the occurrence on that day,
-    // and so does any date-time for an all-day series, in whatever zone it is written
-    // (Outlook writes RECURRENCE-ID;TZID=GMT Standard Time:...T000000 for all-day events);
-    // otherwise the instants must meet.
-    bool Names(const Override& override, const Occurrence& o) const {
-        const icaltimetype id = icalproperty_get_recurrenceid(override.recurrenceId);
-        if (id.is_date || master_.start.IsDate())
-            return DateOf(id) == DateOf(o.wall);
-        return Instant(override) == o.epoch;
+    // Whether an override for that occurrence alone names `o`. A date names the occurrence on
+    // that day, and so does any date-time for an all-day series, in whatever zone it is
+    // written (Outlook writes RECURRENCE-ID;TZID=GMT Standard Time:...T000000 for all-day
+    // events); otherwise the instants must meet.
+    bool Replaced(const Occurrence& o) const {
+        return std::any_of(ids_.begin(), ids_.end(), [&](const Id& id) {
+            return !id.override->thisAndFuture &&
+                   (id.byDate ? id.date == DateOf(o.wall) : id.instant == o.epoch);
+        });
     }
-    // Whether `o` lies at or after the occurrence `override` names.
-    bool From(const Override& override, const Occurrence& o) const {
-        const icaltimetype id = icalproperty_get_recurrenceid(override.recurrenceId);
-        if (id.is_date || master_.start.IsDate())
-            return DateOf(o.wall) >= DateOf(id);
-        return o.epoch >= Instant(override);
+
+    // The RANGE=THISANDFUTURE override that governs `o`: the last one at or before it.
+    const Override* RangeOver(const Occurrence& o) const {
+        const Override* found = nullptr;
+        qint64 latest = 0;
+        for (const Id& id : ids_) {
+            if (!id.override->thisAndFuture)
+                continue;
+            const bool from = id.byDate ? DateOf(o.wall) >= id.date : o.epoch >= id.instant;
+            const qint64 at = id.byDate ? id.date.toJulianDay() : id.instant;
+            if (from && (found == nullptr || at >= latest)) {
+                found = id.override;
+                latest = at;
+            }
+        }
+        return found;
     }
-    qint64 Instant(const Override& override) const {
-        const QString label = EventLabel(override.component);
-        return zones_
-            .ValueOf(override.recurrenceId, icalproperty_get_recurrenceid(override.recurrenceId),
-                     label)
-            .Epoch(label);
+
+    // The instant a timed override names.
+    qint64 Instant(const Override* override) const {
+        for (const Id& id : ids_) {
+            if (id.override == override)
+                return id.instant;
+        }
+        return 0;
     }
 
 private:
-    const Event& master_;
-    CalendarZones& zones_;
+    struct Id {
+        const Override* override;
+        QDate date;
+        qint64 instant;
+        bool byDate;
+    };
+    bool allDay_;
+    std::vector<Id> ids_;
 };
 
 void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget, int& unused) {
@@ -266,48 +296,36 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
         const Event event = ReadEvent(c, zones, calendarCancels);
         const Exclusions exdates = ExdatesOf(event, zones);
         const std::vector<Override>& own = overrides[Utf8(icalcomponent_get_uid(c))];
-        const Series series(event, zones);
+        const Series series(event, own, zones);
         int before = 0;
         const std::vector<Occurrence> occurrences =
             IsRecurring(c) ? OccurrencesOf(event, zones, budget, before)
                            : std::vector<Occurrence>{single(event)};
         collector.AddOutside(event.label, before);
-        // The ranges in order of the occurrence they begin at: a later one wins.
-        std::vector<std::pair<qint64, const Override*>> ranges;
+        std::map<const Override*, Event> moving; // the ranges' events, read once each
         for (const Override& o : own) {
-            if (!o.thisAndFuture)
-                continue;
-            ranges.emplace_back(series.Instant(o), &o);
-            handled.insert(o.component);
+            if (o.thisAndFuture) {
+                moving.emplace(&o, ReadEvent(o.component, zones, calendarCancels));
+                handled.insert(o.component);
+            }
         }
-        std::sort(ranges.begin(), ranges.end());
-        std::vector<std::pair<const Override*, Event>> moved; // read once each
-        for (const auto& [instant, o] : ranges)
-            moved.emplace_back(o, ReadEvent(o->component, zones, calendarCancels));
 
         for (const Occurrence& o : occurrences) {
-            if (exdates.Contain(o) || std::any_of(own.begin(), own.end(), [&](const Override& v) {
-                    return !v.thisAndFuture && series.Names(v, o);
-                }))
+            if (exdates.Contain(o) || series.Replaced(o))
                 continue;
-            const std::pair<const Override*, Event>* range = nullptr;
-            for (const auto& r : moved) {
-                if (series.From(*r.first, o))
-                    range = &r;
-            }
+            const Override* range = series.RangeOver(o);
             if (range == nullptr) {
                 put(event, o);
                 continue;
             }
             // Moved as the override moved its own occurrence, and as long as it on the clock.
-            const Event& by = range->second;
+            const Event& by = moving.at(range);
             if (by.start.IsDate() || event.start.IsDate()) {
                 put(by, o);
                 continue;
             }
-            const qint64 id = series.Instant(*range->first);
             const qint64 byStart = by.start.Epoch(by.label);
-            const qint64 shift = ClockReading(byStart) - ClockReading(id);
+            const qint64 shift = ClockReading(byStart) - ClockReading(series.Instant(range));
             const qint64 epoch = InstantOfReading(ClockReading(o.epoch) + shift);
             put(by, Occurrence{o.wall, epoch, EndOf(by, epoch, byStart), o.zoneNote});
         }
