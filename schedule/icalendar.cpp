@@ -139,7 +139,7 @@ bool ImportReads(const QString& name) {
 // Empty when the text names none.
 QString NameInError(const QString& text) {
     static const QRegularExpression named(
-        QStringLiteral("(?:for|in) ([A-Za-z0-9-]+) property|property name: ?([A-Za-z0-9-]+)|"
+        QStringLiteral("\\b(?:for|in) ([A-Za-z0-9-]+) property|property name: ?([A-Za-z0-9-]+)|"
                        "parameter name: ?([A-Za-z0-9-]+)|begin tag: ?([A-Za-z0-9-]+)"));
     const QRegularExpressionMatch match = named.match(text);
     for (int i = 1; i <= 4; ++i) {
