@@ -16,7 +16,7 @@
 
 #include <array>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -194,4 +194,4 @@ ImportOutcome RunImport(const ImportRequest& request) {
     return {lines + QStringLiteral(".\n"), {}};
 }
 
-} // namespace app
+} // namespace cli
