@@ -1,4 +1,5 @@
 #include "cli/commandline.h"
+#include "platform/exitcode.h"
 
 #include "cli/csvexport.h"
 #include "cli/importcommand.h"
@@ -7,11 +8,11 @@
 #include "cli/versionscommand.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
+#include "platform/appinfo.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/qttranslation.h"
-#include "report/appinfo.h"
 #include "report/pdffile.h"
 #include "report/report.h"
 #include "report/yearpage.h"
@@ -32,7 +33,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -42,7 +43,7 @@ int Fail(QString sentence) {
     if (!sentence.endsWith(QLatin1Char('.')))
         sentence += QLatin1Char('.');
     std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    return kCommandLineFailure;
+    return platform::kCommandLineFailure;
 }
 
 int WriteToStandardOutput(const QString& text) {
@@ -56,7 +57,7 @@ int WriteToStandardOutput(const QString& text) {
 // All or nothing: a failure leaves no partial file, and an existing file as it was. "-" is
 // standard output.
 int WriteFile(const QString& path, const QByteArray& bytes) {
-    if (path == QLatin1String(kStandardOutputName)) {
+    if (path == QLatin1String(report::kStandardOutputName)) {
         const auto size = static_cast<std::size_t>(bytes.size());
         if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
             return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
@@ -68,7 +69,7 @@ int WriteFile(const QString& path, const QByteArray& bytes) {
 
 // The tax asked for, else the person's stored one as the window's spin shows it.
 int TaxPercent(const store::PersonRecord& record, const Request& request) {
-    return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
+    return request.taxPercent.value_or(pay::ShownTaxPercent(record.TaxPercent));
 }
 
 // The eleven lines in the order scripts have always read them, then the overtime's.
@@ -76,16 +77,16 @@ int PrintSummary(const store::PersonRecord& record, const Request& request,
                  const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
-    const MonthSummary summary =
-        ComputeSummary(record, request.year, request.month, request.holidayPay, tax, payRules)
+    const pay::MonthSummary summary =
+        pay::ComputeSummary(record, request.year, request.month, request.holidayPay, tax, payRules)
             .value();
     QString lines;
     const auto add = [&](const auto& labels, const auto& texts) {
         for (std::size_t i = 0; i < labels.size(); ++i)
             lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
     };
-    add(SummaryLabels(summary.taxPercent), SummaryTexts(summary));
-    add(OvertimeLabels(), OvertimeTexts(summary));
+    add(pay::SummaryLabels(summary.taxPercent), pay::SummaryTexts(summary));
+    add(pay::OvertimeLabels(), pay::OvertimeTexts(summary));
     return WriteToStandardOutput(lines);
 }
 
@@ -116,19 +117,22 @@ int RunOnYear(const store::PersonRecord& record, const Request& request, const Q
                     const QByteArray days = MonthCsv(record, request.year, month);
                     csv += month == 1 ? days : days.mid(days.indexOf('\n') + 1);
                 } catch (const platform::FrameworkError& e) {
-                    throw MonthSummaryError(month, e);
+                    throw pay::MonthSummaryError(month, e);
                 }
             }
             return WriteFile(request.output, csv);
         }
-        const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
-                                                    TaxPercent(record, request), payRules)
-                                     .value(); // the parser admits only the record's years
+        const pay::YearSummary year =
+            pay::ComputeYearSummary(record, request.year, request.holidayPay,
+                                    TaxPercent(record, request), payRules)
+                .value(); // the parser admits only the record's years
         if (request.mode == Mode::Summary)
-            return WriteToStandardOutput(YearSummaryTable(year));
+            return WriteToStandardOutput(pay::YearSummaryTable(year));
         QString error;
-        return WriteYearPdf(request.output, year, PersonHeading(record), &error) ? 0 : Fail(error);
-    } catch (const MonthSummaryError& e) {
+        return report::WriteYearPdf(request.output, year, report::PersonHeading(record), &error)
+                   ? 0
+                   : Fail(error);
+    } catch (const pay::MonthSummaryError& e) {
         return Fail(UncountableMonth(request.year, e.Month(), file));
     }
 }
@@ -195,7 +199,8 @@ int RunOnMonth(const Request& request) {
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {
             QString error;
-            return WriteReportPdf(request.output, *record, request.year, request.month, &error)
+            return report::WriteReportPdf(request.output, *record, request.year, request.month,
+                                          &error)
                        ? 0
                        : Fail(error);
         }
@@ -215,15 +220,15 @@ int RunOnMonth(const Request& request) {
 int Run(const Request& request) {
     switch (request.mode) {
     case Mode::Help: {
-        QtSwedish swedish; // the help's headings ("Användning:", "Flaggor:") from Qt
+        platform::QtSwedish swedish; // the help's headings ("Användning:", "Flaggor:") from Qt
         swedish.Install();
         return WriteToStandardOutput(HelpText());
     }
     case Mode::Version:
         return WriteToStandardOutput(QStringLiteral("%1 %2 (%3)\n")
-                                         .arg(QString::fromUtf8(kProgramTitle),
-                                              QString::fromUtf8(kVersion),
-                                              QString::fromUtf8(kVersionDate)));
+                                         .arg(QString::fromUtf8(platform::kProgramTitle),
+                                              QString::fromUtf8(platform::kVersion),
+                                              QString::fromUtf8(platform::kVersionDate)));
     case Mode::Import:
     case Mode::Resplit: {
         const ImportOutcome outcome =
@@ -294,4 +299,4 @@ int RunCommandLine(int argc, char* argv[]) {
     }
 }
 
-} // namespace app
+} // namespace cli

@@ -16,7 +16,7 @@
 
 #include <array>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -211,4 +211,4 @@ ImportOutcome RunImport(const ImportRequest& request) {
     return {lines + LastLine(last, plan), {}};
 }
 
-} // namespace app
+} // namespace cli

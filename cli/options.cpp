@@ -13,7 +13,7 @@
 
 #include <array>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -337,9 +337,9 @@ Parsed Parse(const QStringList& arguments) {
             "--holiday-pay och --tax hör bara till --summary och till årets --pdf."));
     r.holidayPay = p.isSet(o.holidayPay);
     if (p.isSet(o.tax)) {
-        r.taxPercent = NumberIn(p.value(o.tax), 0, kMaxTaxPercent);
+        r.taxPercent = NumberIn(p.value(o.tax), 0, pay::kMaxTaxPercent);
         if (!r.taxPercent)
-            return Refused(OutOfRange("Skatten", 0, kMaxTaxPercent, p.value(o.tax)));
+            return Refused(OutOfRange("Skatten", 0, pay::kMaxTaxPercent, p.value(o.tax)));
     }
 
     if (r.mode != Mode::Summary) {
@@ -381,4 +381,4 @@ QString UnknownWindowArgument(const QString& argument) {
     return QStringLiteral("Okänt argument: %1; se skiftora --help.").arg(argument);
 }
 
-} // namespace app
+} // namespace cli

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace app {
+namespace cli {
 
 enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Resplit, Versions };
 
@@ -41,4 +41,4 @@ Parsed Parse(const QStringList& arguments);
 // The help text of every option, as --help prints it.
 QString HelpText();
 
-} // namespace app
+} // namespace cli

@@ -15,7 +15,7 @@
 #include <map>
 #include <memory>
 
-namespace app {
+namespace cli {
 namespace {
 
 using platform::Shown;
@@ -89,8 +89,8 @@ QString ListVersions(const QString& folder, int person) {
         else if (!now)
             changes = QStringLiteral("datafilen kan inte jämföras nu");
         else
-            changes =
-                ChangesText(ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
+            changes = pay::ChangesText(
+                pay::ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
         lines += time + QLatin1Char('\t') + version.dataFile + QLatin1Char('\t') + changes +
                  QLatin1Char('\n');
     }
@@ -220,4 +220,4 @@ VersionsOutcome RunVersions(const VersionsRequest& request) {
                                : VersionsOutcome{ListVersions(folder, request.person), {}};
 }
 
-} // namespace app
+} // namespace cli

@@ -5,7 +5,7 @@
 #include "rules/supplements.h"
 #include "timetext/timetext.h"
 
-namespace app {
+namespace pay {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::array<QString, 11> SummaryLabels(int taxPercent) {
         QStringLiteral("ob storhelg"), NetPayLabel(taxPercent)};
 }
 
-} // namespace app
+} // namespace pay

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace app {
+namespace pay {
 
 // The month's seconds over day positions 1..31: exact working seconds of each day (no
 // per-day rounding) and the stored supplement and overtime seconds, in 80-bit extended
@@ -98,4 +98,4 @@ inline constexpr std::size_t kOvertimeFigureCount = 5;
 std::array<QString, kOvertimeFigureCount> OvertimeTexts(const MonthSummary& summary);
 std::array<QString, kOvertimeFigureCount> OvertimeLabels();
 
-} // namespace app
+} // namespace pay

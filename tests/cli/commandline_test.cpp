@@ -3,7 +3,7 @@
 // data folder left exactly as it was.
 
 #include "personfiles.h"
-#include "report/appinfo.h"
+#include "platform/appinfo.h"
 #include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
@@ -498,8 +498,8 @@ TEST_F(CommandLineTest, ReadsTheDataFolderWithoutCreatingOrCleaningIt) {
 TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
     const QString version =
         QStringLiteral("%1 %2 (%3)\n")
-            .arg(QString::fromUtf8(app::kProgramTitle), QString::fromUtf8(app::kVersion),
-                 QString::fromUtf8(app::kVersionDate));
+            .arg(QString::fromUtf8(platform::kProgramTitle), QString::fromUtf8(platform::kVersion),
+                 QString::fromUtf8(platform::kVersionDate));
     for (const char* option : {"--version", "-v"}) {
         const Outcome run = RunProgram({QString::fromLatin1(option)});
         EXPECT_EQ(run.exitCode, 0) << option;
