@@ -9,6 +9,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -100,6 +101,29 @@ qint64 OrOne(qint64 count) {
     return count > 0 ? count : 1;
 }
 
+// The most days of one month that BYMONTHDAY can give, with BYDAY (without ordinals) as a
+// filter: the older way to write "the last Sunday", BYMONTHDAY=25,...,31;BYDAY=SU, is one day,
+// as seven days in a row hold each weekday once. Days of the same weekday lie 7 apart, so a
+// weekday meets at most as many of the days as share one remainder of 7 (counted apart for
+// days counted from the month's end).
+qint64 MonthDays(const icalrecurrencetype& rule) {
+    const std::vector<int> monthDays = Values(rule.by_month_day);
+    const std::vector<int> weekdays = Values(rule.by_day);
+    const bool ordinals = std::any_of(weekdays.begin(), weekdays.end(), [](int d) {
+        return icalrecurrencetype_day_position(static_cast<short>(d)) != 0;
+    });
+    if (weekdays.empty() || ordinals)
+        return static_cast<qint64>(monthDays.size());
+    std::array<qint64, 7> fromStart{};
+    std::array<qint64, 7> fromEnd{};
+    for (const int d : monthDays)
+        ++(d > 0 ? fromStart : fromEnd)[static_cast<std::size_t>(std::abs(d) % 7)];
+    const qint64 perWeekday = *std::max_element(fromStart.begin(), fromStart.end()) +
+                              *std::max_element(fromEnd.begin(), fromEnd.end());
+    return std::min(static_cast<qint64>(monthDays.size()),
+                    perWeekday * static_cast<qint64>(weekdays.size()));
+}
+
 } // namespace
 
 qint64 TimesPerYear(const icalrecurrencetype& rule) {
@@ -123,7 +147,7 @@ qint64 TimesPerYear(const icalrecurrencetype& rule) {
         else if (CountOf(rule.by_week_no) > 0)
             days = CountOf(rule.by_week_no) * OrOne(CountOf(rule.by_day) > 0 ? byDay(false) : 7);
         else if (CountOf(rule.by_month_day) > 0)
-            days = (months > 0 ? months : 12) * CountOf(rule.by_month_day);
+            days = (months > 0 ? months : 12) * MonthDays(rule);
         else if (CountOf(rule.by_day) > 0)
             days = months > 0 ? months * byDay(true) : byDay(false);
         else
@@ -131,8 +155,7 @@ qint64 TimesPerYear(const icalrecurrencetype& rule) {
         break;
     case ICAL_MONTHLY_RECURRENCE:
         periods = 12;
-        days =
-            12 * OrOne(CountOf(rule.by_month_day) > 0 ? CountOf(rule.by_month_day) : byDay(true));
+        days = 12 * OrOne(CountOf(rule.by_month_day) > 0 ? MonthDays(rule) : byDay(true));
         break;
     case ICAL_WEEKLY_RECURRENCE:
         periods = 53;

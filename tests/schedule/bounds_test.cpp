@@ -135,6 +135,17 @@ TEST(ScheduleBounds, RealSchedulesStayWithinTheLimits) {
                                         "DESCRIPTION:Pass\r\nEND:VALARM\r\n");
     const QByteArray zone = Zone("TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
                                  "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n");
+    // The last Sunday written the older way, from 1601 as Outlook starts its zones.
+    const QByteArray olderZone =
+        "BEGIN:VTIMEZONE\r\nTZID:Hemma\r\nBEGIN:STANDARD\r\nDTSTART:16011028T030000\r\n"
+        "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=25,26,27,28,29,30,31;BYDAY=SU\r\n"
+        "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\n"
+        "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=-1,-2,-3,-4,-5,-6,-7;BYDAY=SU\r\n"
+        "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Hemma:20260302T070000\r\n"
+        "DTEND;TZID=Hemma:20260302T150000\r\nEND:VEVENT\r\n";
     const QByteArray never = Event("n", "RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n");
     const QByteArray old = "BEGIN:VEVENT\r\nUID:o\r\nDTSTART:19000102T070000\r\n"
                            "DTEND:19000102T150000\r\nRRULE:FREQ=WEEKLY;UNTIL=20180110T000000Z\r\n"
@@ -147,6 +158,7 @@ TEST(ScheduleBounds, RealSchedulesStayWithinTheLimits) {
     const Case cases[] = {
         {"an alarm inside an event", Calendar(alarm), 1},
         {"a zone of yearly rules", Calendar(zone), 1},
+        {"a zone of yearly rules written the older way, from 1601", Calendar(olderZone), 1},
         {"a daily rule that never matches gives only its start", Calendar(never), 1},
         {"a series begun in 1900 reaches 2018", Calendar(old), 2},
     };
