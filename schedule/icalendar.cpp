@@ -79,10 +79,13 @@ public:
         schedule_.shifts.push_back(shift);
     }
 
-    // Occurrences of an event outside the record's years that were counted, not walked.
-    void AddOutside(const QString& label, int count) {
+    // Occurrences of an event outside the record's years that were counted, not walked;
+    // `partly` when the file's steps for counting ran out, so there may be more.
+    void AddOutside(const QString& label, int count, bool partly) {
         if (count > 0)
             CountOutside(label, count);
+        if (count > 0 && partly)
+            partly_.insert(label);
     }
 
     // One line per event for its occurrences outside the record's years.
@@ -90,7 +93,8 @@ public:
         for (const auto& [label, count] : outside_)
             schedule_.skipped.push_back(
                 {QDate(), label,
-                 QStringLiteral("%1 %2 utanför åren %3–%4: importeras inte")
+                 QStringLiteral("%1%2 %3 utanför åren %4–%5: importeras inte")
+                     .arg(partly_.contains(label) ? QStringLiteral("minst ") : QString())
                      .arg(count)
                      .arg(count == 1 ? QStringLiteral("dag") : QStringLiteral("dagar"))
                      .arg(store::kFirstYear)
@@ -114,6 +118,7 @@ private:
     Schedule& schedule_;
     std::vector<std::pair<QString, int>> outside_; // in the order first met
     std::unordered_map<QString, std::size_t> outsideIndex_;
+    std::set<QString> partly_; // counts the step budget cut short
 };
 
 // The properties the import reads. A line libical could not read (it leaves an X-LIC-ERROR
@@ -301,7 +306,7 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
         const std::vector<Occurrence> occurrences =
             IsRecurring(c) ? OccurrencesOf(event, zones, budget, before)
                            : std::vector<Occurrence>{single(event)};
-        collector.AddOutside(event.label, before);
+        collector.AddOutside(event.label, before, budget.stepsBefore > kMostOccurrences);
         std::map<const Override*, Event> moving; // the ranges' events, read once each
         for (const Override& o : own) {
             if (o.thisAndFuture) {

@@ -346,3 +346,32 @@ TEST(ICalendar, AnEndlessSeriesEndsWithTheFileItBeginsIn) {
     EXPECT_EQ(lastDay("20261230", "FREQ=WEEKLY;UNTIL=20350101T000000"), QDate(2034, 12, 27));
     EXPECT_EQ(lastDay("20261230", "FREQ=YEARLY;COUNT=20"), QDate(2045, 12, 30));
 }
+
+// The occurrences of a series before 2018 are counted, not guessed: the list gives their real
+// number, and says "minst" where counting them would have cost more than the file's steps.
+TEST(ICalendar, OccurrencesBeforeTheRecordAreCountedAsTheyAre) {
+    struct Case {
+        const char* start;
+        const char* rule;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"20171101", "FREQ=DAILY;UNTIL=20180102T235959", "61 dagar utanför åren 2018–2099"},
+        {"19900102", "FREQ=WEEKLY;UNTIL=20180110T000000Z", "1461 dagar utanför åren 2018–2099"},
+        {"18000101", "FREQ=DAILY;UNTIL=20180102T235959", "minst 50000 dagar utanför åren"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QByteArray text =
+            QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                       "BEGIN:VEVENT\r\nUID:a\r\nDTSTART:") +
+            c.start + "T070000\r\nDTEND:" + c.start + "T150000\r\nRRULE:" + c.rule +
+            "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const schedule::ReadResult result = schedule::ReadICalendar(text, QStringLiteral("g.ics"));
+        ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+        ASSERT_FALSE(result.schedule->skipped.empty());
+        EXPECT_TRUE(result.schedule->skipped.back().reason.startsWith(QString::fromUtf8(c.said)))
+            << result.schedule->skipped.back().reason.toStdString();
+        EXPECT_EQ(result.schedule->shifts.size(), 2u);
+    }
+}
