@@ -154,14 +154,32 @@ QString NameInError(const QString& text) {
     return QString();
 }
 
+// Whether the import reads a component's lines: the calendar, its events and time zones.
+// An alarm, a task or a journal entry changes no shift, whatever its lines hold.
+bool ImportReads(icalcomponent* component) {
+    switch (icalcomponent_isa(component)) {
+    case ICAL_VCALENDAR_COMPONENT:
+    case ICAL_VEVENT_COMPONENT:
+    case ICAL_VTIMEZONE_COMPONENT:
+    case ICAL_XSTANDARD_COMPONENT:
+    case ICAL_XDAYLIGHT_COMPONENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Every line libical could not read: a fault when the import reads it (or the text names no
-// line), else passed over and counted in `unused`.
-void CheckParseErrors(icalcomponent* component, const QString& where, int& unused) {
+// line), else passed over and counted in `unused`. Within a component the import does not
+// read, nothing is read.
+void CheckParseErrors(icalcomponent* component, const QString& where, int& unused,
+                      bool withinRead = true) {
+    const bool read = withinRead && ImportReads(component);
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY);
          p != nullptr; p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
         const QString text = Utf8(icalproperty_get_xlicerror(p)).trimmed();
         const QString name = NameInError(text);
-        if (!name.isEmpty() && !ImportReads(name)) {
+        if (!read || (!name.isEmpty() && !ImportReads(name))) {
             ++unused;
             continue;
         }
@@ -170,7 +188,7 @@ void CheckParseErrors(icalcomponent* component, const QString& where, int& unuse
     for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
          c != nullptr; c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
         CheckParseErrors(c, icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT ? EventLabel(c) : where,
-                         unused);
+                         unused, read);
 }
 
 // The text must begin and end with the calendar's own lines: a file cut off in transfer would

@@ -201,12 +201,17 @@ TEST(ICalendar, UnreadableLinesRefuseTheFileOnlyWhenTheImportUsesThem) {
          "Removing entire property:",
          1},
         {"någonting utan kolon", 1},
+        // An alarm's lines change no shift, its DURATION neither.
+        {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDURATION:\r\nREPEAT:2\r\n"
+         "DESCRIPTION:\r\nEND:VALARM",
+         2},
         {"DTEND:", -1},
         {"DTEND 20260302T150000", -1},
         {"RRULE:FREQ=SOMETIMES", -1},
         {"EXDATE:inget datum", -1},
         {"STATUS:", -1},
         {"UID:", -1},
+        {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nDURATION:", -1},
         {"X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for DTEND property. "
          "Removing entire property:",
          -1},
