@@ -145,14 +145,14 @@ pay::Payslips ReadRows(const std::vector<platform::CsvRecord>& records) {
                 throw Fault{
                     record.line,
                     QStringLiteral("%1 har inga timmar, bara ett belopp").arg(Quoted(lineName))};
-            paidLine.centiHours = ReadHundredths(hoursText, kMostCentiHours, false);
+            paidLine.centiHours = ReadPayslipHours(hoursText);
             if (!paidLine.centiHours)
                 throw Fault{record.line,
                             QStringLiteral("%1 är inget antal timmar (högst två decimaler, "
                                            "0–9999,99)")
                                 .arg(Quoted(hoursText))};
         }
-        const std::optional<std::int64_t> ore = ReadHundredths(amountText, kMostOre, true);
+        const std::optional<std::int64_t> ore = ReadPayslipAmount(amountText);
         if (!ore)
             throw Fault{record.line,
                         QStringLiteral("%1 är inget belopp i kronor (högst två decimaler)")
@@ -164,6 +164,14 @@ pay::Payslips ReadRows(const std::vector<platform::CsvRecord>& records) {
 }
 
 } // namespace
+
+std::optional<std::int64_t> ReadPayslipHours(const QString& text) {
+    return ReadHundredths(text, kMostCentiHours, false);
+}
+
+std::optional<std::int64_t> ReadPayslipAmount(const QString& text) {
+    return ReadHundredths(text, kMostOre, true);
+}
 
 QString PayslipFileName(int person) {
     platform::CheckRange(person, 0, store::kPersonCount - 1);

@@ -46,6 +46,11 @@ struct ParsedPayslips {
 
 ParsedPayslips ParsePayslipText(const QByteArray& text);
 
+// A line's hours ("1,50", "160") and amount ("28 800,00", "-12.5") as the file and the window
+// read them: hundredths, nullopt for anything else (more than two decimals, out of range).
+std::optional<std::int64_t> ReadPayslipHours(const QString& text);
+std::optional<std::int64_t> ReadPayslipAmount(const QString& text);
+
 // The text the program writes: reads back to exactly `payslips`.
 QByteArray PayslipText(const pay::Payslips& payslips);
 
