@@ -9,7 +9,6 @@
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringList>
@@ -171,9 +170,8 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
                     .arg(timetext::SecondsToExactClockText(shift.end),
                          timetext::SecondsToExactClockText(shift.start),
                          timetext::SecondsToExactClockText(worked));
-        const qint64 startEpoch =
-            QDateTime(date, QTime(0, 0).addSecs(shift.start), SwedishZone()).toSecsSinceEpoch();
-        const QString change = ClockChangeRemark(startEpoch, worked - shift.start, worked);
+        const QString change =
+            ClockChangeRemark(InstantOfClock(date, shift.start), worked - shift.start, worked);
         if (!change.isEmpty())
             times += QStringLiteral("; ") + change;
         shift.end = worked;

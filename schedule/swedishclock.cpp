@@ -76,10 +76,13 @@ qint64 InstantOfReading(qint64 reading) {
     return reading - before;
 }
 
+qint64 InstantOfClock(const QDate& date, std::int32_t seconds) {
+    return InstantOfReading(QDateTime(date, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch() +
+                            seconds);
+}
+
 std::int32_t WorkedEnd(const QDate& date, std::int32_t start, std::int32_t clockEnd) {
-    const qint64 midnight = QDateTime(date, QTime(0, 0), QTimeZone::utc()).toSecsSinceEpoch();
-    const qint64 worked =
-        InstantOfReading(midnight + clockEnd) - InstantOfReading(midnight + start);
+    const qint64 worked = InstantOfClock(date, clockEnd) - InstantOfClock(date, start);
     return static_cast<std::int32_t>(start + worked);
 }
 

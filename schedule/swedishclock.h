@@ -28,6 +28,10 @@ qint64 ClockReading(qint64 epoch);
 // clock skips or shows twice).
 qint64 InstantOfReading(qint64 reading);
 
+// The instant the Swedish clock shows `seconds` after midnight of `date` (past 86400: the
+// following days).
+qint64 InstantOfClock(const QDate& date, std::int32_t seconds);
+
 // The end as the sheet stores it for a shift that starts `start` seconds after midnight of
 // `date` and ends when the clock shows `clockEnd` seconds after that midnight (past 86400 for
 // the next morning): the start plus the seconds that really pass.
