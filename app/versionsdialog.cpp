@@ -25,7 +25,7 @@ std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& 
                 return;
             VersionRow row{version.version, version.content.whole, {}, {}};
             if (row.restorable) {
-                row.changes = ChangesOf(version, current, now);
+                row.changes = pay::ChangesOf(version, current, now);
             } else {
                 // Rare: the log found no whole record in it; the version itself says why.
                 ReadVersionRecord(row.version, row.problem);
@@ -92,7 +92,7 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, SavedAtText(row.version));
         item->setText(1, FileText(row.version.dataFile));
-        item->setText(2, row.restorable ? ChangesText(row.changes) : row.problem);
+        item->setText(2, row.restorable ? pay::ChangesText(row.changes) : row.problem);
         item->setToolTip(2, item->text(2));
     }
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -140,8 +140,8 @@ void VersionsDialog::ShowRow() {
     if (row != nullptr && monthsOfRow_ != index) {
         const QSignalBlocker quiet(months_);
         months_->clear();
-        for (const MonthChange& change : row->changes)
-            months_->addItem(MonthChangeText(change));
+        for (const pay::MonthChange& change : row->changes)
+            months_->addItem(pay::MonthChangeText(change));
         monthsOfRow_ = index;
         if (months_->count() > 0)
             months_->setCurrentRow(0);

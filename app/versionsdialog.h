@@ -25,9 +25,9 @@ namespace app {
 // chosen is unpacked, when it is restored.
 struct VersionRow {
     store::Version version;
-    bool restorable = false;          // a whole record, as far as the log knows
-    QString problem;                  // why not, when it is not
-    std::vector<MonthChange> changes; // against the window's record
+    bool restorable = false;               // a whole record, as far as the log knows
+    QString problem;                       // why not, when it is not
+    std::vector<pay::MonthChange> changes; // against the window's record
 };
 
 // The person's versions (newest first), compared with `current`, the record of the data file

@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
                      argv[0], argv[0]);
         return 2;
     }
-    store::CountVersionHoursWith(&app::WorkedSecondsOfMonth);
+    store::CountVersionHoursWith(&pay::WorkedSecondsOfMonth);
     const char* mode = argv[1];
     // Half a megabyte: on the heap, as the program's own record is not on any stack.
     auto record = std::make_unique<store::PersonRecord>();

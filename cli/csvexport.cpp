@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -72,4 +72,4 @@ QByteArray MonthCsv(const store::PersonRecord& record, int year, int month) {
     return csv.toUtf8();
 }
 
-} // namespace app
+} // namespace cli

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace app {
+namespace cli {
 
 struct ImportRequest {
     int person = 0;
@@ -27,4 +27,4 @@ struct ImportOutcome {
 
 ImportOutcome RunImport(const ImportRequest& request);
 
-} // namespace app
+} // namespace cli

@@ -10,7 +10,7 @@
 
 #include <QDir>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -75,4 +75,4 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
     return {lines + saved.message + QLatin1Char('\n'), {}};
 }
 
-} // namespace app
+} // namespace cli

@@ -16,7 +16,7 @@
 #include <map>
 #include <memory>
 
-namespace app {
+namespace cli {
 namespace {
 
 using platform::Shown;
@@ -103,7 +103,7 @@ QString ChangesNow(const QString& folder, const store::IndexedVersion& version,
     }
     if (!now.record)
         return QStringLiteral("datafilen kan inte jämföras nu");
-    return ChangesText(ChangesOf(version, *now.record, now.content));
+    return pay::ChangesText(pay::ChangesOf(version, *now.record, now.content));
 }
 
 QString ListVersions(const QString& folder, int person) {
@@ -267,4 +267,4 @@ VersionsOutcome RunVersions(const VersionsRequest& request) {
                                : VersionsOutcome{ListVersions(folder, request.person), {}};
 }
 
-} // namespace app
+} // namespace cli

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace app {
+namespace pay {
 namespace {
 
 std::optional<long double> HoursOf(const store::PersonRecord& record, int yearIndex,
@@ -102,4 +102,4 @@ QString ChangesText(const std::vector<MonthChange>& changes) {
     return texts.join(QStringLiteral("; "));
 }
 
-} // namespace app
+} // namespace pay
