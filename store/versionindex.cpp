@@ -286,7 +286,7 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
     QHash<QByteArray, Chain>& chains = chains_;
     Chain* chain = nullptr; // of the line before, which is mostly this line's data file too
     QByteArray chainFile;
-    entries_.reserve(static_cast<std::size_t>(text.count('\n')));
+    entries_.reserve(static_cast<std::size_t>(text.size() / 96)); // about a line each
     qint64 stamp = -1;
     std::size_t from = 0;
     while (from < all.size()) {
@@ -314,9 +314,9 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
             return false;
         Entry entry;
         entry.name = QByteArray(f[1].data(), static_cast<qsizetype>(f[1].size()));
+        const QByteArrayView dataFile = DataFileOf(entry);
         if (!Number(f[2], entry.savedMs) || !Number(f[3], entry.offset) ||
-            byName_.contains(entry.name) || !entry.name.startsWith("pel_vik") ||
-            !entry.name.endsWith(".gz") || DataFileOf(entry).isEmpty())
+            !entry.name.startsWith("pel_vik") || !entry.name.endsWith(".gz") || dataFile.isEmpty())
             return false;
         entry.whole = f[4] != "!";
         if (entry.whole && !ParseMonths(f[4], entry.withData))
@@ -329,15 +329,18 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
                 return false;
             entry.changed.emplace_back(month, mark);
         }
-        if (chain == nullptr || DataFileOf(entry) != QByteArrayView(chainFile)) {
-            chainFile = DataFileOf(entry).toByteArray();
+        if (chain == nullptr || dataFile != QByteArrayView(chainFile)) {
+            chainFile = dataFile.toByteArray();
             chain = &chains[chainFile];
         }
         if (!Replay(entry, chain->marks, chain->known))
             return false;
         if (!marksKept_)
             entry.changed = {}; // the chain holds what a save writes against
+        const qsizetype names = byName_.size();
         byName_.insert(entry.name, entries_.size());
+        if (byName_.size() == names)
+            return false; // a name logged twice
         entries_.push_back(std::move(entry));
     }
     // Only a log that ends with the folder's time as it is now tells the whole folder.
