@@ -163,8 +163,8 @@ int FirstYearOfDataFile(const QString& dataFile) {
     return match.hasMatch() ? match.captured(1).toInt() : kFirstYear;
 }
 
-// zlib's default: a record packs within a few percent of the best level, in an eighth of the
-// time (2 ms against 16 ms), and the save waits for it.
+// zlib's default: a full record packs to 8.4 kB against the best level's 6.9 kB, in an eighth
+// of the time (2 ms against 16 ms), and the save waits for it.
 constexpr int kVersionLevel = 6;
 
 QByteArray Compressed(QByteArrayView bytes, const QString& name, const QDateTime& savedAt) {
