@@ -1,5 +1,5 @@
 #pragma once
-// What each version in the versions' folder holds, kept beside them in one small file
+// What each version in the versions' folder holds, kept beside them in one file
 // ("versioner/innehall.txt"), so a save, its thinning, `--versions` and the window's
 // "versioner" list thousands of versions without unpacking one, and a start never reads the
 // folder at all.
