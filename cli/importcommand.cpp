@@ -9,6 +9,7 @@
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 #include "timetext/exacttext.h"
 
 #include <QDir>
@@ -115,6 +116,12 @@ ImportOutcome RunImport(const ImportRequest& request) {
     } else {
         store.InitDataFolder(); // the import saves, as the window does
     }
+    // Held from reading the person's files to the last rename: another import or a save in
+    // the window waits, and then reads what this one wrote.
+    const store::PersonLock lock(store.DataFolder(), request.person);
+    if (!lock.Held())
+        return Failed(lock.Problem() +
+                      QStringLiteral(", så inget importerades. Kör importen igen om en stund."));
     const store::LoadResult loaded = store.LoadPerson(request.person);
     switch (loaded.status) {
     case store::LoadStatus::Loaded:

@@ -6,6 +6,7 @@
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 #include "timetext/calendar.h"
 
 #include <QDir>
@@ -30,6 +31,10 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
     } else {
         store.InitDataFolder();
     }
+    // Held from reading the person's files to the last rename (store/personlock.h).
+    const store::PersonLock lock(store.DataFolder(), request.person);
+    if (!lock.Held())
+        return Failed(lock.Problem() + QStringLiteral(", så inget delades om."));
     const store::LoadResult loaded = store.LoadPerson(request.person);
     const QString path = QDir::toNativeSeparators(store.FilePath(0));
     switch (loaded.status) {

@@ -5,6 +5,7 @@
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 #include "store/versions.h"
 #include "timetext/calendar.h"
 
@@ -196,6 +197,10 @@ VersionsOutcome Restore(const QString& folder, const VersionsRequest& request) {
                               .arg(wanted, file, times.join(QStringLiteral(", "))));
         }
     }
+    // Held from reading the person's files to the last rename (store/personlock.h).
+    const store::PersonLock lock(folder, request.person);
+    if (!lock.Held())
+        return Failed(lock.Problem() + QStringLiteral(", så inget återställdes."));
     QString lines;
     for (const auto& [file, versions] : matches) {
         VersionsOutcome one =

@@ -3,9 +3,10 @@
 #include "platform/checked.h"
 #include "platform/files.h"
 #include "platform/systemreason.h"
+#include "platform/wholewrite.h"
 #include "store/defaults.h"
+#include "store/personlock.h"
 #include "store/privatefiles.h"
-#include "store/safewrite.h"
 #include "timetext/exacttext.h"
 #include "timetext/realtext.h"
 
@@ -228,6 +229,7 @@ QByteArray RulesText(const rules::PayRules& rules) {
 RulesLoad RulesFile::Load(const QString& folder, int person) {
     const QString name = RulesFileName(person); // throws for a person outside 0..9 first
     path_ = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
+    person_ = person;
     stored_ = rules::kBuiltInRules;
     bytes_.reset();
     damaged_ = false;
@@ -280,6 +282,13 @@ store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite
     if (!problem.isEmpty())
         return {store::SaveStatus::Failed,
                 QStringLiteral("Sparade inte reglerna: %1.").arg(problem)};
+    // From the check that the file did not change to its rename (store/personlock.h).
+    const store::PersonLock lock(QFileInfo(path_).path(), person_);
+    if (!lock.Held())
+        return {store::SaveStatus::Failed,
+                QStringLiteral("Sparade inte reglerna: %1. Reglerna finns kvar i programmet; "
+                               "spara igen om en stund.")
+                    .arg(lock.Problem())};
     if (overwrite != store::Overwrite::Confirmed) {
         if (damaged_)
             return {store::SaveStatus::UnreadableFile,
@@ -299,12 +308,12 @@ store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite
                         .arg(Shown(path_))};
     }
     const QByteArray text = RulesText(rules);
-    const QString why = store::WriteWholeFile(path_, text);
-    if (!why.isEmpty())
+    const platform::WholeWrite written = platform::WriteWholeFile(path_, text);
+    if (!written.written)
         return {store::SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara reglerna i %1: %2. Den tidigare filen är "
                                "oförändrad och reglerna finns kvar i programmet.")
-                    .arg(Shown(path_), why)};
+                    .arg(Shown(path_), written.reason)};
     stored_ = rules;
     bytes_ = text;
     damaged_ = false;

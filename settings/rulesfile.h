@@ -92,6 +92,7 @@ public:
 
 private:
     QString path_;
+    int person_ = 0;
     rules::PayRules stored_;
     std::optional<QByteArray> bytes_; // the file's content as last read or written
     bool damaged_ = false;

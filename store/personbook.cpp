@@ -3,6 +3,7 @@
 #include "platform/checked.h"
 #include "platform/files.h"
 #include "store/defaults.h"
+#include "store/personlock.h"
 
 #include <QFile>
 #include <QHashFunctions>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace store {
 namespace {
@@ -284,6 +286,18 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
     if (changed[static_cast<std::size_t>(current_)] ||
         (withCurrent && (onDisk_[static_cast<std::size_t>(current_)] || current_ == 0)))
         order.push_back(current_);
+
+    // From the check that nothing changed on disk to the last rename, no other copy of the
+    // program writes the person's files.
+    // A store that only reads takes no lock: it never writes.
+    std::optional<PersonLock> lock;
+    if (use_ == StoreUse::Edit && !order.empty())
+        lock.emplace(DataFolder(), person_);
+    if (lock && !lock->Held())
+        return {SaveStatus::Failed,
+                QStringLiteral("Sparade inte: %1. Uppgifterna finns kvar i programmet; spara "
+                               "igen om en stund.")
+                    .arg(lock->Problem())};
 
     // Whatever would stop one era stops them all, before anything is written.
     for (const int era : order) {

@@ -3,13 +3,13 @@
 #include "store/privatefiles.h"
 
 #include "platform/systemreason.h"
+#include "platform/wholewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
 
@@ -71,7 +71,6 @@ KeepResult Refusal(int error) {
             {}};
 }
 
-// Writes `packed` as the version file `path`: all of it, synced, or nothing.
 // The months of the time sheet a version holds data for, one bit each.
 using SheetMonths = std::bitset<static_cast<std::size_t>(kYearCount* kMonthCount)>;
 
@@ -97,34 +96,10 @@ std::optional<SheetMonths> MonthsWithData(const Version& version) {
 
 KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
                             const DeviceFilter& filter) {
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return Refusal(errno);
-    // Held until the file is closed: a start of another copy removes only temporary files
-    // nobody holds.
-    ::flock(file.handle(), LOCK_EX | LOCK_NB);
-    file.setPermissions(kFileMode);
-    std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
-    QIODevice& device = filtered ? *filtered : file;
-    errno = 0;
-    const qint64 written = device.write(packed);
-    int error = errno;
-    const bool whole = written == packed.size();
-    filtered.reset();
-    if (whole) {
-        errno = 0;
-        if (!file.flush() || ::fsync(file.handle()) != 0)
-            error = errno != 0 ? errno : EIO;
-        else if (file.commit())
-            return {KeepResult::Status::Kept, {}, path};
-        else
-            error = errno != 0 ? errno : EIO;
-    } else if (written >= 0) {
-        error = ENOSPC; // a full disk takes part of a write without any error
-    }
-    file.cancelWriting();
-    return Refusal(error);
+    const platform::WholeWrite written = platform::WriteWholeFile(path, packed, {filter, {}});
+    if (written.written)
+        return {KeepResult::Status::Kept, {}, path, true};
+    return Refusal(written.error);
 }
 
 } // namespace
@@ -282,6 +257,11 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
     return {KeepResult::Status::Failed,
             QStringLiteral("för många versioner med samma tid i %1").arg(folder),
             {}};
+}
+
+void TakeBackVersion(const KeepResult& kept) {
+    if (kept.status == KeepResult::Status::Kept && kept.written && QFile::remove(kept.path))
+        FlushFolder(QFileInfo(kept.path).absolutePath());
 }
 
 std::vector<Version> ListVersions(const QString& dataFolder) {

@@ -88,8 +88,9 @@ struct KeepResult {
         Failed,        // no version was written, for `reason`
     };
     Status status = Status::Failed;
-    QString reason; // NoRoom and Failed: why, as a Swedish clause
-    QString path;   // Kept: the version
+    QString reason;       // NoRoom and Failed: why, as a Swedish clause
+    QString path;         // Kept: the version
+    bool written = false; // Kept: this call wrote the version (it was not there before)
 };
 
 // Keeps the data file `dataFolder` + `dataFile` as a version, written and synced to disk
@@ -97,6 +98,10 @@ struct KeepResult {
 // lies between the version's file and the write, for tests.
 KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
                        const DeviceFilter& filter = {});
+
+// Takes back a version that `kept` wrote, when the save it was kept for did not replace the
+// file after all: the file it holds is still in place, so it would be a version of nothing.
+void TakeBackVersion(const KeepResult& kept);
 
 // Removes what a version write killed half-way left in the versions' folder (never a
 // temporary file that a running save still holds).
