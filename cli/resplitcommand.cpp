@@ -24,9 +24,9 @@ ImportOutcome Failed(const QString& sentence) {
 ImportOutcome RunResplit(const ResplitRequest& request) {
     store::PersonBook store;
     if (request.dataFolder) {
-        if (!platform::FolderExists(*request.dataFolder))
-            return Failed(QStringLiteral("Datamappen %1 finns inte, så inget delades om.")
-                              .arg(QDir::toNativeSeparators(*request.dataFolder)));
+        if (const QString why = platform::WhyNoFolder(*request.dataFolder); !why.isEmpty())
+            return Failed(QStringLiteral("Datamappen %1 %2, så inget delades om.")
+                              .arg(QDir::toNativeSeparators(*request.dataFolder), why));
         store.SetDataFolder(*request.dataFolder);
     } else {
         store.InitDataFolder();
@@ -72,11 +72,16 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
     // Only the eras whose days changed are written; one that fails after another was written
     // is named, with the years saved and those not.
     const store::SaveResult saved = store.SaveChanged();
+    if (saved.partly) {
+        std::vector<QDate> dates;
+        for (const rules::ResplitDay& day : plan.changed)
+            dates.push_back(QDate(day.year, day.month, day.day));
+        return Failed(PartlySavedSentence(store, dates, store.ChangedEras(), saved.cause,
+                                          QStringLiteral("samma --resplit")));
+    }
     if (!saved.Ok())
-        return Failed(saved.partly
-                          ? saved.message
-                          : QStringLiteral("%1, så inget delades om och datafilen är oförändrad.")
-                                .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
+        return Failed(QStringLiteral("%1, så inget delades om och datafilen är oförändrad.")
+                          .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
     return {lines + saved.message + QLatin1Char('\n'), {}};
 }
 

@@ -2,6 +2,7 @@
 
 #include "pay/versiondiff.h"
 #include "platform/files.h"
+#include "platform/quotedtext.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
@@ -37,8 +38,8 @@ QString FullTime(const store::Version& version) {
 // `problem` set when there is none.
 QString FolderOf(const VersionsRequest& request, QString& problem) {
     if (request.dataFolder) {
-        if (!platform::FolderExists(*request.dataFolder)) {
-            problem = QStringLiteral("Datamappen %1 finns inte.").arg(Shown(*request.dataFolder));
+        if (const QString why = platform::WhyNoFolder(*request.dataFolder); !why.isEmpty()) {
+            problem = QStringLiteral("Datamappen %1 %2.").arg(Shown(*request.dataFolder), why);
             return {};
         }
         return request.dataFolder->endsWith(QLatin1Char('/'))
@@ -60,12 +61,18 @@ std::unique_ptr<store::PersonRecord> CurrentRecord(const QString& path) {
     return store::RecordOfBytes(*now.bytes);
 }
 
-QString ListVersions(const QString& folder, int person) {
+VersionsOutcome ListVersions(const QString& folder, int person) {
+    // A folder that cannot be read is no folder without versions.
+    if (const QString problem = store::VersionFolderReadProblem(folder); !problem.isEmpty())
+        return Failed(QStringLiteral("Versionerna i %1 kan inte läsas: %2.")
+                          .arg(Shown(store::VersionFolder(folder)), problem));
     const std::vector<store::Version> versions = store::VersionsOfPerson(folder, person);
-    if (versions.empty())
-        return QStringLiteral("Person %1 har inga versioner i %2.\n")
-            .arg(person)
-            .arg(Shown(store::VersionFolder(folder)));
+    const QStringList unreadable = store::UnreadableVersionNames(folder, person);
+    if (versions.empty() && unreadable.isEmpty())
+        return {QStringLiteral("Person %1 har inga versioner i %2.\n")
+                    .arg(person)
+                    .arg(Shown(store::VersionFolder(folder))),
+                {}};
     // Seconds suffice unless two versions of one file share them.
     std::map<QString, int> sameSecond;
     for (const store::Version& version : versions)
@@ -95,7 +102,11 @@ QString ListVersions(const QString& folder, int person) {
         lines += time + QLatin1Char('\t') + version.dataFile + QLatin1Char('\t') + changes +
                  QLatin1Char('\n');
     }
-    return lines;
+    // Whatever they hold, they are the person's: left out, they would look lost.
+    for (const QString& name : unreadable)
+        lines += QStringLiteral("-\t%1\tkan inte läsas: namnet anger ingen tid som finns\n")
+                     .arg(platform::QuotedText(name));
+    return {lines, {}};
 }
 
 // Puts `version` (of any of the person's data files) back, whole or one month, with the safe save.
@@ -221,8 +232,7 @@ VersionsOutcome RunVersions(const VersionsRequest& request) {
     const QString folder = FolderOf(request, problem);
     if (folder.isEmpty())
         return Failed(problem);
-    return request.restoreTime ? Restore(folder, request)
-                               : VersionsOutcome{ListVersions(folder, request.person), {}};
+    return request.restoreTime ? Restore(folder, request) : ListVersions(folder, request.person);
 }
 
 } // namespace app

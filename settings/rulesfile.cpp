@@ -2,6 +2,7 @@
 
 #include "platform/checked.h"
 #include "platform/files.h"
+#include "platform/quotedtext.h"
 #include "platform/systemreason.h"
 #include "platform/wholewrite.h"
 #include "store/defaults.h"
@@ -36,8 +37,10 @@ constexpr int kHolidayPayDecimals = 5; // kHolidayPayUnitsPerPercent = 10^5
 
 using platform::Shown;
 
+// A name or value of the file in a sentence: a NUL would cut the sentence where it is
+// printed, a carriage return would garble it.
 QString Quoted(const QString& text) {
-    return QStringLiteral("”%1”").arg(text);
+    return QStringLiteral("”%1”").arg(platform::QuotedText(text));
 }
 
 } // namespace
@@ -286,8 +289,8 @@ store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite
     const store::PersonLock lock(QFileInfo(path_).path(), person_);
     if (!lock.Held())
         return {store::SaveStatus::Failed,
-                QStringLiteral("Sparade inte reglerna: %1. Reglerna finns kvar i programmet; "
-                               "spara igen om en stund.")
+                QStringLiteral("%1; reglerna sparades inte. De finns kvar i programmet; spara "
+                               "igen om en stund.")
                     .arg(lock.Problem())};
     if (overwrite != store::Overwrite::Confirmed) {
         if (damaged_)

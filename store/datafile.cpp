@@ -168,6 +168,14 @@ SaveResult Failure(const QString& path, const QString& reason) {
                 .arg(Shown(path), reason)};
 }
 
+SaveResult VersionFailure(const QString& path, const QString& dataFolder, const QString& reason) {
+    return {SaveStatus::Failed,
+            QStringLiteral("Sparade inte %1: den tidigare filen kunde inte sparas som version i "
+                           "%2 (%3). Den tidigare filen är oförändrad och uppgifterna finns kvar "
+                           "i programmet. Åtgärda felet och spara igen.")
+                .arg(Shown(path), Shown(VersionFolder(dataFolder)), reason)};
+}
+
 QString WrongSizeNotice(const QString& path, qint64 size) {
     const QString start =
         LoadProblem({LoadStatus::WrongSize, path, {}, {}, size}) + QStringLiteral(". ");
@@ -362,7 +370,7 @@ LoadResult DataStore::LoadPerson(int person) {
     return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
 
-SaveResult DataStore::CheckSave(Overwrite overwrite) {
+SaveResult DataStore::CheckSave(Overwrite overwrite, Versioning versioning) {
     if (use_ == StoreUse::ReadOnly)
         return {SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara: programmet läser bara datafilerna här.")};
@@ -400,11 +408,25 @@ SaveResult DataStore::CheckSave(Overwrite overwrite) {
                                    "det som visas?")
                         .arg(Shown(path))};
     }
+    // What would stop the writes themselves, before any of them: a save of several files
+    // then writes all of them or none.
+    if (target.kind == FileLook::Kind::Regular && versioning == Versioning::Keep) {
+        if (const QString problem = VersionFolderProblem(dataFolder_); !problem.isEmpty())
+            return VersionFailure(path, dataFolder_, problem);
+    }
+    const auto unwritable = [](const QString& place, int mode) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(place).constData(), mode, AT_EACCESS) != 0;
+    };
+    if ((target.kind == FileLook::Kind::Regular && unwritable(path, W_OK)) ||
+        unwritable(dataFolder_, W_OK | X_OK))
+        return Failure(
+            path,
+            QStringLiteral("filen kunde inte skapas (%1)").arg(platform::SystemReason(errno)));
     return {SaveStatus::Saved, {}};
 }
 
 SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
-    const SaveResult check = CheckSave(overwrite);
+    const SaveResult check = CheckSave(overwrite, versioning);
     if (!check.Ok())
         return check;
     const QString path = dataFolder_ + currentFileName_;
@@ -469,11 +491,7 @@ SaveResult DataStore::KeepReplacedFile(const QString& path, Overwrite overwrite,
     case KeepResult::Status::Failed:
         break;
     }
-    return {SaveStatus::Failed,
-            QStringLiteral("Sparade inte %1: den tidigare filen kunde inte sparas som version i "
-                           "%2 (%3). Den tidigare filen är oförändrad och uppgifterna finns kvar "
-                           "i programmet. Åtgärda felet och spara igen.")
-                .arg(Shown(path), folder, kept.reason)};
+    return VersionFailure(path, dataFolder_, kept.reason);
 }
 
 } // namespace store

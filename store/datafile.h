@@ -80,6 +80,8 @@ struct SaveResult {
     QString message; // for the user (Swedish): for a refusal, the question to confirm
     QString path;    // the file a refusal or failure is about (set by store::PersonBook)
     bool partly;     // Failed after other files of the person were written (PersonBook)
+    QString cause;   // partly: the failed file's first sentence, why ("Kunde inte spara F: …"),
+                     // for a caller that tells the rest in its own words
     bool Ok() const { return status == SaveStatus::Saved; }
     bool NeedsConfirmation() const {
         return status == SaveStatus::UnreadableFile || status == SaveStatus::WrongSizeFile ||
@@ -169,7 +171,10 @@ public:
                           Versioning versioning = Versioning::Keep);
 
     // What SavePerson would refuse, without writing anything: Saved when it would go ahead.
-    SaveResult CheckSave(Overwrite overwrite = Overwrite::OnlyIfSafe);
+    // Besides the questions, whether the file, its folder and (unless `versioning` says
+    // Skip) the versions' folder can be written at all.
+    SaveResult CheckSave(Overwrite overwrite = Overwrite::OnlyIfSafe,
+                         Versioning versioning = Versioning::Keep);
 
     // Ends in "/"; empty only when there is no data folder.
     const QString& DataFolder() const { return dataFolder_; }

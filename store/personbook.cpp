@@ -295,13 +295,13 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
         lock.emplace(DataFolder(), person_);
     if (lock && !lock->Held())
         return {SaveStatus::Failed,
-                QStringLiteral("Sparade inte: %1. Uppgifterna finns kvar i programmet; spara "
+                QStringLiteral("%1; inget sparades. Uppgifterna finns kvar i programmet; spara "
                                "igen om en stund.")
                     .arg(lock->Problem())};
 
     // Whatever would stop one era stops them all, before anything is written.
     for (const int era : order) {
-        SaveResult check = stores_[static_cast<std::size_t>(era)]->CheckSave(overwrite);
+        SaveResult check = stores_[static_cast<std::size_t>(era)]->CheckSave(overwrite, versioning);
         if (!check.Ok()) {
             check.path = FilePath(era);
             return check;
@@ -322,14 +322,17 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
             for (std::size_t j = i; j < order.size(); ++j)
                 notSaved << EraYears(order[j]);
             // The first sentence says why; the rest of the store's text speaks of one file.
-            return {SaveStatus::Failed,
-                    QStringLiteral("Åren %1 sparades (%2), men åren %3 sparades inte: %4. Det "
-                                   "som inte sparades finns kvar i programmet; åtgärda felet "
-                                   "och spara igen.")
-                        .arg(savedYears.join(QStringLiteral(", ")),
-                             saved.join(QStringLiteral(", ")), notSaved.join(QStringLiteral(", ")),
-                             result.message.section(QStringLiteral(". "), 0, 0)),
-                    FilePath(era), true};
+            SaveResult partly{
+                SaveStatus::Failed,
+                QStringLiteral("Åren %1 sparades (%2), men åren %3 sparades inte: %4. Det "
+                               "som inte sparades finns kvar i programmet; åtgärda felet "
+                               "och spara igen.")
+                    .arg(savedYears.join(QStringLiteral(", ")), saved.join(QStringLiteral(", ")),
+                         notSaved.join(QStringLiteral(", ")),
+                         result.message.section(QStringLiteral(". "), 0, 0)),
+                FilePath(era), true};
+            partly.cause = result.message.section(QStringLiteral(". "), 0, 0);
+            return partly;
         }
         onDisk_[e] = true;
         savedHash_[e] = HashFrom(*eras_[e]);

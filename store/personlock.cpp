@@ -126,14 +126,14 @@ PersonLock::PersonLock(const QString& dataFolder, int person, int waitMs) {
         case Attempt::Unlockable:
             return;
         case Attempt::Failed:
-            problem_ = QStringLiteral("låsfilen %1 kunde inte användas (%2)")
+            problem_ = QStringLiteral("Låsfilen %1 kunde inte användas (%2)")
                            .arg(platform::Shown(path), why);
             return;
         case Attempt::Busy:
             break;
         }
         if (deadline.hasExpired()) {
-            problem_ = QStringLiteral("person %1:s filer sparas just nu av en annan körning av "
+            problem_ = QStringLiteral("Person %1:s filer sparas just nu av en annan körning av "
                                       "programmet, som inte blev klar på %2 sekunder (låsfilen "
                                       "%3)")
                            .arg(person)

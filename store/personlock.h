@@ -34,9 +34,9 @@ public:
     PersonLock& operator=(const PersonLock&) = delete;
 
     bool Held() const { return problem_.isEmpty(); }
-    // Why the lock could not be had, as a clause without its full stop ("person 3:s filer i
-    // …/ sparas just nu av en annan körning av programmet, som inte blev klar på 5
-    // sekunder"); empty when held.
+    // Why the lock could not be had, as the start of a sentence ("Person 3:s filer sparas
+    // just nu av en annan körning av programmet, som inte blev klar på 5 sekunder (låsfilen
+    // …/pel_vik3.lock)"); empty when held.
     const QString& Problem() const { return problem_; }
 
 private:

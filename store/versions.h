@@ -49,6 +49,15 @@ struct Version {
 // The versions' folder of a data folder (which ends in "/"); ends in "/".
 QString VersionFolder(const QString& dataFolder);
 
+// Why no version could be written into the versions' folder of `dataFolder`, as a clause
+// ("det är en fil, inte en mapp", "du saknar behörighet"), or empty when it can: the folder is
+// there and writable, or it is not there and the data folder can take it.
+QString VersionFolderProblem(const QString& dataFolder);
+
+// Why the versions' folder of `dataFolder` cannot be read, as a clause, or empty when it can
+// or is not there at all.
+QString VersionFolderReadProblem(const QString& dataFolder);
+
 // The name of a version of `dataFile` saved at `savedAt`, millisecond and offset from UTC
 // included; `copy` 2, 3, ... tells apart different contents saved in the same millisecond.
 QString VersionFileName(const QString& dataFile, const QDateTime& savedAt, int copy = 1);
@@ -111,6 +120,10 @@ void RemoveLeftoverVersionWrites(const QString& dataFolder);
 // version's are left out.
 std::vector<Version> ListVersions(const QString& dataFolder);
 std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person);
+// The files of the versions' folder whose names begin as a version of one of `person`'s data
+// files but do not read as one (a time that does not exist, a name cut or garbled), by name.
+// A version write in progress or left by a kill is none of them.
+QStringList UnreadableVersionNames(const QString& dataFolder, int person);
 
 // Removes the versions of `dataFile` that the thinning rule lets go, as of `now`; returns the
 // names removed. A failed removal is no error: the version just stays.
