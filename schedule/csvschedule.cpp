@@ -12,9 +12,11 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace schedule {
 
@@ -22,6 +24,9 @@ namespace {
 
 // The note's capacity in the record.
 constexpr qsizetype kNoteCapacity = 64;
+
+// Far more columns than any time sheet has; a header of more is no schedule's.
+constexpr qsizetype kMostColumns = 256;
 
 struct Fault {
     QString where;
@@ -53,88 +58,111 @@ constexpr std::array<ColumnRule, 7> kColumns = {{
     {Column::Note, GridName(11), false},
 }};
 
-// One record of the file and the line it starts on.
+// One record of the file and the line it starts on. `count` is how many fields the record
+// has; at most as many as the reader asked for are kept in `fields`.
 struct Row {
     int line = 0;
     QStringList fields;
+    qsizetype count = 0;
 };
 
-// RFC 4180 records: quoted fields may hold the separator, quotes (doubled) and line breaks.
-std::vector<Row> SplitRows(const QString& text, QChar separator) {
-    std::vector<Row> rows;
-    Row row{1, {}};
-    QString field;
-    int line = 1;
-    bool quoted = false;
-    bool any = false; // the record has begun
-    const auto endField = [&] {
-        row.fields << field;
-        field.clear();
-    };
-    const auto endRow = [&] {
-        if (any) {
-            endField();
-            rows.push_back(row);
-        }
-        row = Row{line, {}};
-        any = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++line;
+// A field longer than any value of a day (a note is cut to kNoteCapacity anyway) is kept only
+// in part: a file of one 32 MB field must not become a copy of itself.
+constexpr qsizetype kLongestField = 4096;
+
+// RFC 4180 records, one at a time: quoted fields may hold the separator, quotes (doubled) and
+// line breaks. Only the record being read is in memory besides the text, so a file's size
+// alone decides what reading it takes.
+class RowSplitter {
+public:
+    RowSplitter(QStringView text, QChar separator) : text_(text), separator_(separator) {}
+
+    // The next record that holds anything (empty lines are passed over), keeping at most
+    // `keep` fields; false at the end of the text.
+    bool Next(Row& row, qsizetype keep) {
+        row = Row{line_, {}, 0};
+        QString field;
+        bool quoted = false;
+        bool any = false; // the record has begun
+        const auto endField = [&] {
+            if (row.count < keep)
+                row.fields << field;
+            ++row.count;
+            field.clear();
+        };
+        const auto add = [&](QChar c) {
+            if (field.size() < kLongestField)
                 field += c;
+        };
+        for (; at_ < text_.size(); ++at_) {
+            const QChar c = text_[at_];
+            if (quoted) {
+                if (c == QLatin1Char('"')) {
+                    if (at_ + 1 < text_.size() && text_[at_ + 1] == QLatin1Char('"')) {
+                        add(c);
+                        ++at_;
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == QLatin1Char('\n'))
+                        ++line_;
+                    add(c);
+                }
+                continue;
             }
-            continue;
+            if (c == QLatin1Char('\r'))
+                continue;
+            if (c == QLatin1Char('\n')) {
+                ++line_;
+                if (any) {
+                    ++at_;
+                    endField();
+                    return true;
+                }
+                row.line = line_;
+                continue;
+            }
+            any = true;
+            if (c == separator_)
+                endField();
+            else if (c == QLatin1Char('"') && field.isEmpty())
+                quoted = true;
+            else
+                add(c);
         }
-        if (c == QLatin1Char('\r'))
-            continue;
-        if (c == QLatin1Char('\n')) {
-            ++line;
-            endRow();
-            continue;
-        }
-        any = true;
-        if (c == separator)
+        if (quoted)
+            throw Fault{QStringLiteral("rad %1").arg(row.line),
+                        QStringLiteral("ett citattecken stängs aldrig")};
+        if (any)
             endField();
-        else if (c == QLatin1Char('"') && field.isEmpty())
-            quoted = true;
-        else
-            field += c;
+        return any;
     }
-    if (quoted)
-        throw Fault{QStringLiteral("rad %1").arg(row.line),
-                    QStringLiteral("ett citattecken stängs aldrig")};
-    ++line;
-    endRow();
-    return rows;
-}
+
+private:
+    QStringView text_;
+    QChar separator_;
+    qsizetype at_ = 0;
+    int line_ = 1;
+};
 
 QString Decoded(const QByteArray& bytes) {
-    QByteArray body = bytes;
+    QByteArrayView body(bytes);
     if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(body);
-    // Not UTF-8: a spreadsheet saved it in the Windows code page.
-    return utf8.hasError() ? platform::FromAnsi(std::string_view(
-                                 body.constData(), static_cast<std::size_t>(body.size())))
-                           : text;
+        body = body.sliced(3);
+    // Not UTF-8: a spreadsheet saved it in the Windows code page. Decided before decoding, so
+    // that only one text of the file is ever made.
+    return body.isValidUtf8() ? QString::fromUtf8(body)
+                              : platform::FromAnsi(std::string_view(
+                                    body.data(), static_cast<std::size_t>(body.size())));
 }
 
 // The separator of the header line: ";" when a Swedish spreadsheet wrote it.
 QChar SeparatorOf(const QString& text) {
-    const QString header = text.section(QLatin1Char('\n'), 0, 0);
-    return header.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    return QStringView(text).first(end < 0 ? text.size() : end).contains(QLatin1Char(';'))
+               ? QLatin1Char(';')
+               : QLatin1Char(',');
 }
 
 class RowReader {
@@ -257,33 +285,60 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     return shift;
 }
 
-Schedule ReadRows(const std::vector<Row>& rows) {
-    if (rows.empty())
+Schedule ReadRows(RowSplitter& rows) {
+    Row header;
+    if (!rows.Next(header, kMostColumns))
         throw Fault{QString(), QStringLiteral("filen är tom")};
-    const std::map<Column, qsizetype> positions = ColumnPositions(rows.front());
-    const qsizetype width = rows.front().fields.size();
+    if (header.count > kMostColumns)
+        throw Fault{QStringLiteral("rad %1").arg(header.line),
+                    QStringLiteral("rubrikraden har %1 kolumner, fler än %2")
+                        .arg(header.count)
+                        .arg(kMostColumns)};
+    const std::map<Column, qsizetype> positions = ColumnPositions(header);
+    const qsizetype width = header.count;
     Schedule schedule;
-    std::map<QDate, int> lineOfDate;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        const Row& row = rows[i];
+    // Every row's date and line, eight bytes a row, for the test that no date comes twice.
+    std::vector<std::pair<qint64, int>> lineOfDate;
+    // Consecutive rows outside the years are one entry of the list: a file of a million such
+    // rows is no list of a million lines.
+    const QString outside = QStringLiteral("utanför åren %1–%2: importeras inte")
+                                .arg(store::kFirstYear)
+                                .arg(store::kLastYear);
+    int outsideFirst = 0;
+    int outsideLast = 0;
+    int outsideCount = 0;
+    QDate outsideDate;
+    const auto listOutside = [&] {
+        if (outsideCount == 0)
+            return;
+        schedule.skipped.push_back(
+            {outsideDate,
+             outsideCount == 1 ? QStringLiteral("rad %1").arg(outsideFirst)
+                               : QStringLiteral("rad %1–%2").arg(outsideFirst).arg(outsideLast),
+             outsideCount == 1 ? outside
+                               : QStringLiteral("%1 rader ").arg(outsideCount) + outside});
+        outsideCount = 0;
+    };
+    Row row;
+    while (rows.Next(row, width)) {
         if (IsBlank(row))
             continue;
-        if (row.fields.size() > width)
+        if (row.count > width)
             throw Fault{QStringLiteral("rad %1").arg(row.line),
                         QStringLiteral("raden har %1 fält men rubrikraden %2 (ett skiljetecken "
                                        "för mycket, kanske i en anteckning utan citattecken)")
-                            .arg(row.fields.size())
+                            .arg(row.count)
                             .arg(width)};
         // A row cut short (a file truncated, a field lost) would read its missing times as
         // 00:00 and import a shift nobody planned.
-        if (row.fields.size() < width)
+        if (row.count < width)
             throw Fault{QStringLiteral("rad %1").arg(row.line),
                         QStringLiteral("raden har %1 fält men rubrikraden %2: kolumnen \"%3\" "
                                        "saknas")
-                            .arg(row.fields.size())
+                            .arg(row.count)
                             .arg(width)
-                            .arg(QuotedText(FromSpreadsheetSafeText(
-                                rows.front().fields.at(row.fields.size()).trimmed())))};
+                            .arg(QuotedText(
+                                FromSpreadsheetSafeText(header.fields.at(row.count).trimmed())))};
         const RowReader reader(row, positions);
         const QString dateText = reader.Text(Column::Date).trimmed();
         const QDate date = QDate::fromString(dateText, Qt::ISODate);
@@ -291,22 +346,38 @@ Schedule ReadRows(const std::vector<Row>& rows) {
             throw Fault{
                 reader.Where(Column::Date),
                 QStringLiteral("\"%1\" är inget datum (ÅÅÅÅ-MM-DD)").arg(QuotedText(dateText))};
-        if (const auto it = lineOfDate.find(date); it != lineOfDate.end())
-            throw Fault{
-                reader.Where(Column::Date),
-                QStringLiteral("datumet %1 finns redan på rad %2").arg(dateText).arg(it->second)};
-        lineOfDate[date] = row.line;
+        lineOfDate.push_back({date.toJulianDay(), row.line});
         std::optional<Shift> shift = ShiftOf(reader, date, row.line);
         if (!shift)
             continue;
         if (date.year() < store::kFirstYear || date.year() > store::kLastYear) {
-            schedule.skipped.push_back({date, shift->source,
-                                        QStringLiteral("utanför åren %1–%2: importeras inte")
-                                            .arg(store::kFirstYear)
-                                            .arg(store::kLastYear)});
+            if (outsideCount++ == 0) {
+                outsideFirst = row.line;
+                outsideDate = date;
+            }
+            outsideLast = row.line;
             continue;
         }
+        listOutside();
         schedule.shifts.push_back(std::move(*shift));
+    }
+    listOutside();
+    // The row that repeats a date, the first in the file that does.
+    std::sort(lineOfDate.begin(), lineOfDate.end());
+    const std::pair<qint64, int>* again = nullptr;
+    for (std::size_t i = 1; i < lineOfDate.size(); ++i)
+        if (lineOfDate[i].first == lineOfDate[i - 1].first &&
+            (again == nullptr || lineOfDate[i].second < again->second))
+            again = &lineOfDate[i];
+    if (again != nullptr) {
+        const auto first = std::lower_bound(lineOfDate.begin(), lineOfDate.end(),
+                                            std::pair<qint64, int>{again->first, 0});
+        throw Fault{QStringLiteral("rad %1, kolumnen %2")
+                        .arg(again->second)
+                        .arg(QString::fromUtf8(kColumns.front().header)),
+                    QStringLiteral("datumet %1 finns redan på rad %2")
+                        .arg(QDate::fromJulianDay(again->first).toString(Qt::ISODate))
+                        .arg(first->second)};
     }
     std::sort(schedule.shifts.begin(), schedule.shifts.end(),
               [](const Shift& a, const Shift& b) { return a.date < b.date; });
@@ -318,7 +389,8 @@ Schedule ReadRows(const std::vector<Row>& rows) {
 ReadResult ReadScheduleCsv(const QByteArray& bytes, const QString& fileName) {
     try {
         const QString text = Decoded(bytes);
-        return {ReadRows(SplitRows(text, SeparatorOf(text))), {}};
+        RowSplitter rows(text, SeparatorOf(text));
+        return {ReadRows(rows), {}};
     } catch (const Fault& fault) {
         return Refused(fileName, fault.where, fault.reason);
     }

@@ -118,6 +118,33 @@ TEST(ParseRulesText, NamesTheLineOfEveryProblem) {
     }
 }
 
+// A NUL would cut the sentence where it is printed and a carriage return would garble it; a
+// line of the file is quoted with neither, and not at any length.
+TEST(ParseRulesText, QuotesALineWithoutItsControlCharacters) {
+    const QByteArray good = RulesText(OwnRules());
+    const struct {
+        const char* name;
+        QByteArray from, to;
+        const char* says;
+    } cases[] = {
+        {"NUL in a name", "öt kval", QByteArray("öt\0kval", 8), "”öt?kval” är inget namn"},
+        {"carriage return in a value", "natt från = 23:30", "natt från = 23\r:30", "inte ”23?:30”"},
+        {"escape in a value", "öt enkel = 200,50", "öt enkel = \x1b[2J", "inte ”?[2J”"},
+        {"a long value", "öt enkel = 200,50", "öt enkel = " + QByteArray(500, '9'), "inte ”999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = good;
+        const settings::ParsedRules parsed = ParseRulesText(text.replace(c.from, c.to));
+        EXPECT_FALSE(parsed.rules.has_value());
+        EXPECT_TRUE(parsed.problem.contains(QString::fromUtf8(c.says)))
+            << parsed.problem.toStdString();
+        for (const QChar control : {QChar(0), QChar('\r'), QChar(0x1b)})
+            EXPECT_FALSE(parsed.problem.contains(control)) << parsed.problem.toStdString();
+        EXPECT_LT(parsed.problem.size(), 200) << "quoted at most in part";
+    }
+}
+
 class RulesFileTest : public ::testing::Test {
 protected:
     QString Folder() const { return dir_.path() + QLatin1Char('/'); }
