@@ -9,7 +9,6 @@
 #include "timetext/exacttext.h"
 
 #include <QHash>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
@@ -71,49 +70,51 @@ struct Row {
 constexpr qsizetype kLongestField = 4096;
 
 // RFC 4180 records, one at a time: quoted fields may hold the separator, quotes (doubled) and
-// line breaks. Only the record being read is in memory besides the text, so a file's size
-// alone decides what reading it takes.
+// line breaks. The records are cut from the file's bytes (every character that matters here
+// is ASCII, in UTF-8 and in the Windows code page alike) and only the fields of the record
+// being read become text, so reading a file takes little more than the file.
 class RowSplitter {
 public:
-    RowSplitter(QStringView text, QChar separator) : text_(text), separator_(separator) {}
+    RowSplitter(QByteArrayView bytes, char separator, bool utf8)
+        : bytes_(bytes), separator_(separator), utf8_(utf8) {}
 
     // The next record that holds anything (empty lines are passed over), keeping at most
-    // `keep` fields; false at the end of the text.
+    // `keep` fields; false at the end of the file.
     bool Next(Row& row, qsizetype keep) {
         row = Row{line_, {}, 0};
-        QString field;
+        QByteArray field;
         bool quoted = false;
         bool any = false; // the record has begun
         const auto endField = [&] {
             if (row.count < keep)
-                row.fields << field;
+                row.fields << Text(field);
             ++row.count;
             field.clear();
         };
-        const auto add = [&](QChar c) {
+        const auto add = [&](char c) {
             if (field.size() < kLongestField)
                 field += c;
         };
-        for (; at_ < text_.size(); ++at_) {
-            const QChar c = text_[at_];
+        for (; at_ < bytes_.size(); ++at_) {
+            const char c = bytes_[at_];
             if (quoted) {
-                if (c == QLatin1Char('"')) {
-                    if (at_ + 1 < text_.size() && text_[at_ + 1] == QLatin1Char('"')) {
+                if (c == '"') {
+                    if (at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '"') {
                         add(c);
                         ++at_;
                     } else {
                         quoted = false;
                     }
                 } else {
-                    if (c == QLatin1Char('\n'))
+                    if (c == '\n')
                         ++line_;
                     add(c);
                 }
                 continue;
             }
-            if (c == QLatin1Char('\r'))
+            if (c == '\r')
                 continue;
-            if (c == QLatin1Char('\n')) {
+            if (c == '\n') {
                 ++line_;
                 if (any) {
                     ++at_;
@@ -126,7 +127,7 @@ public:
             any = true;
             if (c == separator_)
                 endField();
-            else if (c == QLatin1Char('"') && field.isEmpty())
+            else if (c == '"' && field.isEmpty())
                 quoted = true;
             else
                 add(c);
@@ -140,30 +141,18 @@ public:
     }
 
 private:
-    QStringView text_;
-    QChar separator_;
+    QString Text(const QByteArray& field) const {
+        return utf8_ ? QString::fromUtf8(field)
+                     : platform::FromAnsi(std::string_view(field.constData(),
+                                                           static_cast<std::size_t>(field.size())));
+    }
+
+    QByteArrayView bytes_;
+    char separator_;
+    bool utf8_;
     qsizetype at_ = 0;
     int line_ = 1;
 };
-
-QString Decoded(const QByteArray& bytes) {
-    QByteArrayView body(bytes);
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body = body.sliced(3);
-    // Not UTF-8: a spreadsheet saved it in the Windows code page. Decided before decoding, so
-    // that only one text of the file is ever made.
-    return body.isValidUtf8() ? QString::fromUtf8(body)
-                              : platform::FromAnsi(std::string_view(
-                                    body.data(), static_cast<std::size_t>(body.size())));
-}
-
-// The separator of the header line: ";" when a Swedish spreadsheet wrote it.
-QChar SeparatorOf(const QString& text) {
-    const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    return QStringView(text).first(end < 0 ? text.size() : end).contains(QLatin1Char(';'))
-               ? QLatin1Char(';')
-               : QLatin1Char(',');
-}
 
 class RowReader {
 public:
@@ -388,8 +377,14 @@ Schedule ReadRows(RowSplitter& rows) {
 
 ReadResult ReadScheduleCsv(const QByteArray& bytes, const QString& fileName) {
     try {
-        const QString text = Decoded(bytes);
-        RowSplitter rows(text, SeparatorOf(text));
+        QByteArrayView body(bytes);
+        if (body.startsWith("\xEF\xBB\xBF"))
+            body = body.sliced(3);
+        // The separator of the header line: ";" when a Swedish spreadsheet wrote it. Not
+        // UTF-8: a spreadsheet saved it in the Windows code page.
+        const qsizetype headerEnd = body.indexOf('\n');
+        const bool semicolon = body.first(headerEnd < 0 ? body.size() : headerEnd).contains(';');
+        RowSplitter rows(body, semicolon ? ';' : ',', body.isValidUtf8());
         return {ReadRows(rows), {}};
     } catch (const Fault& fault) {
         return Refused(fileName, fault.where, fault.reason);

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -368,7 +369,8 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
     EXPECT_EQ(at(third, QDate(2044, 2, 29), 2044), Clock(6));
     EXPECT_EQ(second.mid(8, 10), before_.mid(8, 10)) << "the hourly wage";
     EXPECT_EQ(third.mid(82, 80), before_.mid(82, 80)) << "the name";
-    EXPECT_EQ(QDir(data_.path()).entryList({QStringLiteral("pel_vik*.dat")}, QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(data_.path()).entryList({QStringLiteral("pel_vik*.dat")}, QDir::Files).size(),
+              3);
 
     // The command line reads them back by year.
     const Outcome summary =
@@ -446,6 +448,41 @@ TEST_F(ImportCommandTest, AnEndBeforeTheStartImportsAsTheNextMorningAndIsSaid) {
     EXPECT_EQ(day.StartTime, Clock(22));
     EXPECT_EQ(day.EndTime, Clock(30));
     EXPECT_EQ(day.ObNight, Clock(8)) << "paid as the night it is";
+}
+
+// A schedule of many megabytes (here a CSV of 8 MB, a row for each day from the year 1000 on,
+// none of them in the time sheet's years) is read in at most four times its size: the run
+// gets no more memory than that, and still imports. Reading the whole file into rows first
+// took fifteen times its size.
+TEST_F(ImportCommandTest, ALargeScheduleIsReadInAtMostFourTimesItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves memory of its own";
+#else
+    const QString path = data_.filePath(QStringLiteral("stor.csv"));
+    QByteArray csv = "datum,starttid,sluttid\n";
+    constexpr qsizetype kSize = 8 * 1024 * 1024;
+    csv.reserve(kSize + 64);
+    for (QDate day(1000, 1, 1); csv.size() < kSize - 32; day = day.addDays(1))
+        csv += day.toString(Qt::ISODate).toLatin1() + ",07:00,16:00\n";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(csv), csv.size());
+    file.close();
+
+    QProcess run;
+    run.setChildProcessModifier([] {
+        const rlimit limit{4 * kSize, 4 * kSize};
+        if (::setrlimit(RLIMIT_DATA, &limit) != 0)
+            ::_exit(99);
+    });
+    run.start(QStringLiteral(SKIFTORA_BINARY),
+              {"--data-dir", data_.path(), "--person", "2", "--import", path});
+    ASSERT_TRUE(run.waitForFinished(120'000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QString out = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("rader utanför åren 2018–2099: importeras inte")))
+        << out.left(500).toStdString();
+#endif
 }
 
 } // namespace
