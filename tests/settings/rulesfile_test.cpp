@@ -1,4 +1,5 @@
 #include "settings/rulesfile.h"
+#include "store/personlock.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -249,6 +253,24 @@ TEST_F(RulesFileTest, APipePutInTheFilesPlaceIsAskedAboutNotWaitedFor) {
     struct stat info {};
     ASSERT_EQ(::lstat(pipe.constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Another copy of the program that holds the person's lock and does not let go: the rules
+// wait, then are not saved, with a sentence.
+TEST_F(RulesFileTest, ASaveWaitsForThePersonsLockAndRefusesWhenItIsNotLetGo) {
+    settings::RulesFile file;
+    file.Load(Folder(), 3);
+    const int held = ::open(QFile::encodeName(Folder() + store::LockFileName(3)).constData(),
+                            O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const store::SaveResult refused = file.Save(OwnRules());
+    ::close(held);
+    EXPECT_EQ(refused.status, store::SaveStatus::Failed);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("sparas just nu av en annan körning")))
+        << refused.message.toStdString();
+    EXPECT_EQ(Read(), QByteArray("(ingen fil)"));
+    EXPECT_TRUE(file.Save(OwnRules()).Ok()) << "let go, the rules are saved";
 }
 
 TEST_F(RulesFileTest, WithoutADataFolderTheBuiltInRulesHoldAndNothingIsSaved) {
