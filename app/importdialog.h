@@ -3,7 +3,7 @@
 // schedule fills (date, start, end, break kept or given, overtime, note, what the day holds
 // now), where the days that already hold a different shift are marked and stay as they are
 // unless ticked.
-// The window applies the result as one step with TPelvikDlg::ApplyDayEntries.
+// The window applies the result as one step with MainWindow::ApplyDayEntries.
 
 #include "app/dayentrychange.h"
 #include "schedule/importplan.h"

@@ -1,11 +1,11 @@
 #include "app/appicons.h"
 #include "app/firstframe.h"
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "app/windowarguments.h"
 #include "cli/commandline.h"
+#include "platform/appinfo.h"
 #include "platform/beep.h"
 #include "platform/qttranslation.h"
-#include "report/appinfo.h"
 #include "timetext/calendar.h"
 
 #include <QApplication>
@@ -17,26 +17,26 @@ int main(int argc, char* argv[]) {
     timetext::InitStartStamp();
     // Only the program's own options run it without a window (and without a display); the
     // toolkit's options (-style, -platform, -reverse, ...) are the window's.
-    if (app::AsksForCommandLine(argc, argv))
-        return app::RunCommandLine(argc, argv);
+    if (cli::AsksForCommandLine(argc, argv))
+        return cli::RunCommandLine(argc, argv);
     // Refused before the toolkit opens a display, which it cannot do without one.
     if (const std::optional<QString> unknown = app::FirstUnknownWindowArgument(argc, argv))
-        return app::RefuseWindowStart(app::UnknownWindowArgument(*unknown));
+        return app::RefuseWindowStart(cli::UnknownWindowArgument(*unknown));
     if (const std::optional<QString> sentence = app::NoDisplaySentence(argc, argv))
         return app::RefuseWindowStart(*sentence);
     QApplication app(argc, argv);
     // The toolkit took the options it knows out of argv; what is left nobody knows.
     if (argc > 1)
-        return app::RefuseWindowStart(app::UnknownWindowArgument(QString::fromLocal8Bit(argv[1])));
-    app::QtSwedish qtSwedish;
+        return app::RefuseWindowStart(cli::UnknownWindowArgument(QString::fromLocal8Bit(argv[1])));
+    platform::QtSwedish qtSwedish;
     qtSwedish.Install(); // without the catalogue the dialogs stay in English
-    QApplication::setApplicationName(QString::fromUtf8(app::kProgramTitle));
+    QApplication::setApplicationName(QString::fromUtf8(platform::kProgramTitle));
     // Ties the window to the installed desktop entry (and, where the desktop goes by that, to
     // its icon); the window's own icon comes from the program, so no icon theme is searched.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
     platform::SetErrorBeepHandler([] { QApplication::beep(); });
-    TPelvikDlg window;
+    MainWindow window;
     app::ExitAfterFirstFrameIfAsked(window);
     window.show();
     return QApplication::exec();

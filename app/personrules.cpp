@@ -5,27 +5,27 @@
 #include "timetext/calendar.h"
 #include "timetext/realtext.h"
 #include "timetext/timetext.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 namespace app {
 
 namespace {
 
 struct OvertimeRate {
-    platform::LabeledEdit* Ui::TPelvikDlg::*edit;
+    platform::LabeledEdit* Ui::MainWindow::*edit;
     long double rules::PayRules::*rate;
     const char* name;
 };
 const std::array<OvertimeRate, 2> kOvertimeRates = {{
-    {&Ui::TPelvikDlg::OvertimeSingleRateEdit, &rules::PayRules::overtimeSingleRate, "öt enkel"},
-    {&Ui::TPelvikDlg::OvertimeQualifiedRateEdit, &rules::PayRules::overtimeQualifiedRate,
+    {&Ui::MainWindow::overtimeSingleRateEdit, &rules::PayRules::overtimeSingleRate, "öt enkel"},
+    {&Ui::MainWindow::overtimeQualifiedRateEdit, &rules::PayRules::overtimeQualifiedRate,
      "öt kval"},
 }};
 
-// The result edits of the overtime figures, in the order of OvertimeTexts.
-std::array<platform::LabeledEdit*, kOvertimeFigureCount> ResultEdits(Ui::TPelvikDlg& ui) {
-    return {ui.OvertimeSingleHoursEdit, ui.OvertimeQualifiedHoursEdit, ui.OvertimeSinglePayEdit,
-            ui.OvertimeQualifiedPayEdit, ui.GrossPayEdit};
+// The result edits of the overtime figures, in the order of pay::OvertimeTexts.
+std::array<platform::LabeledEdit*, pay::kOvertimeFigureCount> ResultEdits(Ui::MainWindow& ui) {
+    return {ui.overtimeSingleHoursEdit, ui.overtimeQualifiedHoursEdit, ui.overtimeSingleAmountEdit,
+            ui.overtimeQualifiedAmountEdit, ui.grossEdit};
 }
 
 QString MonthInWords(int year, int month) {
@@ -36,7 +36,7 @@ QString MonthInWords(int year, int month) {
 
 } // namespace
 
-PersonRules::PersonRules(Ui::TPelvikDlg& ui, QWidget& window, UserDialogs& dialogs,
+PersonRules::PersonRules(Ui::MainWindow& ui, QWidget& window, UserDialogs& dialogs,
                          ApplyChanges apply, std::function<void()> changed)
     : ui_(ui), window_(window), dialogs_(dialogs), apply_(std::move(apply)),
       changed_(std::move(changed)), questions_(std::make_unique<DialogRulesQuestions>()) {
@@ -61,7 +61,7 @@ void PersonRules::ShowRates() {
     const QString percent = rules_.holidayPay == rules::kBuiltInHolidayPay
                                 ? QStringLiteral("12")
                                 : settings::HolidayPayText(rules_.holidayPay);
-    ui_.CheckBox1->setText(QStringLiteral("inkl. semester&lön %1%").arg(percent));
+    ui_.holidayPayCheck->setText(QStringLiteral("inkl. semester&lön %1%").arg(percent));
     for (const OvertimeRate& rate : kOvertimeRates) {
         QLineEdit& edit = *(ui_.*rate.edit);
         const QString text = QString::fromLatin1(timetext::RealToSpacePadded(0, rules_.*rate.rate));
@@ -114,8 +114,8 @@ PersonRules::SaveOutcome PersonRules::SaveAsking() {
     return {true, false, {}};
 }
 
-void PersonRules::ShowSummary(const MonthSummary& summary) {
-    const auto texts = OvertimeTexts(summary);
+void PersonRules::ShowSummary(const pay::MonthSummary& summary) {
+    const auto texts = pay::OvertimeTexts(summary);
     const auto edits = ResultEdits(ui_);
     for (std::size_t i = 0; i < edits.size(); ++i)
         edits[i]->setText(texts[i]);

@@ -29,7 +29,7 @@
 class QWidget;
 
 namespace Ui {
-class TPelvikDlg;
+class MainWindow;
 }
 
 namespace app {
@@ -63,7 +63,7 @@ public:
         std::function<void(const QString& undoText, const std::vector<DayEntryChange>& changes)>;
 
     // `changed` runs whenever the rules in the window change (the title shows unsaved work).
-    PersonRules(Ui::TPelvikDlg& ui, QWidget& window, UserDialogs& dialogs, ApplyChanges apply,
+    PersonRules(Ui::MainWindow& ui, QWidget& window, UserDialogs& dialogs, ApplyChanges apply,
                 std::function<void()> changed);
 
     // Reads the person's settings file from `folder`; the sentence for the user when it cannot
@@ -84,7 +84,7 @@ public:
     // it must not silently replace.
     SaveOutcome SaveAsking();
 
-    void ShowSummary(const MonthSummary& summary);
+    void ShowSummary(const pay::MonthSummary& summary);
     void ClearSummary();
 
     // "regler": the rules window, then, when the split's limits changed, the offer to split
@@ -99,7 +99,7 @@ private:
     void ShowRates();
     void RateEdited(bool qualified, const QString& text);
 
-    Ui::TPelvikDlg& ui_;
+    Ui::MainWindow& ui_;
     QWidget& window_;
     UserDialogs& dialogs_;
     ApplyChanges apply_;

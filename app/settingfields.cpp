@@ -6,7 +6,7 @@
 #include "rules/damage.h"
 #include "timetext/realtext.h"
 #include "timetext/timetext.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QPalette>
 
@@ -25,27 +25,28 @@ constexpr int kTextMergeKey = 1100; // + the text's index
 constexpr std::size_t kTextCapacity = 79;
 
 struct RateEdit {
-    platform::LabeledEdit* Ui::TPelvikDlg::*edit;
+    platform::LabeledEdit* Ui::MainWindow::*edit;
     store::Extended80 store::PersonRecord::*rate;
     const char* name;
 };
 const std::array<RateEdit, 5> kRateEdits = {{
-    {&Ui::TPelvikDlg::LabeledEdit1, &store::PersonRecord::HourlyWage, "timlön"},
-    {&Ui::TPelvikDlg::LabeledEdit2, &store::PersonRecord::ObWeekdayRate, "ob vardag"},
-    {&Ui::TPelvikDlg::LabeledEdit3, &store::PersonRecord::ObNightRate, "ob natt"},
-    {&Ui::TPelvikDlg::LabeledEdit4, &store::PersonRecord::ObWeekendRate, "ob helg"},
-    {&Ui::TPelvikDlg::LabeledEdit18, &store::PersonRecord::ObMajorHolidayRate, "ob storhelg"},
+    {&Ui::MainWindow::wageEdit, &store::PersonRecord::HourlyWage, "timlön"},
+    {&Ui::MainWindow::weekdayRateEdit, &store::PersonRecord::ObWeekdayRate, "ob vardag"},
+    {&Ui::MainWindow::nightRateEdit, &store::PersonRecord::ObNightRate, "ob natt"},
+    {&Ui::MainWindow::weekendRateEdit, &store::PersonRecord::ObWeekendRate, "ob helg"},
+    {&Ui::MainWindow::majorHolidayRateEdit, &store::PersonRecord::ObMajorHolidayRate,
+     "ob storhelg"},
 }};
 
 struct TextEdit {
-    platform::LabeledEdit* Ui::TPelvikDlg::*edit;
+    platform::LabeledEdit* Ui::MainWindow::*edit;
     store::ShortString<kTextCapacity> store::PersonRecord::*field;
     const char* name;
 };
 const std::array<TextEdit, 3> kTextEdits = {{
-    {&Ui::TPelvikDlg::LabeledEdit14, &store::PersonRecord::PersonalNumber, "personnummer"},
-    {&Ui::TPelvikDlg::LabeledEdit15, &store::PersonRecord::Name, "namn"},
-    {&Ui::TPelvikDlg::LabeledEdit16, &store::PersonRecord::Area, "område"},
+    {&Ui::MainWindow::idNumberEdit, &store::PersonRecord::PersonalNumber, "personnummer"},
+    {&Ui::MainWindow::nameEdit, &store::PersonRecord::Name, "namn"},
+    {&Ui::MainWindow::areaEdit, &store::PersonRecord::Area, "område"},
 }};
 
 // A damaged rate (NaN, infinite, negative, absurdly large) shows as a damaged cell does; a
@@ -70,7 +71,7 @@ void MarkRefused(QLineEdit& edit, bool refused) {
     edit.setPalette(palette);
 }
 
-SettingFields::SettingFields(Ui::TPelvikDlg& ui, Push push) : ui_(ui), push_(std::move(push)) {
+SettingFields::SettingFields(Ui::MainWindow& ui, Push push) : ui_(ui), push_(std::move(push)) {
     for (std::size_t i = 0; i < kRateEdits.size(); ++i)
         connect((ui_.*kRateEdits[i].edit), &QLineEdit::textEdited, this,
                 [this, i](const QString& text) { RateEdited(i, text); });

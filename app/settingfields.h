@@ -18,7 +18,7 @@ class QLineEdit;
 class QWidget;
 
 namespace Ui {
-class TPelvikDlg;
+class MainWindow;
 }
 
 namespace app {
@@ -32,7 +32,7 @@ public:
     using Push = std::function<void(const QString& undoText, int mergeKey, RecordPatch patch,
                                     const QWidget* typedInto)>;
 
-    SettingFields(Ui::TPelvikDlg& ui, Push push);
+    SettingFields(Ui::MainWindow& ui, Push push);
 
     // Every edit from the record, except the one the user is typing into and, while the user
     // types, those holding a refused text.
@@ -44,7 +44,7 @@ private:
     void RateEdited(std::size_t index, const QString& text);
     void TextEdited(std::size_t index, const QString& text);
 
-    Ui::TPelvikDlg& ui_;
+    Ui::MainWindow& ui_;
     Push push_;
     std::array<QString, 5> rateProblems_;
     // Each rate as it was before the typing now under way: a refused text puts it back.

@@ -1,6 +1,6 @@
 #include "app/userdialogs.h"
 
-#include "report/appinfo.h"
+#include "platform/appinfo.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,7 +13,7 @@
 namespace app {
 
 UserDialogs::SaveAnswer MessageBoxDialogs::AskSaveChanges(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProgramTitle),
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(platform::kProgramTitle),
                     QStringLiteral("Spara ändringar?"), QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
@@ -29,7 +29,7 @@ UserDialogs::SaveAnswer MessageBoxDialogs::AskSaveChanges(QWidget* parent) {
 }
 
 bool MessageBoxDialogs::Confirm(QWidget* parent, const QString& question) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), question,
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(platform::kProgramTitle), question,
                     QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
@@ -40,7 +40,7 @@ bool MessageBoxDialogs::Confirm(QWidget* parent, const QString& question) {
 }
 
 bool MessageBoxDialogs::ConfirmLeaveWithoutSaving(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), message,
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(platform::kProgramTitle), message,
                     QMessageBox::NoButton, parent);
     QPushButton* stay = box.addButton(QStringLiteral("Stanna kvar"), QMessageBox::RejectRole);
     QPushButton* leave =
@@ -52,12 +52,12 @@ bool MessageBoxDialogs::ConfirmLeaveWithoutSaving(QWidget* parent, const QString
 }
 
 void MessageBoxDialogs::ShowProblem(QWidget* parent, const QString& message) {
-    QMessageBox::warning(parent, QString::fromUtf8(kProgramTitle), message);
+    QMessageBox::warning(parent, QString::fromUtf8(platform::kProgramTitle), message);
 }
 
 bool MessageBoxDialogs::OfferRepair(QWidget* parent, const QString& message,
                                     const QString& action) {
-    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kProgramTitle), message,
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(platform::kProgramTitle), message,
                     QMessageBox::NoButton, parent);
     QPushButton* repair = box.addButton(action, QMessageBox::AcceptRole);
     QPushButton* close = box.addButton(QStringLiteral("Stäng"), QMessageBox::RejectRole);
@@ -68,7 +68,7 @@ bool MessageBoxDialogs::OfferRepair(QWidget* parent, const QString& message,
 }
 
 void MessageBoxDialogs::Inform(QWidget* parent, const QString& message) {
-    QMessageBox::information(parent, QString::fromUtf8(kProgramTitle), message);
+    QMessageBox::information(parent, QString::fromUtf8(platform::kProgramTitle), message);
 }
 
 bool MessageBoxDialogs::RunPrintDialog(QWidget* parent, QPrinter& printer, const QString& pdfPath) {

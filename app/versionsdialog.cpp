@@ -26,7 +26,7 @@ std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& 
         else if (!record)
             row.problem = QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
         else
-            row.changes = ChangesOf(*record, current, store::FirstYearOfDataFile(dataFile));
+            row.changes = pay::ChangesOf(*record, current, store::FirstYearOfDataFile(dataFile));
         row.record = std::move(record);
         rows.push_back(std::move(row));
     }
@@ -74,7 +74,7 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, SavedAtText(row.version));
         item->setText(1, FileText(row.version.dataFile));
-        item->setText(2, row.record ? ChangesText(row.changes) : row.problem);
+        item->setText(2, row.record ? pay::ChangesText(row.changes) : row.problem);
         item->setToolTip(2, item->text(2));
     }
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -122,8 +122,8 @@ void VersionsDialog::ShowRow() {
     if (row != nullptr && monthsOfRow_ != index) {
         const QSignalBlocker quiet(months_);
         months_->clear();
-        for (const MonthChange& change : row->changes)
-            months_->addItem(MonthChangeText(change));
+        for (const pay::MonthChange& change : row->changes)
+            months_->addItem(pay::MonthChangeText(change));
         monthsOfRow_ = index;
         if (months_->count() > 0)
             months_->setCurrentRow(0);

@@ -25,8 +25,8 @@ namespace app {
 struct VersionRow {
     store::Version version;
     std::shared_ptr<const store::PersonRecord> record; // null when it cannot be restored
-    QString problem;                                  // why not, when record is null
-    std::vector<MonthChange> changes;                 // against the window's record
+    QString problem;                                   // why not, when record is null
+    std::vector<pay::MonthChange> changes;             // against the window's record
 };
 
 // The person's versions (newest first), compared with `current`, the record of the data file

@@ -1,4 +1,5 @@
 #include "app/windowarguments.h"
+#include "platform/exitcode.h"
 
 #include "cli/commandline.h"
 
@@ -83,7 +84,7 @@ std::optional<QString> NoDisplaySentence(int argc, char* argv[]) {
 
 int RefuseWindowStart(const QString& sentence) {
     std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    return kCommandLineFailure;
+    return platform::kCommandLineFailure;
 }
 
 } // namespace app

@@ -12,7 +12,7 @@ namespace app {
 
 // The first argument that is neither one of the toolkit's options nor the value such an
 // option takes, or nothing when the toolkit takes them all. Call it after
-// AsksForCommandLine said the arguments are not the program's own.
+// cli::AsksForCommandLine said the arguments are not the program's own.
 std::optional<QString> FirstUnknownWindowArgument(int argc, char* argv[]);
 
 // The sentence for a window that cannot open because no display is named: no -platform,
@@ -20,7 +20,7 @@ std::optional<QString> FirstUnknownWindowArgument(int argc, char* argv[]);
 std::optional<QString> NoDisplaySentence(int argc, char* argv[]);
 
 // Writes the sentence as one line on standard error and returns the exit code of a refusal,
-// kCommandLineFailure.
+// platform::kCommandLineFailure.
 int RefuseWindowStart(const QString& sentence);
 
 } // namespace app

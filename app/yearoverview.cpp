@@ -23,7 +23,8 @@ constexpr int kChartMargin = 8;
 // The chart, drawn by the same code as on the page.
 class ChartView final : public QWidget {
 public:
-    ChartView(const YearSummary& summary, QWidget* parent) : QWidget(parent), summary_(summary) {
+    ChartView(const pay::YearSummary& summary, QWidget* parent)
+        : QWidget(parent), summary_(summary) {
         setMinimumSize(640, 280);
     }
 
@@ -32,13 +33,13 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Qt::white);
         platform::PainterCanvas canvas(painter);
-        DrawYearChart(canvas,
-                      rect().adjusted(kChartMargin, kChartMargin, -kChartMargin, -kChartMargin),
-                      summary_);
+        report::DrawYearChart(
+            canvas, rect().adjusted(kChartMargin, kChartMargin, -kChartMargin, -kChartMargin),
+            summary_);
     }
 
 private:
-    const YearSummary& summary_;
+    const pay::YearSummary& summary_;
 };
 
 QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment, bool bold) {
@@ -55,16 +56,17 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment, bool bold) 
 
 } // namespace
 
-YearOverview::YearOverview(const YearSummary& summary, const QString& person,
+YearOverview::YearOverview(const pay::YearSummary& summary, const QString& person,
                            const QString& pdfName, UserDialogs& dialogs, QWidget* parent)
     : QDialog(parent), summary_(summary), person_(person), pdfName_(pdfName), dialogs_(dialogs) {
-    setWindowTitle(YearTitle(summary_.year) +
+    setWindowTitle(report::YearTitle(summary_.year) +
                    (person_.isEmpty() ? QString() : QStringLiteral(" – ") + person_));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(YearTitle(summary_.year) + QStringLiteral(", ") + YearTerms(summary_), this));
+    layout->addWidget(new QLabel(report::YearTitle(summary_.year) + QStringLiteral(", ") +
+                                     report::YearTerms(summary_),
+                                 this));
 
-    table_ = new QTableWidget(store::kMonthCount + 1, kOverviewColumnCount + 1, this);
+    table_ = new QTableWidget(store::kMonthCount + 1, pay::kOverviewColumnCount + 1, this);
     FillTable();
     layout->addWidget(table_);
 
@@ -85,21 +87,21 @@ YearOverview::YearOverview(const YearSummary& summary, const QString& person,
 
 void YearOverview::FillTable() {
     QStringList headings = {QStringLiteral("Månad")};
-    for (const QString& heading : OverviewHeadings(summary_.taxPercent))
+    for (const QString& heading : pay::OverviewHeadings(summary_.taxPercent))
         headings << heading;
     table_->setHorizontalHeaderLabels(headings);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-    const auto fillRow = [this](int row, const QString& first, const MonthSummary& figures,
+    const auto fillRow = [this](int row, const QString& first, const pay::MonthSummary& figures,
                                 bool bold) {
         table_->setItem(row, 0, Cell(first, Qt::AlignLeft, bold));
-        const auto texts = OverviewTexts(figures);
+        const auto texts = pay::OverviewTexts(figures);
         for (std::size_t c = 0; c < texts.size(); ++c)
             table_->setItem(row, static_cast<int>(c) + 1, Cell(texts[c], Qt::AlignRight, bold));
     };
     for (int month = 1; month <= store::kMonthCount; ++month)
-        fillRow(month - 1, MonthTitle(month),
+        fillRow(month - 1, pay::MonthTitle(month),
                 summary_.months.at(static_cast<std::size_t>(month - 1)), false);
     fillRow(store::kMonthCount, QStringLiteral("Summa"), summary_.total, true);
 
@@ -128,7 +130,7 @@ void YearOverview::SavePdf() {
     if (path.isEmpty())
         return;
     QString error;
-    if (WriteYearPdf(path, summary_, person_, &error))
+    if (report::WriteYearPdf(path, summary_, person_, &error))
         dialogs_.Inform(
             this,
             QStringLiteral("Årsöversikten sparades i %1.").arg(QDir::toNativeSeparators(path)));
@@ -139,10 +141,10 @@ void YearOverview::SavePdf() {
 YearOverview* OpenYearOverview(QWidget* parent, const store::PersonRecord& record, int year,
                                const rules::PayRules& payRules, bool holidayPay, int taxPercent,
                                UserDialogs& dialogs) {
-    std::optional<YearSummary> summary;
+    std::optional<pay::YearSummary> summary;
     try {
-        summary = ComputeYearSummary(record, year, holidayPay, taxPercent, payRules);
-    } catch (const MonthSummaryError& e) {
+        summary = pay::ComputeYearSummary(record, year, holidayPay, taxPercent, payRules);
+    } catch (const pay::MonthSummaryError& e) {
         dialogs.ShowProblem(parent, QStringLiteral("Årsöversikten för %1 kan inte visas: månad "
                                                    "%1-%2 går inte att räkna ut (%3).")
                                         .arg(year)
@@ -152,8 +154,8 @@ YearOverview* OpenYearOverview(QWidget* parent, const store::PersonRecord& recor
     }
     if (!summary)
         return nullptr;
-    auto* overview = new YearOverview(*summary, PersonHeading(record),
-                                      SuggestedYearPdfName(record, year), dialogs, parent);
+    auto* overview = new YearOverview(*summary, report::PersonHeading(record),
+                                      report::SuggestedYearPdfName(record, year), dialogs, parent);
     overview->setAttribute(Qt::WA_DeleteOnClose);
     overview->setWindowModality(Qt::WindowModal);
     overview->show();

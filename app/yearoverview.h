@@ -21,10 +21,10 @@ class YearOverview : public QDialog {
     Q_OBJECT
 public:
     // `person` heads the window and the page; `pdfName` is the file name "pdf" suggests.
-    YearOverview(const YearSummary& summary, const QString& person, const QString& pdfName,
+    YearOverview(const pay::YearSummary& summary, const QString& person, const QString& pdfName,
                  UserDialogs& dialogs, QWidget* parent = nullptr);
 
-    const YearSummary& Summary() const { return summary_; }
+    const pay::YearSummary& Summary() const { return summary_; }
     QTableWidget& Table() { return *table_; }
     QWidget& Chart() { return *chart_; }
     QPushButton& PdfButton() { return *pdf_; }
@@ -35,7 +35,7 @@ public:
 private:
     void FillTable();
 
-    const YearSummary summary_;
+    const pay::YearSummary summary_;
     const QString person_;
     const QString pdfName_;
     UserDialogs& dialogs_;

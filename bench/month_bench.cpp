@@ -27,7 +27,7 @@ void BM_ComputeSummary(benchmark::State& state) {
     const auto record = SampleRecord();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            app::ComputeSummary(*record, bench::kSampleYear, bench::kSampleMonth, true, 30));
+            pay::ComputeSummary(*record, bench::kSampleYear, bench::kSampleMonth, true, 30));
 }
 BENCHMARK(BM_ComputeSummary);
 
@@ -39,7 +39,8 @@ void BM_PrintReportToPdf(benchmark::State& state) {
     const QString path = folder.filePath(QStringLiteral("tidrapport.pdf"));
     QString error;
     for (auto _ : state) {
-        if (!app::WriteReportPdf(path, *record, bench::kSampleYear, bench::kSampleMonth, &error)) {
+        if (!report::WriteReportPdf(path, *record, bench::kSampleYear, bench::kSampleMonth,
+                                    &error)) {
             state.SkipWithError(qPrintable(error));
             break;
         }

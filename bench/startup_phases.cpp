@@ -6,7 +6,7 @@
 
 #include "app/appicons.h"
 #include "app/firstframe.h"
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "timetext/calendar.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Skiftora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
-    auto window = std::make_unique<TPelvikDlg>();
+    auto window = std::make_unique<MainWindow>();
     const double windowMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     qputenv(app::kExitAfterFirstFrameVariable, "1");
     app::ExitAfterFirstFrameIfAsked(*window);

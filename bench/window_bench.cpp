@@ -2,14 +2,14 @@
 // sample person: a month shown and stored back, and one keystroke typed into a start time,
 // through real key events and with the repaint of its row.
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "app/userdialogs.h"
 #include "bench/samplerecord.h"
 #include "platform/widgets/stringgrid.h"
 #include "store/persondata.h"
 #include "support/silentdialogs.h"
 #include "timetext/timetext.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -33,8 +33,8 @@ using testsupport::SilentDialogs;
 
 // The window on person 0 of the benchmarks' data folder, shown and exposed. Deleted without
 // closing: closing would ask about the changes the benchmarks made.
-std::unique_ptr<TPelvikDlg> OpenWindow() {
-    auto window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
+std::unique_ptr<MainWindow> OpenWindow() {
+    auto window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;
@@ -94,7 +94,7 @@ void BM_Keystroke_StartTime(benchmark::State& state) {
         state.SkipWithError("window not exposed");
         return;
     }
-    platform::StringGrid& grid = *window->Controls().StringGrid1;
+    platform::StringGrid& grid = *window->Controls().monthView;
     constexpr int kRow = 8;
     grid.scrollTo(grid.model()->index(kRow - 1, 0));
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, kRow).center());

@@ -1,5 +1,7 @@
 #include "cli/commandline.h"
+#include "platform/exitcode.h"
 
+#include "cli/checkcommand.h"
 #include "cli/csvexport.h"
 #include "cli/importcommand.h"
 #include "cli/options.h"
@@ -7,16 +9,17 @@
 #include "cli/versionscommand.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
+#include "platform/appinfo.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/qttranslation.h"
 #include "platform/quotedtext.h"
-#include "report/appinfo.h"
 #include "report/pdffile.h"
 #include "report/report.h"
 #include "report/yearpage.h"
 #include "rules/damage.h"
+#include "settings/payslipfile.h"
 #include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
@@ -34,7 +37,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -44,7 +47,7 @@ int Fail(QString sentence) {
     if (!sentence.endsWith(QLatin1Char('.')))
         sentence += QLatin1Char('.');
     std::fputs((sentence + QLatin1Char('\n')).toUtf8().constData(), stderr);
-    return kCommandLineFailure;
+    return platform::kCommandLineFailure;
 }
 
 int WriteToStandardOutput(const QString& text) {
@@ -58,7 +61,7 @@ int WriteToStandardOutput(const QString& text) {
 // All or nothing: a failure leaves no partial file, and an existing file as it was. "-" is
 // standard output.
 int WriteFile(const QString& path, const QByteArray& bytes) {
-    if (path == QLatin1String(kStandardOutputName)) {
+    if (path == QLatin1String(report::kStandardOutputName)) {
         const auto size = static_cast<std::size_t>(bytes.size());
         if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
             return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
@@ -70,7 +73,7 @@ int WriteFile(const QString& path, const QByteArray& bytes) {
 
 // The tax asked for, else the person's stored one as the window's spin shows it.
 int TaxPercent(const store::PersonRecord& record, const Request& request) {
-    return request.taxPercent.value_or(ShownTaxPercent(record.TaxPercent));
+    return request.taxPercent.value_or(pay::ShownTaxPercent(record.TaxPercent));
 }
 
 // The eleven lines in the order scripts have always read them, then the overtime's.
@@ -78,17 +81,34 @@ int PrintSummary(const store::PersonRecord& record, const Request& request,
                  const rules::PayRules& payRules) {
     const int tax = TaxPercent(record, request);
     // The parser admits only months the record holds, so there always is a summary.
-    const MonthSummary summary =
-        ComputeSummary(record, request.year, request.month, request.holidayPay, tax, payRules)
+    const pay::MonthSummary summary =
+        pay::ComputeSummary(record, request.year, request.month, request.holidayPay, tax, payRules)
             .value();
     QString lines;
     const auto add = [&](const auto& labels, const auto& texts) {
         for (std::size_t i = 0; i < labels.size(); ++i)
             lines += labels[i] + QLatin1Char('\t') + texts[i] + QLatin1Char('\n');
     };
-    add(SummaryLabels(summary.taxPercent), SummaryTexts(summary));
-    add(OvertimeLabels(), OvertimeTexts(summary));
+    add(pay::SummaryLabels(summary.taxPercent), pay::SummaryTexts(summary));
+    add(pay::OvertimeLabels(), pay::OvertimeTexts(summary));
     return WriteToStandardOutput(lines);
+}
+
+// The month against its payslip; exit 0 when it agrees, kPayslipDiffers when not.
+pay::MonthCheck CheckedMonth(const store::PersonRecord& record, const Request& request, int month,
+                             const rules::PayRules& payRules, const pay::Payslips& payslips) {
+    const pay::MonthSummary summary =
+        pay::ComputeSummary(record, request.year, month, request.holidayPay,
+                            TaxPercent(record, request), payRules)
+            .value(); // the parser admits only months the record holds
+    const auto paid = payslips.find({request.year, month});
+    return pay::CheckMonth(request.year, month, summary,
+                           paid == payslips.end() ? nullptr : &paid->second);
+}
+
+int PrintCheck(const CheckOutput& output) {
+    const int written = WriteToStandardOutput(output.lines);
+    return written != 0 ? written : output.agrees ? 0 : kPayslipDiffers;
 }
 
 // Damage the scan of the stored values does not know of stops the month before any output.
@@ -103,7 +123,7 @@ QString UncountableMonth(int year, int month, const QString& file) {
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
 int RunOnYear(const store::PersonRecord& record, const Request& request, const QString& file,
-              const rules::PayRules& payRules) {
+              const rules::PayRules& payRules, const pay::Payslips& payslips) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
             rules::MonthDamage(record, request.year, month);
@@ -111,6 +131,17 @@ int RunOnYear(const store::PersonRecord& record, const Request& request, const Q
             return Fail(rules::DamageSentence(file, request.year, month, damaged));
     }
     try {
+        if (request.mode == Mode::Check) {
+            std::vector<pay::MonthCheck> months;
+            for (int month = 1; month <= store::kMonthCount; ++month) {
+                try {
+                    months.push_back(CheckedMonth(record, request, month, payRules, payslips));
+                } catch (const platform::FrameworkError& e) {
+                    throw pay::MonthSummaryError(month, e);
+                }
+            }
+            return PrintCheck(YearCheckLines(months));
+        }
         if (request.mode == Mode::Csv) {
             QByteArray csv;
             for (int month = 1; month <= store::kMonthCount; ++month) {
@@ -118,19 +149,22 @@ int RunOnYear(const store::PersonRecord& record, const Request& request, const Q
                     const QByteArray days = MonthCsv(record, request.year, month);
                     csv += month == 1 ? days : days.mid(days.indexOf('\n') + 1);
                 } catch (const platform::FrameworkError& e) {
-                    throw MonthSummaryError(month, e);
+                    throw pay::MonthSummaryError(month, e);
                 }
             }
             return WriteFile(request.output, csv);
         }
-        const YearSummary year = ComputeYearSummary(record, request.year, request.holidayPay,
-                                                    TaxPercent(record, request), payRules)
-                                     .value(); // the parser admits only the record's years
+        const pay::YearSummary year =
+            pay::ComputeYearSummary(record, request.year, request.holidayPay,
+                                    TaxPercent(record, request), payRules)
+                .value(); // the parser admits only the record's years
         if (request.mode == Mode::Summary)
-            return WriteToStandardOutput(YearSummaryTable(year));
+            return WriteToStandardOutput(pay::YearSummaryTable(year));
         QString error;
-        return WriteYearPdf(request.output, year, PersonHeading(record), &error) ? 0 : Fail(error);
-    } catch (const MonthSummaryError& e) {
+        return report::WriteYearPdf(request.output, year, report::PersonHeading(record), &error)
+                   ? 0
+                   : Fail(error);
+    } catch (const pay::MonthSummaryError& e) {
         return Fail(UncountableMonth(request.year, e.Month(), file));
     }
 }
@@ -180,10 +214,21 @@ int RunOnMonth(const Request& request) {
     if (!payRules.message.isEmpty())
         std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
 
+    // A payslip file that cannot be used stops the check: without it there is nothing to
+    // compare, and "inte inlagd" would hide that the file is damaged.
+    pay::Payslips payslips;
+    if (request.mode == Mode::Check) {
+        settings::PayslipFile payslipFile;
+        const settings::PayslipLoad load = payslipFile.Load(store.DataFolder(), request.person);
+        if (load.status == settings::PayslipStatus::Damaged)
+            return Fail(load.message);
+        payslips = load.payslips;
+    }
+
     // The month asked for goes by argument to everything below; the record's own month on
     // view plays no part, and the file is never written.
     if (request.month == 0)
-        return RunOnYear(*record, request, file, payRules.rules);
+        return RunOnYear(*record, request, file, payRules.rules, payslips);
     const std::vector<rules::DamagedValue> damaged =
         rules::MonthDamage(*record, request.year, request.month);
     if (!damaged.empty())
@@ -192,11 +237,15 @@ int RunOnMonth(const Request& request) {
         switch (request.mode) {
         case Mode::Summary:
             return PrintSummary(*record, request, payRules.rules);
+        case Mode::Check:
+            return PrintCheck(MonthCheckLines(
+                CheckedMonth(*record, request, request.month, payRules.rules, payslips)));
         case Mode::Csv:
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {
             QString error;
-            return WriteReportPdf(request.output, *record, request.year, request.month, &error)
+            return report::WriteReportPdf(request.output, *record, request.year, request.month,
+                                          &error)
                        ? 0
                        : Fail(error);
         }
@@ -205,6 +254,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Import:
         case Mode::Resplit:
         case Mode::Versions:
+        case Mode::Payslip:
             break;
         }
     } catch (const platform::FrameworkError&) {
@@ -216,15 +266,15 @@ int RunOnMonth(const Request& request) {
 int Run(const Request& request) {
     switch (request.mode) {
     case Mode::Help: {
-        QtSwedish swedish; // the help's headings ("Användning:", "Flaggor:") from Qt
+        platform::QtSwedish swedish; // the help's headings ("Användning:", "Flaggor:") from Qt
         swedish.Install();
         return WriteToStandardOutput(HelpText());
     }
     case Mode::Version:
         return WriteToStandardOutput(QStringLiteral("%1 %2 (%3)\n")
-                                         .arg(QString::fromUtf8(kProgramTitle),
-                                              QString::fromUtf8(kVersion),
-                                              QString::fromUtf8(kVersionDate)));
+                                         .arg(QString::fromUtf8(platform::kProgramTitle),
+                                              QString::fromUtf8(platform::kVersion),
+                                              QString::fromUtf8(platform::kVersionDate)));
     case Mode::Import:
     case Mode::Resplit: {
         const ImportOutcome outcome =
@@ -239,7 +289,12 @@ int Run(const Request& request) {
             WriteToStandardOutput(outcome.lines);
         return Fail(*outcome.failure);
     }
+    case Mode::Payslip: {
+        const PayslipOutcome outcome = RunPayslip(request.payslip);
+        return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
+    }
     case Mode::Summary:
+    case Mode::Check:
     case Mode::Pdf:
     case Mode::Csv:
         break;
@@ -304,4 +359,4 @@ int RunCommandLine(int argc, char* argv[]) {
     }
 }
 
-} // namespace app
+} // namespace cli

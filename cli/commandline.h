@@ -10,9 +10,7 @@
 
 #include <QString>
 
-namespace app {
-
-inline constexpr int kCommandLineFailure = 2;
+namespace cli {
 
 // True when an argument names one of the program's own options ("--pdf", "-person",
 // "--year=2026"); only then does the program run without its window. Anything else, the
@@ -29,4 +27,4 @@ QString UnknownWindowArgument(const QString& argument);
 // Returns the process's exit code.
 int RunCommandLine(int argc, char* argv[]);
 
-} // namespace app
+} // namespace cli

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -73,4 +73,4 @@ QByteArray MonthCsv(const store::PersonRecord& record, int year, int month) {
     return csv.toUtf8();
 }
 
-} // namespace app
+} // namespace cli

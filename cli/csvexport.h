@@ -17,11 +17,11 @@
 #include <QByteArray>
 #include <QString>
 
-namespace app {
+namespace cli {
 
 // The month's days from the 1st to its last: a header line, then one line per day.
 // Throws platform::RangeError or platform::IntOverflowError for a damaged day (a value of
 // 2^31 seconds or more), before anything is returned.
 QByteArray MonthCsv(const store::PersonRecord& record, int year, int month);
 
-} // namespace app
+} // namespace cli

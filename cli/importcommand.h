@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace cli {
 
 struct ImportRequest {
     int person = 0;
@@ -40,4 +40,4 @@ QString PartlySavedSentence(const store::PersonBook& book, const std::vector<QDa
                             const std::array<bool, store::kEraCount>& unsaved, const QString& cause,
                             const QString& command);
 
-} // namespace app
+} // namespace cli

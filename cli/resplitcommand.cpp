@@ -11,7 +11,7 @@
 
 #include <QDir>
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -85,4 +85,4 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
     return {lines + saved.message + QLatin1Char('\n'), {}};
 }
 
-} // namespace app
+} // namespace cli

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace app {
+namespace cli {
 
 struct ResplitRequest {
     int person = 0;
@@ -22,4 +22,4 @@ struct ResplitRequest {
 // The listing for standard output, or the one sentence for standard error.
 ImportOutcome RunResplit(const ResplitRequest& request);
 
-} // namespace app
+} // namespace cli

@@ -17,7 +17,7 @@
 #include <map>
 #include <memory>
 
-namespace app {
+namespace cli {
 namespace {
 
 using platform::Shown;
@@ -97,8 +97,8 @@ VersionsOutcome ListVersions(const QString& folder, int person) {
         else if (!now)
             changes = QStringLiteral("datafilen kan inte jämföras nu");
         else
-            changes =
-                ChangesText(ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
+            changes = pay::ChangesText(
+                pay::ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
         lines += time + QLatin1Char('\t') + version.dataFile + QLatin1Char('\t') + changes +
                  QLatin1Char('\n');
     }
@@ -235,4 +235,4 @@ VersionsOutcome RunVersions(const VersionsRequest& request) {
     return request.restoreTime ? Restore(folder, request) : ListVersions(folder, request.person);
 }
 
-} // namespace app
+} // namespace cli

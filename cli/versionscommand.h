@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace app {
+namespace cli {
 
 struct VersionsRequest {
     int person = 0;
@@ -29,4 +29,4 @@ struct VersionsOutcome {
 
 VersionsOutcome RunVersions(const VersionsRequest& request);
 
-} // namespace app
+} // namespace cli

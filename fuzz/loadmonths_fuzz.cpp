@@ -13,7 +13,7 @@
 #include "fuzzcheck.h"
 #include "windowharness.h"
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "app/userdialogs.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/errors.h"
@@ -25,7 +25,7 @@
 #include "store/persondata.h"
 #include "support/silentdialogs.h"
 #include "timetext/calendar.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,7 +49,7 @@ using testsupport::SilentDialogs;
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<TPelvikDlg> window;
+    std::unique_ptr<MainWindow> window;
     QStringList reported; // what the default error report would have shown
     // Kept for the whole run: a record is half a megabyte, and a fresh one per month costs
     // the sanitizers more than the month's painting.
@@ -68,7 +68,7 @@ PersonRecord& Record() {
 }
 
 platform::StringGrid& Grid() {
-    return *harness->window->Controls().StringGrid1;
+    return *harness->window->Controls().monthView;
 }
 
 QStringList Cells() {
@@ -107,8 +107,8 @@ void ShowMonth() {
     platform::RecordingCanvas canvas(4000, 2800);
     std::optional<bool> printed;
     fuzzsupport::Attempt([&] {
-        printed = app::PrintReport(canvas, Record(), static_cast<int>(Record().Year),
-                                   static_cast<int>(Record().Month));
+        printed = report::PrintReport(canvas, Record(), static_cast<int>(Record().Year),
+                                      static_cast<int>(Record().Month));
     });
     const bool stored = fuzzsupport::Attempt([] { harness->window->CheckNoTextWaits(); });
 
@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::SetErrorReporter([](const QString& message) { harness->reported << message; });
     fuzzsupport::MakePersonDefaults(*harness->defaults, 0);
 
-    harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
+    harness->window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
     // Large enough for the grid to show every cell of a 31-day month, so each gets painted.
     int width = 0, height = 0;
     for (int col = 0; col < Grid().ColCount(); ++col)

@@ -28,7 +28,7 @@
 #include "fuzzcheck.h"
 #include "windowharness.h"
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "app/userdialogs.h"
 #include "platform/errors.h"
 #include "platform/widgets/guard.h"
@@ -39,7 +39,7 @@
 #include "store/persondata.h"
 #include "support/silentdialogs.h"
 #include "timetext/calendar.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -125,12 +125,12 @@ private:
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<TPelvikDlg> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<store::DataStore> store;
     std::vector<char> image; // one record and a few bytes more: the longest file an input makes
     const PersonRecord* imageStart = nullptr; // the start record `image` was made from
-    std::vector<Patch> patches;              // what the last input changed in it
-    QByteArray input;                        // the file an input describes: a view of `image`
+    std::vector<Patch> patches;               // what the last input changed in it
+    QByteArray input;                         // the file an input describes: a view of `image`
     ComparingSink sink;
     std::unique_ptr<PersonRecord> other = std::make_unique<PersonRecord>();    // another person
     std::unique_ptr<PersonRecord> defaults = std::make_unique<PersonRecord>(); // person 0's
@@ -171,13 +171,20 @@ void MakeOtherPerson(PersonRecord& record) {
 }
 
 platform::StringGrid& Grid() {
-    return *harness->window->Controls().StringGrid1;
+    return *harness->window->Controls().monthView;
 }
 
 std::vector<QLineEdit*> FilledEdits() {
-    Ui::TPelvikDlg& ui = harness->window->Controls();
-    return {ui.LabeledEdit1,  ui.LabeledEdit2,  ui.LabeledEdit3,  ui.LabeledEdit4, ui.LabeledEdit18,
-            ui.LabeledEdit14, ui.LabeledEdit15, ui.LabeledEdit16, ui.MaskEdit3};
+    Ui::MainWindow& ui = harness->window->Controls();
+    return {ui.wageEdit,
+            ui.weekdayRateEdit,
+            ui.nightRateEdit,
+            ui.weekendRateEdit,
+            ui.majorHolidayRateEdit,
+            ui.idNumberEdit,
+            ui.nameEdit,
+            ui.areaEdit,
+            ui.taxEdit};
 }
 
 WindowState TakeWindowState() {
@@ -188,7 +195,7 @@ WindowState TakeWindowState() {
             state.cells << Grid().Cell(col, row);
     for (QLineEdit* edit : FilledEdits())
         state.edits << edit->text();
-    state.tax = harness->window->Controls().UpDown3->Position();
+    state.tax = harness->window->Controls().taxSpin->Position();
     return state;
 }
 
@@ -201,7 +208,7 @@ void PutWindowState(const WindowState& state) {
     const std::vector<QLineEdit*> edits = FilledEdits();
     for (std::size_t e = 0; e < edits.size(); ++e)
         edits[e]->setText(state.edits[static_cast<qsizetype>(e)]);
-    harness->window->Controls().UpDown3->SetPosition(state.tax);
+    harness->window->Controls().taxSpin->SetPosition(state.tax);
 }
 
 // A record with days in every month and a filled April 2026 on view.
@@ -279,7 +286,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     MakeFilledRecord(*harness->filled);
 
     // Never shown: nothing is painted.
-    harness->window = std::make_unique<TPelvikDlg>(std::make_unique<SilentDialogs>());
+    harness->window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
     std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(PersonRecord));
     FUZZ_CHECK(fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); }),
                "the other person shows");
@@ -320,8 +327,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    loaded.status == store::LoadStatus::WrongSize,
                "any file's bytes load");
     const char* const file = harness->input.constData();
-    const std::size_t read =
-        std::min<std::size_t>(static_cast<std::size_t>(harness->input.size()), sizeof(PersonRecord));
+    const std::size_t read = std::min<std::size_t>(static_cast<std::size_t>(harness->input.size()),
+                                                   sizeof(PersonRecord));
     FUZZ_CHECK(std::memcmp(Bytes(Record()), file, read) == 0, "the file's bytes are the record's");
     FUZZ_CHECK(std::memcmp(Bytes(Record()) + read, Bytes(*harness->defaults) + read,
                            sizeof(PersonRecord) - read) == 0,

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace app {
+namespace pay {
 
 // The month's seconds over day positions 1..31: exact working seconds of each day (no
 // per-day rounding) and the stored supplement and overtime seconds, in 80-bit extended
@@ -44,6 +44,7 @@ struct MonthSummary {
     long double obWeekendHours = 0;
     long double obMajorHolidayHours = 0;
     long double basePay = 0; // without holiday pay, which reaches only the net pay
+    long double holidayPay = 0; // what holiday pay adds to the base pay, 0 without it
     long double obWeekdayPay = 0;
     long double obNightPay = 0;
     long double obWeekendPay = 0;
@@ -98,4 +99,4 @@ inline constexpr std::size_t kOvertimeFigureCount = 5;
 std::array<QString, kOvertimeFigureCount> OvertimeTexts(const MonthSummary& summary);
 std::array<QString, kOvertimeFigureCount> OvertimeLabels();
 
-} // namespace app
+} // namespace pay

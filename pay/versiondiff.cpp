@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace app {
+namespace pay {
 namespace {
 
 std::optional<long double> HoursOf(const store::PersonRecord& record, int yearIndex,
@@ -54,4 +54,4 @@ QString ChangesText(const std::vector<MonthChange>& changes) {
     return texts.join(QStringLiteral("; "));
 }
 
-} // namespace app
+} // namespace pay

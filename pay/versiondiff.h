@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace app {
+namespace pay {
 
 struct MonthChange {
     store::SheetMonth month;
@@ -30,4 +30,4 @@ QString MonthChangeText(const MonthChange& change);
 // The changes joined by "; ", or the sentence for none.
 QString ChangesText(const std::vector<MonthChange>& changes);
 
-} // namespace app
+} // namespace pay

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace app {
+namespace pay {
 
 namespace {
 
@@ -144,4 +144,4 @@ QString MonthTitle(int month) {
     return platform::FromAnsi(timetext::MonthName(month));
 }
 
-} // namespace app
+} // namespace pay

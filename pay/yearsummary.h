@@ -16,7 +16,7 @@
 #include <array>
 #include <optional>
 
-namespace app {
+namespace pay {
 
 struct YearSummary {
     int year = 0;
@@ -59,4 +59,4 @@ std::array<QString, kOverviewColumnCount> OverviewTexts(const MonthSummary& mont
 // The Swedish name of a month 1..12, "Januari" to "December".
 QString MonthTitle(int month);
 
-} // namespace app
+} // namespace pay

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace app {
+namespace platform {
 
 bool QtSwedish::Install() {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
@@ -31,4 +31,4 @@ QString QtSwedish::translate(const char* context, const char* sourceText,
     return text;
 }
 
-} // namespace app
+} // namespace platform

@@ -4,7 +4,7 @@
 
 #include <QTranslator>
 
-namespace app {
+namespace platform {
 
 // Qt's Swedish catalogue from Qt's translations folder (Debian: qt6-translations-l10n):
 // qtbase_sv where it is shipped, else the older combined qt_sv. That one files the standard
@@ -25,4 +25,4 @@ private:
     QTranslator supplement_;
 };
 
-} // namespace app
+} // namespace platform

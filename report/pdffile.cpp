@@ -1,7 +1,7 @@
 #include "report/pdffile.h"
 
+#include "platform/appinfo.h"
 #include "platform/outputfile.h"
-#include "report/appinfo.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -11,7 +11,7 @@
 
 #include <cstdio>
 
-namespace app {
+namespace report {
 
 namespace {
 
@@ -42,7 +42,7 @@ bool WriteLandscapePdf(const QString& path, const QString& title,
             QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
                         QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
                         QPageLayout::Millimeter));
-        writer.setCreator(Caption());
+        writer.setCreator(platform::Caption());
         writer.setTitle(title);
         const QString problem = draw(writer);
         if (!problem.isEmpty())
@@ -61,4 +61,4 @@ bool WriteLandscapePdf(const QString& path, const QString& title,
     return true;
 }
 
-} // namespace app
+} // namespace report

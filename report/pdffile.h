@@ -8,7 +8,7 @@
 
 class QPdfWriter;
 
-namespace app {
+namespace report {
 
 // The path that means standard output ("--pdf -"), which gets the whole page once it is drawn.
 inline constexpr char kStandardOutputName[] = "-";
@@ -22,4 +22,4 @@ bool WriteLandscapePdf(const QString& path, const QString& title,
 // The sentence for a page that the PDF writer would not take.
 QString PdfNotCreated(const QString& path);
 
-} // namespace app
+} // namespace report

@@ -1,13 +1,13 @@
 #include "report/report.h"
 
 #include "pay/summary.h"
+#include "platform/appinfo.h"
 #include "platform/canvas/paintercanvas.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/datetime.h"
 #include "platform/systemreason.h"
-#include "report/appinfo.h"
 #include "report/pdffile.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
@@ -28,7 +28,7 @@
 #include <span>
 #include <string>
 
-namespace app {
+namespace report {
 
 namespace {
 
@@ -308,7 +308,7 @@ private:
         // far above the bottom one as texts keep below their rule, so its white box leaves
         // the border whole: the payroll block's column rules reach the bottom border and
         // would cross it further left.
-        const QString banner = app::Caption();
+        const QString banner = platform::Caption();
         const int left = FooterEdge(kPayrollColumns) + textDx_;
         canvas_.SetFontSize(FittingPoints(banner, u_.R - kTitleRightGap - left));
         const int x = std::max(left, u_.R - kTitleRightGap - canvas_.TextWidth(banner));
@@ -389,7 +389,7 @@ private:
         TableText(band, 0, 1, QStringLiteral("Summa"));
         // The exact seconds of the days, not their two-decimal texts, so the month's hours
         // carry no per-day rounding; the same sums as the month summary, overtime included.
-        const MonthSeconds month = SumMonthSeconds(record_, year_, month_);
+        const pay::MonthSeconds month = pay::SumMonthSeconds(record_, year_, month_);
         const std::array<std::pair<int, long double>, 7> sums = {{
             {3, month.worked},
             {4, month.overtimeSingle},
@@ -532,4 +532,4 @@ QString SuggestedPdfName(const store::PersonRecord& record, int year, int month)
     return name + QStringLiteral(".pdf");
 }
 
-} // namespace app
+} // namespace report

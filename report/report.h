@@ -14,7 +14,7 @@
 
 class QPagedPaintDevice;
 
-namespace app {
+namespace report {
 
 // Draws the page of (year, month) from the record that holds it, as it is (the grid is not
 // read); the record's own Year and Month play no part. Returns false, having drawn nothing,
@@ -54,4 +54,4 @@ QString SuggestedPdfName(const store::PersonRecord& record, int year, int month)
 // folder when there is one, else the home folder; never the working directory.
 QString PdfStartFolder(const QString& lastUsed);
 
-} // namespace app
+} // namespace report

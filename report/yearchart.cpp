@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace app {
+namespace report {
 
 namespace {
 
@@ -24,12 +24,12 @@ long double AxisStep(long double top) {
 }
 
 QString MonthAbbreviation(int month) {
-    return MonthTitle(month).left(3).toLower();
+    return pay::MonthTitle(month).left(3).toLower();
 }
 
 class Chart {
 public:
-    Chart(platform::Canvas& canvas, const QRect& area, const YearSummary& summary)
+    Chart(platform::Canvas& canvas, const QRect& area, const pay::YearSummary& summary)
         : canvas_(canvas), area_(area), summary_(summary),
           line_(canvas.TextHeight(QStringLiteral("X"))), gap_(std::max(1, line_ / 2)) {
         for (std::size_t i = 0; i < stacks_.size(); ++i) {
@@ -133,12 +133,13 @@ private:
         Line(left, plot_.bottom(), left, bottomY);
         Line(left + width, plot_.bottom(), left + width, bottomY);
         // The month's worked hours, as its row in the table shows them.
-        CenteredText(centre, bottomY - line_ - gap_ / 2, FigureText(summary_.months[index].hours));
+        CenteredText(centre, bottomY - line_ - gap_ / 2,
+                     pay::FigureText(summary_.months[index].hours));
     }
 
     platform::Canvas& canvas_;
     const QRect area_;
-    const YearSummary& summary_;
+    const pay::YearSummary& summary_;
     const int line_; // text height
     const int gap_;
     std::array<std::array<long double, kHourClassCount>, store::kMonthCount> stacks_{};
@@ -150,15 +151,15 @@ private:
 
 } // namespace
 
-std::array<long double, kHourClassCount> StackedHours(const MonthSummary& month) {
+std::array<long double, kHourClassCount> StackedHours(const pay::MonthSummary& month) {
     const long double supplements = month.obWeekdayHours + month.obNightHours +
                                     month.obWeekendHours + month.obMajorHolidayHours;
     return {std::max(0.0L, month.hours - supplements), month.obWeekdayHours, month.obNightHours,
             month.obWeekendHours, month.obMajorHolidayHours};
 }
 
-void DrawYearChart(platform::Canvas& canvas, const QRect& area, const YearSummary& summary) {
+void DrawYearChart(platform::Canvas& canvas, const QRect& area, const pay::YearSummary& summary) {
     Chart(canvas, area, summary).Draw();
 }
 
-} // namespace app
+} // namespace report

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdint>
 
-namespace app {
+namespace report {
 
 inline constexpr int kHourClassCount = 5;
 
@@ -36,9 +36,9 @@ inline constexpr std::array<HourClass, kHourClassCount> kHourClasses = {{
 // while a break shortens the worked hours only, so a month whose breaks fell in supplement
 // time can have more supplement hours than worked hours: its ordinary hours are then 0 and
 // its bar shows the supplement hours in full.
-std::array<long double, kHourClassCount> StackedHours(const MonthSummary& month);
+std::array<long double, kHourClassCount> StackedHours(const pay::MonthSummary& month);
 
 // Draws the chart into `area`, in device pixels of the canvas.
-void DrawYearChart(platform::Canvas& canvas, const QRect& area, const YearSummary& summary);
+void DrawYearChart(platform::Canvas& canvas, const QRect& area, const pay::YearSummary& summary);
 
-} // namespace app
+} // namespace report

@@ -1,11 +1,11 @@
 #include "report/yearpage.h"
 
-#include "report/appinfo.h"
+#include "platform/appinfo.h"
+#include "platform/canvas/paintercanvas.h"
+#include "platform/codepage.h"
 #include "report/pdffile.h"
 #include "report/report.h"
 #include "report/yearchart.h"
-#include "platform/canvas/paintercanvas.h"
-#include "platform/codepage.h"
 
 #include <QDir>
 #include <QPainter>
@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace app {
+namespace report {
 
 namespace {
 
@@ -24,22 +24,22 @@ constexpr int kMarginParts = 40; // the page's margin is a 40th of its width
 // The table of months: one row of texts per line, the month's name first.
 struct TableRow {
     QString first;
-    std::array<QString, kOverviewColumnCount> figures;
+    std::array<QString, pay::kOverviewColumnCount> figures;
 };
 
-std::vector<TableRow> TableRows(const YearSummary& summary) {
+std::vector<TableRow> TableRows(const pay::YearSummary& summary) {
     std::vector<TableRow> rows;
-    rows.push_back({QStringLiteral("Månad"), OverviewHeadings(summary.taxPercent)});
+    rows.push_back({QStringLiteral("Månad"), pay::OverviewHeadings(summary.taxPercent)});
     for (int month = 1; month <= store::kMonthCount; ++month)
-        rows.push_back({MonthTitle(month),
-                        OverviewTexts(summary.months.at(static_cast<std::size_t>(month - 1)))});
-    rows.push_back({QStringLiteral("Summa"), OverviewTexts(summary.total)});
+        rows.push_back({pay::MonthTitle(month), pay::OverviewTexts(summary.months.at(
+                                                    static_cast<std::size_t>(month - 1)))});
+    rows.push_back({QStringLiteral("Summa"), pay::OverviewTexts(summary.total)});
     return rows;
 }
 
 class YearPage {
 public:
-    YearPage(platform::Canvas& canvas, const YearSummary& summary, const QString& person)
+    YearPage(platform::Canvas& canvas, const pay::YearSummary& summary, const QString& person)
         : canvas_(canvas), summary_(summary), person_(person),
           line_(canvas.TextHeight(QStringLiteral("X"))), pad_(std::max(1, line_ / 2)),
           row_(line_ * 3 / 2), margin_(canvas.PageWidth() / kMarginParts) {}
@@ -52,7 +52,7 @@ public:
         y += 2 * line_;
         y = Table(y);
         // The banner at the foot, right-aligned; the chart takes the space between.
-        const QString banner = Caption();
+        const QString banner = platform::Caption();
         canvas_.TextOut(right - canvas_.TextWidth(banner), bottom - line_, banner);
         const QRect chart(QPoint(margin_, y + 2 * line_), QPoint(right, bottom - 2 * line_));
         DrawYearChart(canvas_, chart, summary_);
@@ -77,13 +77,13 @@ private:
     int Table(int top) {
         const std::vector<TableRow> rows = TableRows(summary_);
         // Each column as wide as its widest text; names left-aligned, figures right-aligned.
-        std::array<int, kOverviewColumnCount + 1> widths{};
+        std::array<int, pay::kOverviewColumnCount + 1> widths{};
         for (const TableRow& row : rows) {
             widths[0] = std::max(widths[0], canvas_.TextWidth(row.first));
             for (std::size_t c = 0; c < row.figures.size(); ++c)
                 widths[c + 1] = std::max(widths[c + 1], canvas_.TextWidth(row.figures[c]));
         }
-        std::array<int, kOverviewColumnCount + 2> edges{};
+        std::array<int, pay::kOverviewColumnCount + 2> edges{};
         edges[0] = margin_;
         for (std::size_t c = 0; c < widths.size(); ++c)
             edges[c + 1] = edges[c] + widths[c] + 2 * pad_;
@@ -108,7 +108,7 @@ private:
     }
 
     platform::Canvas& canvas_;
-    const YearSummary& summary_;
+    const pay::YearSummary& summary_;
     const QString person_;
     const int line_;   // text height
     const int pad_;    // space between a text and its cell's edge
@@ -122,17 +122,18 @@ QString YearTitle(int year) {
     return QStringLiteral("Årsöversikt %1").arg(year);
 }
 
-QString YearTerms(const YearSummary& summary) {
+QString YearTerms(const pay::YearSummary& summary) {
     return (summary.holidayPay ? QStringLiteral("inkl. semesterlön 12%")
                                : QStringLiteral("utan semesterlön")) +
            QStringLiteral(", %1% skatt").arg(summary.taxPercent);
 }
 
-void DrawYearPage(platform::Canvas& canvas, const YearSummary& summary, const QString& person) {
+void DrawYearPage(platform::Canvas& canvas, const pay::YearSummary& summary,
+                  const QString& person) {
     YearPage(canvas, summary, person).Draw();
 }
 
-bool WriteYearPdf(const QString& path, const YearSummary& summary, const QString& person,
+bool WriteYearPdf(const QString& path, const pay::YearSummary& summary, const QString& person,
                   QString* error) {
     return WriteLandscapePdf(
         path, YearTitle(summary.year),
@@ -165,4 +166,4 @@ QString SuggestedYearPdfName(const store::PersonRecord& record, int year) {
     return name + QStringLiteral(".pdf");
 }
 
-} // namespace app
+} // namespace report

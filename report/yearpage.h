@@ -10,20 +10,20 @@
 
 #include <QString>
 
-namespace app {
+namespace report {
 
 // "Årsöversikt 2026": the page's and the window's title.
 QString YearTitle(int year);
 // "inkl. semesterlön 12%, 30% skatt": how the pay figures were reckoned.
-QString YearTerms(const YearSummary& summary);
+QString YearTerms(const pay::YearSummary& summary);
 
 // Draws the page. `person` heads it (see PersonHeading).
-void DrawYearPage(platform::Canvas& canvas, const YearSummary& summary, const QString& person);
+void DrawYearPage(platform::Canvas& canvas, const pay::YearSummary& summary, const QString& person);
 
 // Writes the page as a one-page landscape A4 PDF file at `path`, replacing the file only
 // when the whole page was written. On failure returns false and, when `error` is given,
 // puts a message for the user there.
-bool WriteYearPdf(const QString& path, const YearSummary& summary, const QString& person,
+bool WriteYearPdf(const QString& path, const pay::YearSummary& summary, const QString& person,
                   QString* error);
 
 // "Anna Berg, 19800101-1234": the person's name and personal number, either left out when
@@ -33,4 +33,4 @@ QString PersonHeading(const store::PersonRecord& record);
 // "arsoversikt-2026-anna-berg.pdf", named as the month's report is.
 QString SuggestedYearPdfName(const store::PersonRecord& record, int year);
 
-} // namespace app
+} // namespace report

@@ -2,12 +2,12 @@
 // into a PDF, offscreen, for the README.
 // Usage: skiftora_screenshot WINDOW.png REPORT.pdf  (run with QT_QPA_PLATFORM=offscreen)
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "platform/widgets/stringgrid.h"
 #include "report/report.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -43,14 +43,14 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
 
-    TPelvikDlg window;
+    MainWindow window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    Ui::TPelvikDlg& ui = window.Controls();
-    ui.LabeledEdit15->setText(QStringLiteral("Anna Berg"));
-    ui.LabeledEdit16->setText(QStringLiteral("Avdelning 4"));
-    platform::StringGrid& grid = *ui.StringGrid1;
+    Ui::MainWindow& ui = window.Controls();
+    ui.nameEdit->setText(QStringLiteral("Anna Berg"));
+    ui.areaEdit->setText(QStringLiteral("Avdelning 4"));
+    platform::StringGrid& grid = *ui.monthView;
     struct Shift {
         int day;
         const char *start, *end, *pause;
@@ -73,11 +73,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // "spara" puts the typed name into the record the report prints from.
-    QTest::mouseClick(ui.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(ui.saveButton, Qt::LeftButton);
     QString error;
     const store::PersonRecord& record = store::RecordOnView();
-    if (!app::WriteReportPdf(QString::fromLocal8Bit(argv[2]), record, static_cast<int>(record.Year),
-                             static_cast<int>(record.Month), &error)) {
+    if (!report::WriteReportPdf(QString::fromLocal8Bit(argv[2]), record,
+                                static_cast<int>(record.Year), static_cast<int>(record.Month),
+                                &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -4,9 +4,9 @@
 // which only a look at the window would otherwise reveal.
 
 #include "app/appicons.h"
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "timetext/calendar.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QFile>
@@ -69,12 +69,12 @@ TEST(AppIconsTest, EachIsOnePixmapOfItsShownSizeReadWithoutImagePlugins) {
 }
 
 TEST(AppIconsTest, TheWindowsButtonsShowTheirPixmaps) {
-    TPelvikDlg window;
+    MainWindow window;
     const struct {
         QPushButton* button;
         QIcon icon;
-    } buttons[] = {{window.Controls().BitBtn1, app::SaveButtonIcon()},
-                   {window.Controls().BitBtn2, app::CloseButtonIcon()}};
+    } buttons[] = {{window.Controls().saveButton, app::SaveButtonIcon()},
+                   {window.Controls().quitButton, app::CloseButtonIcon()}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button->text().toStdString());
         ASSERT_FALSE(b.button->icon().isNull());

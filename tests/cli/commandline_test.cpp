@@ -3,7 +3,7 @@
 // data folder left exactly as it was.
 
 #include "personfiles.h"
-#include "report/appinfo.h"
+#include "platform/appinfo.h"
 #include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
@@ -344,9 +344,9 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "Okänd flagga: --frobnicate."},
         {"stray argument", p3 + toCsv + QStringList{QStringLiteral("april")},
          "Okänt argument: april."},
-        {"no mode", p3, "Ange ett av --summary, --pdf FIL och --csv FIL."},
+        {"no mode", p3, "Ange ett av --summary, --check, --pdf FIL och --csv FIL."},
         {"two modes", p3 + toCsv + QStringList{summary},
-         "Ange bara ett av --summary, --pdf FIL och --csv FIL."},
+         "Ange bara ett av --summary, --check, --pdf FIL och --csv FIL."},
         {"no year", person("3") + toCsv,
          "Ange --person N och --year ÅR (och --month M för en månad)."},
         {"value missing",
@@ -354,7 +354,7 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "Värdet saknas efter --month."},
         {"tax without summary",
          p3 + toCsv + QStringList{QStringLiteral("--tax"), QStringLiteral("30")},
-         "--holiday-pay och --tax hör bara till --summary och till årets --pdf."},
+         "--holiday-pay och --tax hör bara till --summary, --check och till årets --pdf."},
         {"output onto a data file", p3 + QStringList{csv, QStringLiteral("{data}/pel_vik3.dat")},
          "Skriver inte till {data}/pel_vik3.dat: det är namnet på en datafil."},
         {"no such data folder",
@@ -503,8 +503,8 @@ TEST_F(CommandLineTest, ReadsTheDataFolderWithoutCreatingOrCleaningIt) {
 TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
     const QString version =
         QStringLiteral("%1 %2 (%3)\n")
-            .arg(QString::fromUtf8(app::kProgramTitle), QString::fromUtf8(app::kVersion),
-                 QString::fromUtf8(app::kVersionDate));
+            .arg(QString::fromUtf8(platform::kProgramTitle), QString::fromUtf8(platform::kVersion),
+                 QString::fromUtf8(platform::kVersionDate));
     for (const char* option : {"--version", "-v"}) {
         const Outcome run = RunProgram({QString::fromLatin1(option)});
         EXPECT_EQ(run.exitCode, 0) << option;
@@ -596,7 +596,7 @@ TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
          "Okänt argument: april; se skiftora --help.\n"},
         {"a command line refusal",
          {QStringLiteral("--year"), QStringLiteral("2026")},
-         "Ange ett av --summary, --pdf FIL och --csv FIL.\n"},
+         "Ange ett av --summary, --check, --pdf FIL och --csv FIL.\n"},
         {"the window without a display",
          {},
          "Fönstret behöver en skärm, men varken DISPLAY eller WAYLAND_DISPLAY är satt; starta "

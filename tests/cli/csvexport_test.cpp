@@ -113,7 +113,7 @@ std::unique_ptr<store::PersonRecord> TrickyMonth() {
 TEST(MonthCsv, EveryDayReadsBackToTheRecord) {
     const auto record = TrickyMonth();
     const std::vector<QStringList> rows =
-        ParseCsv(QString::fromUtf8(app::MonthCsv(*record, 2019, 3)));
+        ParseCsv(QString::fromUtf8(cli::MonthCsv(*record, 2019, 3)));
     ASSERT_EQ(rows.size(), 1u + 31u);
     ASSERT_EQ(rows[0].size(), kColumns);
     for (int d = 1; d <= 31; ++d) {
@@ -141,7 +141,7 @@ TEST(MonthCsv, EveryDayReadsBackToTheRecord) {
 TEST(MonthCsv, LongDurationsAreWrittenInFull) {
     const auto record = TrickyMonth();
     const std::vector<QStringList> rows =
-        ParseCsv(QString::fromUtf8(app::MonthCsv(*record, 2019, 3)));
+        ParseCsv(QString::fromUtf8(cli::MonthCsv(*record, 2019, 3)));
     ASSERT_EQ(rows.size(), 32u);
     const QStringList& shift = rows[4];
     EXPECT_EQ(shift[kStart], QStringLiteral("06:00"));
@@ -187,7 +187,7 @@ TEST(MonthCsv, ANoteWithASemicolonIsNoFormulaWithEitherSeparator) {
 TEST(MonthCsv, DamagedDayStopsTheExport) {
     auto record = TrickyMonth();
     testrecord::Day(*record, 30).EndTime = 0x8000'0000U;
-    EXPECT_THROW(app::MonthCsv(*record, 2019, 3), platform::FrameworkError);
+    EXPECT_THROW(cli::MonthCsv(*record, 2019, 3), platform::FrameworkError);
 }
 
 TEST(SpreadsheetSafeText, FormulaStartsGetAnApostropheThatReadsBack) {

@@ -60,29 +60,29 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     // "summera", "år", "pdf" and "utskrift" refuse with the same sentence and make nothing.
     dialogs_->pdfTo = dataHome_.filePath(QStringLiteral("april.pdf"));
     dialogs_->printTo = dataHome_.filePath(QStringLiteral("utskrift.pdf"));
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(Ui().BitBtn3), static_cast<QAbstractButton*>(Ui().BitBtn6),
-          static_cast<QAbstractButton*>(Ui().BitBtn5),
-          static_cast<QAbstractButton*>(Ui().BitBtn4)}) {
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(Ui().sumButton),
+                                    static_cast<QAbstractButton*>(Ui().yearButton),
+                                    static_cast<QAbstractButton*>(Ui().pdfButton),
+                                    static_cast<QAbstractButton*>(Ui().printButton)}) {
         SCOPED_TRACE(button->objectName().toStdString());
         dialogs_->problems.clear();
         Press(button);
         EXPECT_EQ(dialogs_->problems, QStringList{sentence});
     }
-    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
+    EXPECT_TRUE(Ui().hoursEdit->text().isEmpty());
     EXPECT_FALSE(QFile::exists(dialogs_->pdfTo));
     EXPECT_FALSE(QFile::exists(dialogs_->printTo));
 
     // "rensa" from "summera": one undo step; the figures come and the file changes in the two
     // damaged fields only.
     dialogs_->repairAnswer = true;
-    Press(Ui().BitBtn3);
+    Press(Ui().sumButton);
     EXPECT_TRUE(rules::MonthDamage(store::RecordOnView(), 2026, 4).empty());
     EXPECT_NE(Grid().Cell(7, 11), QStringLiteral("####"));
     dialogs_->repairAnswer = false;
-    Press(Ui().BitBtn3);
-    EXPECT_EQ(Ui().LabeledEdit5->text(), QStringLiteral("8.00"));
-    Press(Ui().BitBtn1);
+    Press(Ui().sumButton);
+    EXPECT_EQ(Ui().hoursEdit->text(), QStringLiteral("8.00"));
+    Press(Ui().saveButton);
     const QByteArray after = FileBytes();
     ASSERT_EQ(after.size(), before.size());
     const std::size_t day11 =
@@ -110,7 +110,7 @@ TEST_F(DamageGateTest, ADamagedRateShowsAsDamagedAndTakesANewOne) {
         store::DayEntry(record, 2026, 4, 14).EndTime = 15 * 3600;
     }));
     Open();
-    EXPECT_EQ(Ui().LabeledEdit1->text(), QStringLiteral("####"));
+    EXPECT_EQ(Ui().wageEdit->text(), QStringLiteral("####"));
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems[0].contains(QStringLiteral("i fältet timlön")))
         << dialogs_->problems[0].toStdString();
@@ -119,14 +119,14 @@ TEST_F(DamageGateTest, ADamagedRateShowsAsDamagedAndTakesANewOne) {
     ShowMonth(2026, 5);
     ShowMonth(2026, 4);
     EXPECT_EQ(dialogs_->problems.size(), 1);
-    Press(Ui().BitBtn3);
+    Press(Ui().sumButton);
     EXPECT_EQ(dialogs_->problems.size(), 2);
-    EXPECT_TRUE(Ui().LabeledEdit9->text().isEmpty());
+    EXPECT_TRUE(Ui().monthPayEdit->text().isEmpty());
 
-    TypeInto(*Ui().LabeledEdit1, QStringLiteral("150"));
-    Press(Ui().BitBtn3);
+    TypeInto(*Ui().wageEdit, QStringLiteral("150"));
+    Press(Ui().sumButton);
     EXPECT_EQ(dialogs_->problems.size(), 2);
-    EXPECT_EQ(Ui().LabeledEdit9->text(), QStringLiteral("1200.00"));
+    EXPECT_EQ(Ui().monthPayEdit->text(), QStringLiteral("1200.00"));
 }
 
 TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
@@ -142,7 +142,7 @@ TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
         << dialogs_->problems[0].toStdString();
     EXPECT_EQ(store::RecordOnView().Year, 2026u);
     EXPECT_EQ(store::RecordOnView().Month, 4u);
-    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("April"));
+    EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("April"));
     TypeIntoCell(1, 20, QStringLiteral("0630"));
     EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
 }

@@ -28,7 +28,7 @@ protected:
             const auto shown = static_cast<int>(store::RecordOnView().Year);
             if (shown == year)
                 return;
-            QTest::keyClick(Ui().MaskEdit1, shown < year ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(Ui().yearEdit, shown < year ? Qt::Key_Up : Qt::Key_Down);
         }
         FAIL() << "the year spin did not reach " << year;
     }
@@ -40,13 +40,13 @@ TEST_F(ErasWindowTest, AShiftTypedIn2031IsSavedIntoTheNextFileAndShownInItsYear)
     ASSERT_NO_FATAL_FAILURE(ShowMonth(2030, 12));
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 31, QStringLiteral("2200")));
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(2, 31, QStringLiteral("3000")));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // spara
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton); // spara
     const QByteArray first = FileBytes(0);
     ASSERT_EQ(first.size(), static_cast<qsizetype>(store::kPersonDataSize));
     EXPECT_EQ(Day(2030, 12, 31).EndTime, 30u * 3600) << "the night shift ends the next morning";
 
     ASSERT_NO_FATAL_FAILURE(StepYearTo(2031));
-    EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2031"));
+    EXPECT_EQ(Ui().yearEdit->text(), QStringLiteral("2031"));
     EXPECT_EQ(store::Book().CurrentEra(), 1);
     EXPECT_FALSE(window_->HasUnsavedChanges()) << "looking at 2031 changes nothing";
     EXPECT_FALSE(QFile::exists(EraFile(0, 2031)));
@@ -57,7 +57,7 @@ TEST_F(ErasWindowTest, AShiftTypedIn2031IsSavedIntoTheNextFileAndShownInItsYear)
     EXPECT_TRUE(window_->HasUnsavedChanges());
 
     // The year overview of 2031 counts the unsaved shift: 8.50 hours in January.
-    QTest::mouseClick(Ui().BitBtn6, Qt::LeftButton);
+    QTest::mouseClick(Ui().yearButton, Qt::LeftButton);
     auto* overview = window_->findChild<app::YearOverview*>();
     ASSERT_NE(overview, nullptr);
     EXPECT_TRUE(overview->windowTitle().startsWith(QStringLiteral("Årsöversikt 2031")))
@@ -66,7 +66,7 @@ TEST_F(ErasWindowTest, AShiftTypedIn2031IsSavedIntoTheNextFileAndShownInItsYear)
     overview->close();
     delete overview;
 
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // spara
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton); // spara
     EXPECT_FALSE(window_->HasUnsavedChanges());
     const QByteArray era = Read(EraFile(0, 2031));
     ASSERT_EQ(era.size(), static_cast<qsizetype>(store::kPersonDataSize));

@@ -6,7 +6,7 @@
 
 #include "app/gridcolumns.h"
 #include "pay/summary.h"
-#include "report/appinfo.h"
+#include "platform/appinfo.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/defaults.h"
@@ -172,7 +172,7 @@ TEST_F(GridEditingTest, TypedTimesAreStoredOrRefusedWithASentence) {
         TypeIntoCell(c.col, row, QString::fromUtf8(c.keys));
         EXPECT_EQ(Editor()->text(), QString::fromUtf8(c.editorText));
         EXPECT_EQ(Day(2018, 9, row).*c.field, c.stored);
-        const QString label = Ui().ProblemLabel->text();
+        const QString label = Ui().problemLabel->text();
         if (!c.refused) {
             EXPECT_TRUE(label.isEmpty()) << label.toStdString();
             continue;
@@ -187,12 +187,12 @@ TEST_F(GridEditingTest, TypedTimesAreStoredOrRefusedWithASentence) {
         ASSERT_EQ(dialogs_->problems.size(), problemsBefore + 1);
         EXPECT_EQ(dialogs_->problems.back(), label);
         // Saving says why it waits and writes nothing.
-        QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
         EXPECT_EQ(dialogs_->problems.size(), problemsBefore + 2);
         EXPECT_FALSE(QFile::exists(DataFile(0)));
         Grid().setFocus();
         Key(Qt::Key_Escape);
-        EXPECT_TRUE(Ui().ProblemLabel->text().isEmpty());
+        EXPECT_TRUE(Ui().problemLabel->text().isEmpty());
         EXPECT_EQ(Editor()->text(), QString::fromUtf8(c.col <= 3 ? "00:00" : "00.00"))
             << "Escape shows the stored value again";
         Key(Qt::Key_Tab);
@@ -254,14 +254,14 @@ TEST_F(GridEditingTest, UndoAndRedoRunAcrossCellsAndFields) {
     TypeIntoCell(1, 4, QStringLiteral("0700"));
     TypeIntoCell(2, 4, QStringLiteral("1530"));
     TypeIntoCell(11, 5, QStringLiteral("kurs"));
-    TypeInto(*Ui().LabeledEdit1, QStringLiteral("150"));
+    TypeInto(*Ui().wageEdit, QStringLiteral("150"));
     const QByteArray typed = RecordBytes();
     EXPECT_EQ(window_->UndoStack().count(), 4);
     EXPECT_TRUE(window_->isWindowModified());
 
     // From the rate edit, then from the grid's editor: the same stack.
-    QTest::keyClick(Ui().LabeledEdit1, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Ui().LabeledEdit1->text(), QStringLiteral("135.23"));
+    QTest::keyClick(Ui().wageEdit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Ui().wageEdit->text(), QStringLiteral("135.23"));
     ClickCell(1, 10);
     for (int i = 0; i < 3; ++i)
         Key(Qt::Key_Z, Qt::ControlModifier);
@@ -272,7 +272,7 @@ TEST_F(GridEditingTest, UndoAndRedoRunAcrossCellsAndFields) {
         Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(RecordBytes(), typed);
     EXPECT_EQ(Grid().Cell(4, 4), QStringLiteral("08.50"));
-    EXPECT_EQ(Ui().LabeledEdit1->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(Ui().wageEdit->text(), QStringLiteral("150.00"));
 }
 
 TEST_F(GridEditingTest, APastedRangeIsCheckedLikeTypingAndUndoneInOneStep) {
@@ -310,7 +310,7 @@ TEST_F(GridEditingTest, APastedRangeIsCheckedLikeTypingAndUndoneInOneStep) {
 
 TEST_F(GridEditingTest, MonthBoxTakesAPrefixOrRefuses) {
     Open();
-    QLineEdit& typed = *Ui().ComboBox1->lineEdit();
+    QLineEdit& typed = *Ui().monthBox->lineEdit();
     struct Case {
         const char* keys;
         std::uint32_t month;
@@ -326,11 +326,11 @@ TEST_F(GridEditingTest, MonthBoxTakesAPrefixOrRefuses) {
         QTest::keyClicks(&typed, QString::fromUtf8(c.keys));
         QTest::keyClick(&typed, Qt::Key_Return);
         EXPECT_EQ(store::RecordOnView().Month, c.month);
-        EXPECT_EQ(Ui().ComboBox1->ItemIndex(), static_cast<int>(c.month) - 1);
+        EXPECT_EQ(Ui().monthBox->ItemIndex(), static_cast<int>(c.month) - 1);
         EXPECT_EQ(dialogs_->problems.size(), problems) << "said on the problem line";
-        EXPECT_EQ(Ui().ProblemLabel->text().contains(QStringLiteral("finns inte")), c.refused);
+        EXPECT_EQ(Ui().problemLabel->text().contains(QStringLiteral("finns inte")), c.refused);
     }
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     const QByteArray saved = FileBytes();
     ASSERT_EQ(saved.size(), static_cast<qsizetype>(store::kPersonDataSize));
     EXPECT_EQ(saved.mid(4, 4), QByteArray("\x0C\0\0\0", 4));
@@ -338,7 +338,7 @@ TEST_F(GridEditingTest, MonthBoxTakesAPrefixOrRefuses) {
 
 TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     Open();
-    platform::MaskEdit& year = *Ui().MaskEdit1;
+    platform::MaskEdit& year = *Ui().yearEdit;
     year.setFocus();
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2026"));
@@ -351,7 +351,7 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     QTest::keyClick(&year, Qt::Key_Return);
     EXPECT_EQ(store::RecordOnView().Year, 2026u);
     EXPECT_EQ(year.text(), QStringLiteral("2026"));
-    EXPECT_TRUE(Ui().ProblemLabel->text().contains(QStringLiteral("2100")));
+    EXPECT_TRUE(Ui().problemLabel->text().contains(QStringLiteral("2100")));
 
     // A year of the next file is a year like any other.
     year.selectAll();
@@ -363,22 +363,22 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
 
 TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
     Open();
-    TypeInto(*Ui().LabeledEdit1, QStringLiteral("160,50"));
+    TypeInto(*Ui().wageEdit, QStringLiteral("160,50"));
     EXPECT_EQ(store::RecordOnView().HourlyWage.Value(), 160.5L);
-    TypeInto(*Ui().LabeledEdit2, QStringLiteral("20,x"));
+    TypeInto(*Ui().weekdayRateEdit, QStringLiteral("20,x"));
     EXPECT_EQ(store::RecordOnView().ObWeekdayRate.Value(), 19.4L) << "never a silent old value";
-    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Eva")); // typing elsewhere keeps it
-    EXPECT_EQ(Ui().LabeledEdit2->text(), QStringLiteral("20,x"));
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    TypeInto(*Ui().nameEdit, QStringLiteral("Eva")); // typing elsewhere keeps it
+    EXPECT_EQ(Ui().weekdayRateEdit->text(), QStringLiteral("20,x"));
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs_->problems.size(), 2);
     for (const QString& problem : dialogs_->problems)
         EXPECT_TRUE(problem.contains(QStringLiteral("ob vardag"))) << problem.toStdString();
-    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
+    EXPECT_TRUE(Ui().hoursEdit->text().isEmpty());
     EXPECT_FALSE(QFile::exists(DataFile(0)));
 
-    TypeInto(*Ui().LabeledEdit2, QStringLiteral("20.25"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    TypeInto(*Ui().weekdayRateEdit, QStringLiteral("20.25"));
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     store::PersonRecord saved;
     const QByteArray bytes = FileBytes();
     ASSERT_EQ(bytes.size(), static_cast<qsizetype>(sizeof saved));
@@ -396,28 +396,28 @@ TEST_F(GridEditingTest, FiguresAndTaxLabelNeverStale) {
     other.TaxPercent = 150; // more than the spin holds: counted as 99, as the command line does
     WriteFile(other, 1);
     Open();
-    EXPECT_EQ(Ui().UpDown3->Position(), 32);
-    EXPECT_EQ(Ui().LabeledEdit13->LabelText(), QStringLiteral("månadslön 32% skatt"));
+    EXPECT_EQ(Ui().taxSpin->Position(), 32);
+    EXPECT_EQ(Ui().netPayEdit->LabelText(), QStringLiteral("månadslön 32% skatt"));
 
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    EXPECT_EQ(Ui().LabeledEdit5->text(), QStringLiteral("8.00"));
-    QTest::keyClick(Ui().ComboBox1, Qt::Key_Down); // October
-    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
-    EXPECT_TRUE(Ui().LabeledEdit13->text().isEmpty());
-    QTest::keyClick(Ui().ComboBox1, Qt::Key_Up);
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    EXPECT_FALSE(Ui().LabeledEdit5->text().isEmpty());
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().hoursEdit->text(), QStringLiteral("8.00"));
+    QTest::keyClick(Ui().monthBox, Qt::Key_Down); // October
+    EXPECT_TRUE(Ui().hoursEdit->text().isEmpty());
+    EXPECT_TRUE(Ui().netPayEdit->text().isEmpty());
+    QTest::keyClick(Ui().monthBox, Qt::Key_Up);
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    EXPECT_FALSE(Ui().hoursEdit->text().isEmpty());
     TypeIntoCell(11, 4, QStringLiteral("byte")); // an edit makes the figures stale too
-    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    EXPECT_FALSE(Ui().LabeledEdit5->text().isEmpty());
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up); // person 1
-    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
-    EXPECT_EQ(Ui().UpDown3->Position(), app::kMaxTaxPercent);
-    EXPECT_EQ(Ui().LabeledEdit13->LabelText(), QStringLiteral("månadslön 99% skatt"));
+    EXPECT_TRUE(Ui().hoursEdit->text().isEmpty());
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    EXPECT_FALSE(Ui().hoursEdit->text().isEmpty());
+    QTest::keyClick(Ui().personEdit, Qt::Key_Up); // person 1
+    EXPECT_TRUE(Ui().hoursEdit->text().isEmpty());
+    EXPECT_EQ(Ui().taxSpin->Position(), pay::kMaxTaxPercent);
+    EXPECT_EQ(Ui().netPayEdit->LabelText(), QStringLiteral("månadslön 99% skatt"));
     EXPECT_TRUE(window_->windowTitle().startsWith(
         QStringLiteral("Skiftora (%1) – person 1 – september 2018")
-            .arg(QString::fromUtf8(app::kVersionDate))))
+            .arg(QString::fromUtf8(platform::kVersionDate))))
         << window_->windowTitle().toStdString();
 }
 
@@ -459,8 +459,8 @@ TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) 
     // Painting the row again and again tells nothing more.
     for (int i = 0; i < 3; ++i)
         (void)Grid().grab();
-    QTest::keyClick(Ui().ComboBox1, Qt::Key_Down);
-    QTest::keyClick(Ui().ComboBox1, Qt::Key_Up);
+    QTest::keyClick(Ui().monthBox, Qt::Key_Down);
+    QTest::keyClick(Ui().monthBox, Qt::Key_Up);
     EXPECT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 
@@ -468,18 +468,18 @@ TEST_F(GridEditingTest, ADamagedValueIsShownAsDamagedToldOnceAndSavedUnchanged) 
     ClickCell(1, 11);
     Key(Qt::Key_Tab);
     Key(Qt::Key_Down);
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     EXPECT_EQ(FileBytes(), written);
 
     // "summera" names the damage instead of adding it up.
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
     ASSERT_EQ(dialogs_->problems.size(), 2);
     EXPECT_EQ(dialogs_->problems.back(), told);
-    EXPECT_TRUE(Ui().LabeledEdit5->text().isEmpty());
+    EXPECT_TRUE(Ui().hoursEdit->text().isEmpty());
 
     // Editing another day changes only that day's bytes.
     TypeIntoCell(11, 14, QStringLiteral("x"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     const QByteArray after = FileBytes();
     const qsizetype day14 = reinterpret_cast<const char*>(&store::DayEntry(record, 2026, 4, 14)) -
                             reinterpret_cast<const char*>(&record);
@@ -516,7 +516,7 @@ TEST_F(GridEditingTest, WholeDayEntriesAreAppliedAsOneUndoableStep) {
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(store::RecordOnView().Year, 2019u);
     EXPECT_EQ(store::RecordOnView().Month, 1u);
-    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("Januari"));
+    EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("Januari"));
     EXPECT_EQ(Day(2019, 1, 2).StartTime, 0u);
 }
 
@@ -525,8 +525,8 @@ TEST_F(GridEditingTest, APersonWithoutAFileOpensOnTodaysMonth) {
     Open();
     EXPECT_EQ(store::RecordOnView().Year, 2026u);
     EXPECT_EQ(store::RecordOnView().Month, 3u);
-    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("Mars"));
-    EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2026"));
+    EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("Mars"));
+    EXPECT_EQ(Ui().yearEdit->text(), QStringLiteral("2026"));
     EXPECT_FALSE(window_->isWindowModified());
     EXPECT_EQ(Grid().Row(), 10) << "the cursor on today's start";
     EXPECT_EQ(Grid().Col(), 1);

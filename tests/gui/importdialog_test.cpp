@@ -2,14 +2,14 @@
 // and a broken file that leaves the record as it was.
 
 #include "app/importdialog.h"
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "platform/widgets/guard.h"
 #include "schedule/schedulefile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
 #include "timetext/exacttext.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -72,7 +72,7 @@ protected:
             [](const QString& m) { ADD_FAILURE() << "error report: " << m.toStdString(); });
         auto dialogs = std::make_unique<QuietDialogs>();
         dialogs_ = dialogs.get();
-        window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
+        window_ = std::make_unique<MainWindow>(std::move(dialogs));
         auto import = std::make_unique<ScriptedImport>();
         import_ = import.get();
         window_->SetImportQuestions(std::move(import));
@@ -89,16 +89,16 @@ protected:
         platform::SetErrorReporter({});
     }
 
-    void ClickImport() { QTest::mouseClick(window_->Controls().ImportButton, Qt::LeftButton); }
+    void ClickImport() { QTest::mouseClick(window_->Controls().importButton, Qt::LeftButton); }
 
     QTemporaryDir dataHome_;
     QuietDialogs* dialogs_ = nullptr;
     ScriptedImport* import_ = nullptr;
-    std::unique_ptr<TPelvikDlg> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
-    EXPECT_EQ(window_->Controls().ImportButton->text(), QStringLiteral("&importera"));
+    EXPECT_EQ(window_->Controls().importButton->text(), QStringLiteral("&importera"));
     import_->file = Fixture("march2026.ics");
     import_->answer = std::set<QDate>{};
     ClickImport();
@@ -114,15 +114,15 @@ TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
     EXPECT_EQ(Day(3, 5).ObNight, 0u);
     EXPECT_EQ(Day(3, 20).EndTime, 0u); // the all-day event
     // The window says what happened and shows the first day put in, from September 2018.
-    const Ui::TPelvikDlg& ui = window_->Controls();
-    EXPECT_EQ(ui.ProblemLabel->text(),
+    const Ui::MainWindow& ui = window_->Controls();
+    EXPECT_EQ(ui.problemLabel->text(),
               QStringLiteral("Importen lade in 6 dagar, den första 2026-03-02; ångra med Ctrl+Z. "
                              "Inget är sparat förrän du trycker på \"spara\"."));
-    EXPECT_EQ(ui.UpDown1->Position(), 2026);
-    EXPECT_EQ(ui.ComboBox1->currentIndex(), 2);
-    EXPECT_EQ(ui.StringGrid1->Row(), 2);
-    EXPECT_EQ(ui.StringGrid1->Col(), 1);
-    EXPECT_EQ(ui.StringGrid1->Cell(1, 2), QStringLiteral("07:00"));
+    EXPECT_EQ(ui.yearSpin->Position(), 2026);
+    EXPECT_EQ(ui.monthBox->currentIndex(), 2);
+    EXPECT_EQ(ui.monthView->Row(), 2);
+    EXPECT_EQ(ui.monthView->Col(), 1);
+    EXPECT_EQ(ui.monthView->Cell(1, 2), QStringLiteral("07:00"));
 
     import_->answer = std::set<QDate>{QDate(2026, 3, 5)};
     ClickImport();
@@ -147,13 +147,13 @@ TEST_F(ImportWindowTest, DaysAfter2030GoIntoTheirFileAndItsMonthIsShown) {
     import_->answer = std::set<QDate>{};
     ClickImport();
     EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join('\n').toStdString();
-    const Ui::TPelvikDlg& ui = window_->Controls();
-    EXPECT_EQ(ui.UpDown1->Position(), 2031);
-    EXPECT_EQ(ui.ComboBox1->currentIndex(), 0);
+    const Ui::MainWindow& ui = window_->Controls();
+    EXPECT_EQ(ui.yearSpin->Position(), 2031);
+    EXPECT_EQ(ui.monthBox->currentIndex(), 0);
     EXPECT_EQ(store::Book().CurrentEra(), 1);
     EXPECT_EQ(store::Book().Day(2031, 1, 7).StartTime, Clock(7));
-    EXPECT_EQ(ui.StringGrid1->Cell(1, 7), QStringLiteral("07:00"));
-    EXPECT_EQ(ui.StringGrid1->Cell(1, 2), QStringLiteral("00:00")) << "not a day of 2018";
+    EXPECT_EQ(ui.monthView->Cell(1, 7), QStringLiteral("07:00"));
+    EXPECT_EQ(ui.monthView->Cell(1, 2), QStringLiteral("00:00")) << "not a day of 2018";
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::Book().Era(0)) + 8,
                          static_cast<qsizetype>(store::kPersonDataSize) - 8),
               firstFile.mid(8));
@@ -302,6 +302,53 @@ TEST(ImportDialog, ShowsEveryColumnItWritesWithinTheDialog) {
     for (int col = 0; col < table.columnCount(); ++col)
         EXPECT_GT(table.columnWidth(col), 0) << col;
     EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
+}
+
+// The preview of files as real programs write them: every day with the times and hours it
+// stores, and the heading counting the lines the import passed over.
+TEST(ImportDialog, PreviewOfRealExportsShowsTheirDaysAndTheLinesPassedOver) {
+    struct Case {
+        const char* file;
+        const char* heading;           // part of the heading, or "" when nothing was passed over
+        std::vector<QStringList> rows; // date, start, end, working hours
+    };
+    const Case cases[] = {
+        {"exporters/google.ics",
+         "4 fylls i. 6 rader som importen inte använder hoppades över.",
+         {{"2026-03-03", "15:00", "23:00", "08.00"},
+          {"2026-03-10", "15:00", "23:00", "08.00"},
+          {"2026-03-25", "14:00", "22:00", "08.00"},
+          {"2026-03-31", "15:00", "23:00", "08.00"}}},
+        {"exporters/staffplan.csv",
+         "",
+         {{"2026-03-06", "16:00", "24:00", "08.00"},
+          {"2026-03-09", "22:00", "30:00", "08.00"},
+          {"2026-03-28", "22:00", "29:00", "07.00"},
+          {"2026-10-24", "22:00", "31:00", "09.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
+        const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture(c.file));
+        ASSERT_TRUE(read.schedule) << read.error.toStdString();
+        const schedule::ImportPlan plan =
+            schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
+        app::ImportDialog dialog(QStringLiteral("schema"), plan);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (*c.heading == '\0')
+            EXPECT_FALSE(dialog.Heading().contains(QStringLiteral("hoppades över")))
+                << dialog.Heading().toStdString();
+        else
+            EXPECT_TRUE(dialog.Heading().contains(QString::fromUtf8(c.heading)))
+                << dialog.Heading().toStdString();
+        QTableWidget& table = dialog.Table();
+        std::vector<QStringList> rows;
+        for (int row = 0; row < table.rowCount(); ++row)
+            rows.push_back({table.item(row, 1)->text(), table.item(row, 3)->text(),
+                            table.item(row, 4)->text(), table.item(row, 6)->text()});
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 } // namespace

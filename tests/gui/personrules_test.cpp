@@ -73,26 +73,26 @@ TEST_F(PersonRulesTest, OvertimeRatesPriceTheSummaryAndAreSavedBesideTheDataFile
     TypeShift(3, QStringLiteral("0700"), QStringLiteral("1500"));
     TypeIntoCell(5, 3, QStringLiteral("3.50"));
     TypeIntoCell(6, 4, QStringLiteral("2"));
-    TypeInto(*Ui().OvertimeSingleRateEdit, QStringLiteral("200,50"));
-    TypeInto(*Ui().OvertimeQualifiedRateEdit, QStringLiteral("250"));
+    TypeInto(*Ui().overtimeSingleRateEdit, QStringLiteral("200,50"));
+    TypeInto(*Ui().overtimeQualifiedRateEdit, QStringLiteral("250"));
     EXPECT_TRUE(window_->isWindowModified());
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    EXPECT_EQ(Ui().OvertimeSingleHoursEdit->text(), QStringLiteral("3.50"));
-    EXPECT_EQ(Ui().OvertimeQualifiedHoursEdit->text(), QStringLiteral("2.00"));
-    EXPECT_EQ(Ui().OvertimeSinglePayEdit->text(), QStringLiteral("701.75"));
-    EXPECT_EQ(Ui().OvertimeQualifiedPayEdit->text(), QStringLiteral("500.00"));
-    EXPECT_EQ(Ui().GrossPayEdit->text(), QStringLiteral("2283.59")); // 8 h x 135.23 + 1201.75
-    EXPECT_EQ(Ui().LabeledEdit13->text(), QStringLiteral("1598.51"));
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().overtimeSingleHoursEdit->text(), QStringLiteral("3.50"));
+    EXPECT_EQ(Ui().overtimeQualifiedHoursEdit->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(Ui().overtimeSingleAmountEdit->text(), QStringLiteral("701.75"));
+    EXPECT_EQ(Ui().overtimeQualifiedAmountEdit->text(), QStringLiteral("500.00"));
+    EXPECT_EQ(Ui().grossEdit->text(), QStringLiteral("2283.59")); // 8 h x 135.23 + 1201.75
+    EXPECT_EQ(Ui().netPayEdit->text(), QStringLiteral("1598.51"));
 
     // A rate that is no amount waits, named, and "spara" waits with it.
-    TypeInto(*Ui().OvertimeQualifiedRateEdit, QStringLiteral("25x"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    TypeInto(*Ui().overtimeQualifiedRateEdit, QStringLiteral("25x"));
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     ASSERT_FALSE(dialogs_->problems.isEmpty());
     EXPECT_TRUE(dialogs_->problems.last().contains(QStringLiteral("öt kval")));
     EXPECT_FALSE(QFile::exists(RulesFile()));
-    TypeInto(*Ui().OvertimeQualifiedRateEdit, QStringLiteral("250"));
+    TypeInto(*Ui().overtimeQualifiedRateEdit, QStringLiteral("250"));
 
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     EXPECT_FALSE(window_->isWindowModified());
     EXPECT_TRUE(Read(RulesFile()).contains("öt enkel = 200,50\nöt kval = 250,00\n"));
     EXPECT_EQ(QFile::permissions(RulesFile()), QFileDevice::ReadUser | QFileDevice::WriteUser |
@@ -102,7 +102,7 @@ TEST_F(PersonRulesTest, OvertimeRatesPriceTheSummaryAndAreSavedBesideTheDataFile
     // The next start reads them back with the person.
     window_.reset();
     ASSERT_NO_FATAL_FAILURE(Open());
-    EXPECT_EQ(Ui().OvertimeSingleRateEdit->text(), QStringLiteral("200.50"));
+    EXPECT_EQ(Ui().overtimeSingleRateEdit->text(), QStringLiteral("200.50"));
     EXPECT_EQ(window_->Rules().Rules().overtimeQualifiedRate, 250.0L);
 }
 
@@ -122,7 +122,7 @@ TEST_F(PersonRulesTest, ANewEveningSplitsNewDaysAndStoredOnesOnlyWhenAsked) {
     evening.limits.eveningFrom = Clock(19);
     script.chosen = evening;
     script.from = std::nullopt; // "Inte nu"
-    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
     EXPECT_EQ(script.resplitOffers, 1);
     EXPECT_EQ(script.offeredFrom, (std::pair{2026, 3})) << "the month on view";
     EXPECT_EQ(script.offeredSummary.toStdString(),
@@ -137,23 +137,23 @@ TEST_F(PersonRulesTest, ANewEveningSplitsNewDaysAndStoredOnesOnlyWhenAsked) {
     script.chosen = rules::PayRules{evening.limits, rules::kBuiltInHolidayPay, 1, 0}; // again
     script.from = std::pair{2026, 3};
     const int steps = window_->UndoStack().count();
-    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
     EXPECT_EQ(script.resplitOffers, 1) << "the limits did not change this time";
 
     script.chosen = rules::PayRules{};
     script.chosen->limits.eveningFrom = Clock(19);
     script.chosen->limits.nightFrom = Clock(22); // unchanged: no offer either
-    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
     EXPECT_EQ(script.resplitOffers, 1);
 
     // Back to the built-in evening, declining, and forward again, this time taking the offer.
     script.chosen = rules::PayRules{};
     script.from = std::nullopt;
-    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
     EXPECT_EQ(script.resplitOffers, 2);
     script.chosen = evening;
     script.from = std::pair{2026, 3};
-    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
     EXPECT_EQ(script.resplitOffers, 3);
     EXPECT_EQ(Day(3, 11).ObWeekday, Clock(3));
     EXPECT_EQ(Day(3, 11).ObNight, Clock(1));
@@ -186,21 +186,21 @@ TEST_F(PersonRulesTest, ADamagedRulesFileIsNamedAndNotOverwrittenUnasked) {
     ASSERT_NO_FATAL_FAILURE(ShowMonth(2026, 3));
     TypeShift(11, QStringLiteral("1400"), QStringLiteral("2300"));
     EXPECT_EQ(Day(3, 11).ObWeekday, Clock(4)) << "the built-in rules hold";
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     EXPECT_TRUE(QFile::exists(DataFile(0)));
     EXPECT_TRUE(dialogs_->confirmations.isEmpty());
     EXPECT_EQ(Read(RulesFile()), damaged);
 
     // A rate typed now asks before the file is replaced; "no" keeps it.
-    TypeInto(*Ui().OvertimeSingleRateEdit, QStringLiteral("180"));
+    TypeInto(*Ui().overtimeSingleRateEdit, QStringLiteral("180"));
     dialogs_->confirmAnswer = false;
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs_->confirmations.size(), 1);
     EXPECT_TRUE(dialogs_->confirmations.first().contains(QStringLiteral("Vill du skriva över")));
     EXPECT_EQ(Read(RulesFile()), damaged);
     EXPECT_TRUE(window_->isWindowModified());
     dialogs_->confirmAnswer = true;
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     EXPECT_TRUE(Read(RulesFile()).contains("öt enkel = 180,00"));
     EXPECT_FALSE(window_->isWindowModified());
 }
@@ -209,16 +209,16 @@ TEST_F(PersonRulesTest, ADamagedRulesFileIsNamedAndNotOverwrittenUnasked) {
 // always has, and its Alt letter stays.
 TEST_F(PersonRulesTest, TheHolidayPayBoxNamesThePersonsPercentage) {
     ASSERT_NO_FATAL_FAILURE(Open());
-    EXPECT_EQ(Ui().CheckBox1->text(), QStringLiteral("inkl. semester&lön 12%"));
+    EXPECT_EQ(Ui().holidayPayCheck->text(), QStringLiteral("inkl. semester&lön 12%"));
     ScriptedRules& script = Script();
     rules::PayRules own = rules::kBuiltInRules;
     own.holidayPay = 13 * rules::kHolidayPayUnitsPerPercent + 50'000;
     script.chosen = own;
-    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
-    EXPECT_EQ(Ui().CheckBox1->text(), QStringLiteral("inkl. semester&lön 13,5%"));
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().holidayPayCheck->text(), QStringLiteral("inkl. semester&lön 13,5%"));
     script.chosen = rules::kBuiltInRules;
-    QTest::mouseClick(Ui().RulesButton, Qt::LeftButton);
-    EXPECT_EQ(Ui().CheckBox1->text(), QStringLiteral("inkl. semester&lön 12%"));
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().holidayPayCheck->text(), QStringLiteral("inkl. semester&lön 12%"));
 }
 
 // The "regler" window reads what is typed as the settings file does, names a field it cannot

@@ -100,7 +100,7 @@ TEST_F(TypingOverTest, EveryWayAnEditorOpensReplacesOrChecksTheWholeText) {
         ASSERT_EQ(Grid().Row(), 12);
         QTest::keyClicks(Editor(), QString::fromLatin1(c.keys));
         ExpectNightShiftEndsAt(c.stored);
-        const QString line = Ui().ProblemLabel->text();
+        const QString line = Ui().problemLabel->text();
         EXPECT_EQ(line.contains(QStringLiteral("12 september 2018, kolumnen sluttid")), c.refused)
             << line.toStdString();
         EXPECT_EQ(Editor()->property("refused").toBool(), c.refused);
@@ -146,10 +146,10 @@ TEST_F(TypingOverTest, TheIssuesClicksStoreExactlyWhatWasTyped) {
 TEST_F(TypingOverTest, AnUnfinishedTextTurnsRedWhereverTheFocusGoes) {
     Open();
     TypeIntoCell(1, 4, QStringLiteral("07:3"));
-    EXPECT_TRUE(Ui().ProblemLabel->text().isEmpty()) << "still being typed";
+    EXPECT_TRUE(Ui().problemLabel->text().isEmpty()) << "still being typed";
     EXPECT_FALSE(Editor()->property("refused").toBool());
-    Ui().LabeledEdit15->setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(Ui().ProblemLabel->text().contains(QStringLiteral("inte färdigskrivet")));
+    Ui().nameEdit->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(Ui().problemLabel->text().contains(QStringLiteral("inte färdigskrivet")));
     EXPECT_TRUE(Editor()->property("refused").toBool());
     EXPECT_EQ(Day(2018, 9, 4).StartTime, 0u);
 }
@@ -161,7 +161,7 @@ TEST_F(TypingOverTest, AnEndBeforeTheStartIsOfferedAsTheNextMorning) {
     QTest::keyClicks(Editor(), QStringLiteral("0600"));
     // What was typed is kept; the line says what it gives and offers the next morning.
     EXPECT_EQ(Day(2018, 9, 5).EndTime, 6 * H);
-    EXPECT_EQ(Ui().ProblemLabel->text(),
+    EXPECT_EQ(Ui().problemLabel->text(),
               QStringLiteral("Den 5 september 2018: 22:00–06:00 ger 0 timmar; menar du 30:00? "
                              "Tryck Ctrl+Enter för att skriva 30:00."));
     const int steps = window_->UndoStack().count();
@@ -169,13 +169,13 @@ TEST_F(TypingOverTest, AnEndBeforeTheStartIsOfferedAsTheNextMorning) {
     EXPECT_EQ(Day(2018, 9, 5).EndTime, 30 * H);
     EXPECT_GT(Day(2018, 9, 5).ObNight, 0u) << "split as the night it is";
     EXPECT_EQ(Editor()->text(), QStringLiteral("30:00"));
-    EXPECT_TRUE(Ui().ProblemLabel->text().isEmpty());
+    EXPECT_TRUE(Ui().problemLabel->text().isEmpty());
     EXPECT_EQ(window_->UndoStack().count(), steps + 1) << "one step";
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Day(2018, 9, 5).EndTime, 6 * H);
     // An end of 00:00 is no end yet: nothing is offered.
     TypeIntoCell(1, 6, QStringLiteral("2200"));
-    EXPECT_TRUE(Ui().ProblemLabel->text().isEmpty());
+    EXPECT_TRUE(Ui().problemLabel->text().isEmpty());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ class VersionsWindowTest : public MainWindowTest {
 protected:
     void SaveAt(int hour) {
         platform::SetClock([hour] { return QDateTime(QDate(2018, 9, 15), QTime(hour, 0)); });
-        QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
         ASSERT_FALSE(window_->HasUnsavedChanges());
     }
     ScriptedVersionQuestions& Questions() {
@@ -76,7 +76,7 @@ TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(app::SavedAtText(rows[0].version), "2018-09-15 09:00:00");
     ASSERT_EQ(rows[0].changes.size(), 1u);
-    EXPECT_EQ(app::MonthChangeText(rows[0].changes[0]),
+    EXPECT_EQ(pay::MonthChangeText(rows[0].changes[0]),
               QString::fromUtf8("2018-09: 8.00 h då, 6.00 h nu"));
 
     EXPECT_EQ(Day(3).StartTime, 7u * 3600) << "the version's start";
@@ -103,23 +103,23 @@ TEST_F(VersionsWindowTest, TheWholeFileComesBackWithItsRatesButNotTheMonthOnView
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(2, 4, "30:00"));
     ASSERT_NO_FATAL_FAILURE(SaveAt(9));
     const QByteArray first = ReadFile(DataFile(0));
-    ASSERT_NO_FATAL_FAILURE(TypeInto(*Ui().LabeledEdit1, "150.00"));
+    ASSERT_NO_FATAL_FAILURE(TypeInto(*Ui().wageEdit, "150.00"));
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 4, "21:00"));
     ASSERT_NO_FATAL_FAILURE(ShowMonth(2020, 5));
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 1, "06:00"));
     ASSERT_NO_FATAL_FAILURE(SaveAt(10));
 
     Questions().answer = app::VersionChoice{0, std::nullopt};
-    QTest::mouseClick(Ui().VersionsButton, Qt::LeftButton);
+    QTest::mouseClick(Ui().versionsButton, Qt::LeftButton);
 
-    EXPECT_EQ(Ui().LabeledEdit1->text(), "135.23");
+    EXPECT_EQ(Ui().wageEdit->text(), "135.23");
     EXPECT_EQ(store::RecordOnView().Year, 2020u) << "the month on view stays";
     EXPECT_EQ(store::RecordOnView().Month, 5u);
     EXPECT_EQ(Grid().Cell(1, 1), "00:00");
     EXPECT_EQ(RecordBytes().mid(8), first.mid(8)) << "all but Year and Month as in the version";
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Ui().LabeledEdit1->text(), "150.00");
+    EXPECT_EQ(Ui().wageEdit->text(), "150.00");
     EXPECT_EQ(Grid().Cell(1, 1), "06:00");
 }
 
@@ -135,7 +135,7 @@ TEST_F(VersionsWindowTest, OnAFullDiskTheUserChoosesWhetherToSaveWithoutAVersion
     });
 
     dialogs_->confirmAnswer = false;
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs_->confirmations.size(), 1);
     EXPECT_TRUE(dialogs_->confirmations[0].contains("Vill du spara utan version?"))
         << dialogs_->confirmations[0].toStdString();
@@ -143,7 +143,7 @@ TEST_F(VersionsWindowTest, OnAFullDiskTheUserChoosesWhetherToSaveWithoutAVersion
     EXPECT_TRUE(window_->HasUnsavedChanges());
 
     dialogs_->confirmAnswer = true;
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     store::PersonStore().SetVersionFilter({});
     EXPECT_EQ(dialogs_->confirmations.size(), 2);
     EXPECT_FALSE(window_->HasUnsavedChanges());

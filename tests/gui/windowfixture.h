@@ -3,7 +3,7 @@
 // opens it on a private data folder, answers its questions from a script, and types into it
 // as a user does.
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
@@ -11,7 +11,7 @@
 #include "store/defaults.h"
 #include "store/persondata.h"
 #include "support/testrecord.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -126,13 +126,13 @@ protected:
     void Open() {
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();
-        window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
+        window_ = std::make_unique<MainWindow>(std::move(dialogs));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
 
-    Ui::TPelvikDlg& Ui() { return window_->Controls(); }
-    platform::StringGrid& Grid() { return *Ui().StringGrid1; }
+    Ui::MainWindow& Ui() { return window_->Controls(); }
+    platform::StringGrid& Grid() { return *Ui().monthView; }
     QString DataFile(int person) const {
         return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik%1.dat").arg(person);
     }
@@ -168,10 +168,10 @@ protected:
     // list with the arrow keys.
     void ShowMonth(int year, int month) {
         const bool first = year == store::kFirstYear;
-        Ui().MaskEdit1->setText(QString::number(first ? year + 1 : year - 1));
-        QTest::keyClick(Ui().MaskEdit1, first ? Qt::Key_Down : Qt::Key_Up);
+        Ui().yearEdit->setText(QString::number(first ? year + 1 : year - 1));
+        QTest::keyClick(Ui().yearEdit, first ? Qt::Key_Down : Qt::Key_Up);
         ASSERT_EQ(store::RecordOnView().Year, static_cast<std::uint32_t>(year));
-        platform::ComboBox& months = *Ui().ComboBox1;
+        platform::ComboBox& months = *Ui().monthBox;
         for (int item = months.currentIndex(); item < month - 1; ++item)
             QTest::keyClick(&months, Qt::Key_Down);
         for (int item = months.currentIndex(); item > month - 1; --item)
@@ -210,7 +210,7 @@ protected:
     QTemporaryDir dataHome_;
     QStringList errors_;
     ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<TPelvikDlg> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 } // namespace testwindow

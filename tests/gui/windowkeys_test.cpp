@@ -47,12 +47,12 @@ TEST_F(WindowKeysTest, CtrlTabLeavesTheGridAndTabReachesEveryButtonButNoResult) 
     const std::vector<QWidget*> round = TabRound();
     const std::set<QWidget*> reached(round.begin(), round.end());
     for (QWidget* button : std::initializer_list<QWidget*>{
-             Ui().BitBtn1, Ui().BitBtn2, Ui().BitBtn3, Ui().BitBtn4, Ui().BitBtn5, Ui().BitBtn6,
-             Ui().ImportButton, Ui().MaskEdit1, Ui().ComboBox1}) {
+             Ui().saveButton, Ui().quitButton, Ui().sumButton, Ui().printButton, Ui().pdfButton,
+             Ui().yearButton, Ui().importButton, Ui().yearEdit, Ui().monthBox}) {
         SCOPED_TRACE(button->objectName().toStdString());
         EXPECT_TRUE(reached.contains(button));
     }
-    for (QWidget* result : {Ui().LabeledEdit5, Ui().LabeledEdit9, Ui().LabeledEdit13}) {
+    for (QWidget* result : {Ui().hoursEdit, Ui().monthPayEdit, Ui().netPayEdit}) {
         SCOPED_TRACE(result->objectName().toStdString());
         EXPECT_FALSE(reached.contains(result)) << "a result is read, not typed";
     }
@@ -69,8 +69,8 @@ TEST_F(WindowKeysTest, ShortcutsAndAltLettersPressTheButtons) {
     QTest::keyClicks(Editor(), QStringLiteral("1530"));
     // A button's Alt letter presses it as a click would, shown for a moment first.
     QTest::keyClick(Editor(), Qt::Key_M, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !Ui().LabeledEdit5->text().isEmpty(); }));
-    EXPECT_EQ(Ui().LabeledEdit5->text(), QStringLiteral("8.50")) << "Alt+M: summera";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !Ui().hoursEdit->text().isEmpty(); }));
+    EXPECT_EQ(Ui().hoursEdit->text(), QStringLiteral("8.50")) << "Alt+M: summera";
     QTest::keyClick(Focus(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(QFile::exists(DataFile(0))) << "Ctrl+S: spara";
     EXPECT_FALSE(window_->isWindowModified());
@@ -83,10 +83,10 @@ TEST_F(WindowKeysTest, ShortcutsAndAltLettersPressTheButtons) {
     for (const char* part : {"Ctrl+Tab", "0730", "0150", "pel_vik0.dat", "Ctrl+Enter"})
         EXPECT_TRUE(text->toPlainText().contains(QString::fromUtf8(part))) << part;
     EXPECT_TRUE(text->toPlainText().contains(dataHome_.path())) << "this run's data folder";
-    EXPECT_TRUE(Ui().BitBtn1->toolTip().contains(QStringLiteral("Ctrl+S")))
-        << Ui().BitBtn1->toolTip().toStdString();
-    EXPECT_TRUE(Ui().BitBtn3->toolTip().contains(QStringLiteral("Alt+M")))
-        << Ui().BitBtn3->toolTip().toStdString();
+    EXPECT_TRUE(Ui().saveButton->toolTip().contains(QStringLiteral("Ctrl+S")))
+        << Ui().saveButton->toolTip().toStdString();
+    EXPECT_TRUE(Ui().sumButton->toolTip().contains(QStringLiteral("Alt+M")))
+        << Ui().sumButton->toolTip().toStdString();
     // Every button and check box has an Alt letter of its own.
     QMap<QString, QString> letters;
     for (const QAbstractButton* button : window_->findChildren<QAbstractButton*>()) {
@@ -100,8 +100,8 @@ TEST_F(WindowKeysTest, ShortcutsAndAltLettersPressTheButtons) {
             << letters.value(letter).toStdString();
         letters.insert(letter, button->text());
     }
-    EXPECT_TRUE(Ui().RulesButton->toolTip().contains(QStringLiteral("Alt+E")))
-        << Ui().RulesButton->toolTip().toStdString();
+    EXPECT_TRUE(Ui().rulesButton->toolTip().contains(QStringLiteral("Alt+E")))
+        << Ui().rulesButton->toolTip().toStdString();
     QTest::keyClick(Focus(), Qt::Key_A, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([this] { return !window_->isVisible(); }))
         << "Alt+A: avsluta, nothing left unsaved";
@@ -115,13 +115,13 @@ TEST_F(WindowKeysTest, OnASmallScreenEveryButtonScrollsIntoView) {
     EXPECT_LE(window_->width(), 640);
     EXPECT_LE(window_->height(), 370);
     EXPECT_GE(Grid().height(), 120) << "the grid keeps room for days";
-    const QRect visible = Ui().TopArea->viewport()->rect();
-    for (QAbstractButton* button :
-         std::initializer_list<QAbstractButton*>{Ui().BitBtn1, Ui().BitBtn2, Ui().BitBtn3,
-                                                 Ui().BitBtn4, Ui().BitBtn6, Ui().CheckBox1}) {
+    const QRect visible = Ui().topArea->viewport()->rect();
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
+             Ui().saveButton, Ui().quitButton, Ui().sumButton, Ui().printButton, Ui().yearButton,
+             Ui().holidayPayCheck}) {
         SCOPED_TRACE(button->objectName().toStdString());
         button->setFocus(Qt::TabFocusReason);
-        const QRect shown(button->mapTo(Ui().TopArea->viewport(), QPoint(0, 0)), button->size());
+        const QRect shown(button->mapTo(Ui().topArea->viewport(), QPoint(0, 0)), button->size());
         EXPECT_TRUE(visible.contains(shown))
             << "scrolled into view: at " << shown.x() << "," << shown.y() << " in "
             << visible.width() << "x" << visible.height();
@@ -148,25 +148,25 @@ TEST_F(WindowKeysTest, LookingAtAnotherMonthIsNoChangeAndStartsAtItsFirstDay) {
 
 TEST_F(WindowKeysTest, TheMonthAndYearBoxesSayWhyOnTheProblemLine) {
     Open();
-    platform::MaskEdit& year = *Ui().MaskEdit1;
+    platform::MaskEdit& year = *Ui().yearEdit;
     year.setFocus();
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2100"));
     QTest::keyClick(&year, Qt::Key_Return);
-    EXPECT_EQ(Ui().ProblemLabel->text(),
+    EXPECT_EQ(Ui().problemLabel->text(),
               QStringLiteral("Året ”2100” kan inte visas: året måste vara 2018–2099. Året är "
                              "fortfarande 2018."));
-    QLineEdit& month = *Ui().ComboBox1->lineEdit();
+    QLineEdit& month = *Ui().monthBox->lineEdit();
     month.selectAll();
     QTest::keyClicks(&month, QStringLiteral("13"));
     QTest::keyClick(&month, Qt::Key_Return);
-    EXPECT_TRUE(Ui().ProblemLabel->text().startsWith(QStringLiteral("Månaden ”13” finns inte")))
-        << Ui().ProblemLabel->text().toStdString();
+    EXPECT_TRUE(Ui().problemLabel->text().startsWith(QStringLiteral("Månaden ”13” finns inte")))
+        << Ui().problemLabel->text().toStdString();
     EXPECT_TRUE(dialogs_->problems.isEmpty()) << "no box to click away";
     month.selectAll();
     QTest::keyClicks(&month, QStringLiteral("okt"));
     QTest::keyClick(&month, Qt::Key_Return);
-    EXPECT_TRUE(Ui().ProblemLabel->text().isEmpty());
+    EXPECT_TRUE(Ui().problemLabel->text().isEmpty());
 }
 
 TEST_F(WindowKeysTest, TheGridShowsDurationsUnfolded) {

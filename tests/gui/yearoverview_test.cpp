@@ -2,7 +2,7 @@
 // offscreen platform: its table against what "summera" shows, typed but unsaved hours, the
 // chart, its PDF, and the cases where nothing opens.
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "app/yearoverview.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
@@ -16,7 +16,7 @@
 #include "store/persondata.h"
 #include "support/testrecord.h"
 #include "timetext/calendar.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -113,7 +113,7 @@ protected:
         SavePersonWithAYear(dataHome_.path());
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();
-        window_ = std::make_unique<TPelvikDlg>(std::move(dialogs));
+        window_ = std::make_unique<MainWindow>(std::move(dialogs));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         ASSERT_EQ(store::RecordOnView().Month, 4u);
@@ -124,10 +124,10 @@ protected:
         EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
     }
 
-    Ui::TPelvikDlg& Ui() { return window_->Controls(); }
+    Ui::MainWindow& Ui() { return window_->Controls(); }
 
     void TypeIntoCell(int col, int row, const QString& keys) {
-        platform::StringGrid& grid = *Ui().StringGrid1;
+        platform::StringGrid& grid = *Ui().monthView;
         grid.scrollTo(grid.model()->index(row - 1, col - 1));
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(col, row).center());
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -140,7 +140,7 @@ protected:
 
     // Presses "år" and returns the overview that opened, if any.
     app::YearOverview* PressYear() {
-        QTest::mouseClick(Ui().BitBtn6, Qt::LeftButton);
+        QTest::mouseClick(Ui().yearButton, Qt::LeftButton);
         return window_->findChild<app::YearOverview*>();
     }
 
@@ -159,7 +159,7 @@ protected:
     QTemporaryDir dataHome_;
     QStringList errors_;
     ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<TPelvikDlg> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
@@ -168,11 +168,11 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     TypeIntoCell(1, 1, QStringLiteral("0600"));
     TypeIntoCell(2, 1, QStringLiteral("2000"));
     // A new wage, typed: the window copies it into the record only on its way to a command.
-    Ui().LabeledEdit1->selectAll();
-    QTest::keyClicks(Ui().LabeledEdit1, QStringLiteral("160.00"));
-    QTest::mouseClick(Ui().CheckBox1, Qt::LeftButton);
-    Ui().MaskEdit3->setText(QStringLiteral("30"));
-    QTest::keyClick(Ui().MaskEdit3, Qt::Key_Up); // 32
+    Ui().wageEdit->selectAll();
+    QTest::keyClicks(Ui().wageEdit, QStringLiteral("160.00"));
+    QTest::mouseClick(Ui().holidayPayCheck, Qt::LeftButton);
+    Ui().taxEdit->setText(QStringLiteral("30"));
+    QTest::keyClick(Ui().taxEdit, Qt::Key_Up); // 32
 
     app::YearOverview* overview = PressYear();
     ASSERT_NE(overview, nullptr);
@@ -201,26 +201,26 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
         const store::PersonRecord& record = store::RecordOnView();
-        const app::MonthSummary expected =
-            app::ComputeSummary(record, static_cast<int>(record.Year), month, true, 32).value();
-        const auto texts = app::OverviewTexts(expected);
-        QStringList row = {app::MonthTitle(month)};
+        const pay::MonthSummary expected =
+            pay::ComputeSummary(record, static_cast<int>(record.Year), month, true, 32).value();
+        const auto texts = pay::OverviewTexts(expected);
+        QStringList row = {pay::MonthTitle(month)};
         row += QStringList(texts.begin(), texts.end());
         EXPECT_EQ(Row(*overview, month - 1), row);
         EXPECT_GT(expected.hours, 30.0L);
     }
-    const auto total = app::OverviewTexts(overview->Summary().total);
+    const auto total = pay::OverviewTexts(overview->Summary().total);
     EXPECT_EQ(Row(*overview, 12),
               QStringList{QStringLiteral("Summa")} + QStringList(total.begin(), total.end()));
 
     // April's row holds the typed 14 hours: it shows what "summera" shows for April now.
     overview->close();
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    EXPECT_EQ(Row(*PressYear(), 3).mid(1, 1), QStringList{Ui().LabeledEdit5->text()});
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    EXPECT_EQ(Row(*PressYear(), 3).mid(1, 1), QStringList{Ui().hoursEdit->text()});
     app::YearOverview* again = window_->findChild<app::YearOverview*>();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Row(*again, 3)[9], Ui().GrossPayEdit->text());
-    EXPECT_EQ(Row(*again, 3)[10], Ui().LabeledEdit13->text());
+    EXPECT_EQ(Row(*again, 3)[9], Ui().grossEdit->text());
+    EXPECT_EQ(Row(*again, 3)[10], Ui().netPayEdit->text());
     EXPECT_EQ(store::DayEntry(store::RecordOnView(), kYear, 4, 1).EndTime, Clock(20));
 
     // Looking saves nothing and leaves the month on view.
@@ -236,7 +236,7 @@ TEST_F(YearOverviewTest, ChartShowsTheClassesWorked) {
     ASSERT_FALSE(image.isNull());
     // Ordinary, weekday-evening, night, weekend and (Christmas Eve) major-holiday hours were
     // worked: every colour of the legend appears more often than the legend's swatch alone.
-    for (const app::HourClass& hourClass : app::kHourClasses) {
+    for (const report::HourClass& hourClass : report::kHourClasses) {
         SCOPED_TRACE(hourClass.label);
         const QRgb colour = 0xFF000000U | hourClass.rgb;
         int pixels = 0;
@@ -268,8 +268,8 @@ TEST_F(YearOverviewTest, PdfSavesOneLandscapePageWithEveryMonth) {
         RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                                               dialogs_->pdfTo, QStringLiteral("-")});
     for (int month = 1; month <= 12; ++month)
-        EXPECT_TRUE(text.contains(app::MonthTitle(month))) << month;
-    EXPECT_TRUE(text.contains(app::FigureText(overview->Summary().total.netPay)));
+        EXPECT_TRUE(text.contains(pay::MonthTitle(month))) << month;
+    EXPECT_TRUE(text.contains(pay::FigureText(overview->Summary().total.netPay)));
 
     // Cancelled: nothing written, nothing said. Into a missing folder: the reason, named.
     dialogs_->pdfTo.clear();

@@ -21,13 +21,13 @@ using testrecord::SetShift;
 using Texts = std::array<QString, 11>;
 
 Texts Summarize(const store::PersonRecord& record, bool holidayPay, int tax) {
-    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+    const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
         record, static_cast<int>(record.Year), static_cast<int>(record.Month), holidayPay, tax);
     if (!summary) {
         ADD_FAILURE() << "no summary";
         return {};
     }
-    return app::SummaryTexts(*summary);
+    return pay::SummaryTexts(*summary);
 }
 
 // 2026-04-14 is a Tuesday: 07:00-15:30 with half an hour's break is 8 hours, no supplement.
@@ -52,7 +52,7 @@ TEST(ComputeSummary, OneTuesdayShiftWithAndWithoutHolidayPay) {
         EXPECT_EQ(texts[0], "8.00");
         EXPECT_EQ(texts[5], "1081.84"); // the base pay never includes holiday pay
         EXPECT_EQ(texts[10], c.net);
-        EXPECT_EQ(app::ComputeSummary(*record, 2026, 4, c.holidayPay, c.tax)->taxPercent, c.tax);
+        EXPECT_EQ(pay::ComputeSummary(*record, 2026, 4, c.holidayPay, c.tax)->taxPercent, c.tax);
     }
 }
 
@@ -117,21 +117,21 @@ TEST(ComputeSummary, MonthOutOfRangeGivesNothing) {
     const auto record = testrecord::Month(0, 0);
     for (const auto& [year, month] : months) {
         SCOPED_TRACE(testing::Message() << year << "-" << month);
-        EXPECT_FALSE(app::ComputeSummary(*record, year, month, false, 30));
+        EXPECT_FALSE(pay::ComputeSummary(*record, year, month, false, 30));
     }
 }
 
 TEST(ComputeSummary, DamagedDayOrImpossibleTaxRaises) {
     auto record = testrecord::Month(2026, 4);
-    EXPECT_THROW(app::ComputeSummary(*record, 2026, 4, false, std::numeric_limits<int>::min()),
+    EXPECT_THROW(pay::ComputeSummary(*record, 2026, 4, false, std::numeric_limits<int>::min()),
                  platform::IntOverflowError);
     SetShift(*record, 31, 0, 0x8000'0000u, 0);
-    EXPECT_THROW(app::ComputeSummary(*record, 2026, 4, false, 30), platform::RangeError);
+    EXPECT_THROW(pay::ComputeSummary(*record, 2026, 4, false, 30), platform::RangeError);
 }
 
 TEST(NetPayLabel, NamesTheTaxActuallyUsed) {
-    EXPECT_EQ(app::NetPayLabel(0), "månadslön 0% skatt");
-    EXPECT_EQ(app::NetPayLabel(32), "månadslön 32% skatt");
+    EXPECT_EQ(pay::NetPayLabel(0), "månadslön 0% skatt");
+    EXPECT_EQ(pay::NetPayLabel(32), "månadslön 32% skatt");
 }
 
 } // namespace
@@ -152,7 +152,7 @@ TEST(ComputeSummary, OvertimeIsSummedAndPricedToTheOre) {
         const char* name;
         std::uint32_t single, qualified; // seconds, over two days
         long double singleRate, qualifiedRate;
-        std::array<const char*, app::kOvertimeFigureCount> texts; // hours, hours, pay, pay, gross
+        std::array<const char*, pay::kOvertimeFigureCount> texts; // hours, hours, pay, pay, gross
         int tax;
         const char* net;
     };
@@ -206,14 +206,14 @@ TEST(ComputeSummary, OvertimeIsSummedAndPricedToTheOre) {
         Day(*record, 3).OvertimeSingle = c.single / 2;
         Day(*record, 20).OvertimeSingle = c.single - c.single / 2;
         Day(*record, 31).OvertimeQualified = c.qualified;
-        const std::optional<app::MonthSummary> summary = app::ComputeSummary(
+        const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
             *record, 2026, 3, false, c.tax, OvertimeRates(c.singleRate, c.qualifiedRate));
         ASSERT_TRUE(summary.has_value());
-        const auto texts = app::OvertimeTexts(*summary);
+        const auto texts = pay::OvertimeTexts(*summary);
         for (std::size_t i = 0; i < texts.size(); ++i)
             EXPECT_EQ(texts[i], QString::fromUtf8(c.texts[i])) << i;
-        EXPECT_EQ(app::SummaryTexts(*summary)[10], QString::fromUtf8(c.net));
-        EXPECT_EQ(app::SummaryTexts(*summary)[5], QStringLiteral("1000.00"));
+        EXPECT_EQ(pay::SummaryTexts(*summary)[10], QString::fromUtf8(c.net));
+        EXPECT_EQ(pay::SummaryTexts(*summary)[5], QStringLiteral("1000.00"));
     }
 }
 
@@ -232,7 +232,7 @@ TEST(ComputeSummary, TheBuiltInRulesChangeNoBitOfTheElevenFigures) {
     Day(*record, 15).OvertimeQualified = Clock(2, 3);
     for (const bool holidayPay : {false, true}) {
         SCOPED_TRACE(holidayPay);
-        const app::MonthSummary s = app::ComputeSummary(*record, 2026, 4, holidayPay, 31).value();
+        const pay::MonthSummary s = pay::ComputeSummary(*record, 2026, 4, holidayPay, 31).value();
         // What the summary computed before it knew of overtime, written out.
         const long double hours = (Clock(8, 40) + Clock(7, 35)) / 3600.0L;
         const long double base = hours * store::Extended80::From(135.23L).Value();
@@ -245,7 +245,7 @@ TEST(ComputeSummary, TheBuiltInRulesChangeNoBitOfTheElevenFigures) {
         EXPECT_EQ(std::memcmp(&s.grossPay, &total, 10), 0);
         EXPECT_EQ(std::memcmp(&s.netPay, &net, 10), 0);
         EXPECT_EQ(s.overtimeSinglePay, 0.0L);
-        EXPECT_EQ(app::OvertimeTexts(s)[0], QStringLiteral("1.28"));
+        EXPECT_EQ(pay::OvertimeTexts(s)[0], QStringLiteral("1.28"));
     }
 }
 
@@ -256,9 +256,9 @@ TEST(ComputeSummary, TheHolidayPayPercentageIsThePersons) {
     SetShift(*record, 14, Clock(7), Clock(17), 0); // 10 h: 1000.00
     rules::PayRules thirteen;
     thirteen.holidayPay = 13 * rules::kHolidayPayUnitsPerPercent;
-    const app::MonthSummary s = app::ComputeSummary(*record, 2026, 4, true, 0, thirteen).value();
-    EXPECT_EQ(app::SummaryTexts(s)[5], QStringLiteral("1000.00"));
-    EXPECT_EQ(app::SummaryTexts(s)[10], QStringLiteral("1130.00"));
+    const pay::MonthSummary s = pay::ComputeSummary(*record, 2026, 4, true, 0, thirteen).value();
+    EXPECT_EQ(pay::SummaryTexts(s)[5], QStringLiteral("1000.00"));
+    EXPECT_EQ(pay::SummaryTexts(s)[10], QStringLiteral("1130.00"));
 }
 
 } // namespace

@@ -26,21 +26,21 @@ constexpr int kYear = 2026;
 // The summary figures by name, for field-by-field comparisons with a readable failure.
 struct Figure {
     const char* name;
-    long double app::MonthSummary::*member;
+    long double pay::MonthSummary::*member;
 };
 constexpr Figure kFigures[] = {
-    {"hours", &app::MonthSummary::hours},
-    {"obWeekdayHours", &app::MonthSummary::obWeekdayHours},
-    {"obNightHours", &app::MonthSummary::obNightHours},
-    {"obWeekendHours", &app::MonthSummary::obWeekendHours},
-    {"obMajorHolidayHours", &app::MonthSummary::obMajorHolidayHours},
-    {"basePay", &app::MonthSummary::basePay},
-    {"obWeekdayPay", &app::MonthSummary::obWeekdayPay},
-    {"obNightPay", &app::MonthSummary::obNightPay},
-    {"obWeekendPay", &app::MonthSummary::obWeekendPay},
-    {"obMajorHolidayPay", &app::MonthSummary::obMajorHolidayPay},
-    {"grossPay", &app::MonthSummary::grossPay},
-    {"netPay", &app::MonthSummary::netPay},
+    {"hours", &pay::MonthSummary::hours},
+    {"obWeekdayHours", &pay::MonthSummary::obWeekdayHours},
+    {"obNightHours", &pay::MonthSummary::obNightHours},
+    {"obWeekendHours", &pay::MonthSummary::obWeekendHours},
+    {"obMajorHolidayHours", &pay::MonthSummary::obMajorHolidayHours},
+    {"basePay", &pay::MonthSummary::basePay},
+    {"obWeekdayPay", &pay::MonthSummary::obWeekdayPay},
+    {"obNightPay", &pay::MonthSummary::obNightPay},
+    {"obWeekendPay", &pay::MonthSummary::obWeekendPay},
+    {"obMajorHolidayPay", &pay::MonthSummary::obMajorHolidayPay},
+    {"grossPay", &pay::MonthSummary::grossPay},
+    {"netPay", &pay::MonthSummary::netPay},
 };
 
 // A shift on (month, day), split into supplements as the window splits a typed shift.
@@ -74,8 +74,8 @@ std::unique_ptr<store::PersonRecord> WorkedYear() {
     return record;
 }
 
-app::MonthSummary MonthOf(const store::PersonRecord& record, int month, bool holidayPay, int tax) {
-    return app::ComputeSummary(record, kYear, month, holidayPay, tax).value();
+pay::MonthSummary MonthOf(const store::PersonRecord& record, int month, bool holidayPay, int tax) {
+    return pay::ComputeSummary(record, kYear, month, holidayPay, tax).value();
 }
 
 struct Terms {
@@ -87,7 +87,7 @@ constexpr Terms kTerms[] = {{false, 31}, {true, 31}, {true, 0}, {false, 99}};
 TEST(ComputeYearSummary, EveryMonthIsTheMonthSummaryExactly) {
     const auto record = WorkedYear();
     for (const Terms& terms : kTerms) {
-        const auto year = app::ComputeYearSummary(*record, kYear, terms.holidayPay, terms.tax);
+        const auto year = pay::ComputeYearSummary(*record, kYear, terms.holidayPay, terms.tax);
         ASSERT_TRUE(year.has_value());
         EXPECT_EQ(year->year, kYear);
         EXPECT_EQ(year->holidayPay, terms.holidayPay);
@@ -95,14 +95,14 @@ TEST(ComputeYearSummary, EveryMonthIsTheMonthSummaryExactly) {
         for (int month = 1; month <= 12; ++month) {
             SCOPED_TRACE(testing::Message() << "month " << month << ", holiday pay "
                                             << terms.holidayPay << ", tax " << terms.tax);
-            const app::MonthSummary expected = MonthOf(*record, month, terms.holidayPay, terms.tax);
-            const app::MonthSummary& got = year->months.at(static_cast<std::size_t>(month - 1));
+            const pay::MonthSummary expected = MonthOf(*record, month, terms.holidayPay, terms.tax);
+            const pay::MonthSummary& got = year->months.at(static_cast<std::size_t>(month - 1));
             // Data in every month, or the comparison would prove little.
             ASSERT_GT(expected.hours, 20.0L);
             for (const Figure& figure : kFigures)
                 EXPECT_EQ(got.*figure.member, expected.*figure.member) << figure.name;
             EXPECT_EQ(got.taxPercent, terms.tax);
-            EXPECT_EQ(app::SummaryTexts(got), app::SummaryTexts(expected));
+            EXPECT_EQ(pay::SummaryTexts(got), pay::SummaryTexts(expected));
         }
     }
 }
@@ -122,30 +122,30 @@ TEST(ComputeYearSummary, TotalFootsWithThePrintedMonths) {
     for (const Terms& terms : kTerms) {
         SCOPED_TRACE(testing::Message()
                      << "holiday pay " << terms.holidayPay << ", tax " << terms.tax);
-        const auto year = app::ComputeYearSummary(*record, kYear, terms.holidayPay, terms.tax);
+        const auto year = pay::ComputeYearSummary(*record, kYear, terms.holidayPay, terms.tax);
         ASSERT_TRUE(year.has_value());
         int differsFromUnrounded = 0;
         for (const Figure& figure : kFigures) {
             SCOPED_TRACE(figure.name);
             qint64 printed = 0;
             long double unrounded = 0;
-            for (const app::MonthSummary& month : year->months) {
-                printed += Hundredths(app::FigureText(month.*figure.member));
+            for (const pay::MonthSummary& month : year->months) {
+                printed += Hundredths(pay::FigureText(month.*figure.member));
                 unrounded += month.*figure.member;
             }
-            EXPECT_EQ(Hundredths(app::FigureText(year->total.*figure.member)), printed);
-            if (app::FigureText(unrounded) != app::FigureText(year->total.*figure.member))
+            EXPECT_EQ(Hundredths(pay::FigureText(year->total.*figure.member)), printed);
+            if (pay::FigureText(unrounded) != pay::FigureText(year->total.*figure.member))
                 ++differsFromUnrounded;
         }
         EXPECT_GT(differsFromUnrounded, 0) << "the year proves nothing about rounding";
         EXPECT_EQ(year->total.taxPercent, terms.tax);
     }
-    const auto year = app::ComputeYearSummary(*record, kYear, true, 31);
+    const auto year = pay::ComputeYearSummary(*record, kYear, true, 31);
     ASSERT_TRUE(year.has_value());
     // Every class was worked in the year.
     for (const auto member :
-         {&app::MonthSummary::obWeekdayHours, &app::MonthSummary::obNightHours,
-          &app::MonthSummary::obWeekendHours, &app::MonthSummary::obMajorHolidayHours})
+         {&pay::MonthSummary::obWeekdayHours, &pay::MonthSummary::obNightHours,
+          &pay::MonthSummary::obWeekendHours, &pay::MonthSummary::obMajorHolidayHours})
         EXPECT_GT(year->total.*member, 0.0L);
 
     // The worked hours from the days themselves: every shift of 2026 and nothing else, to
@@ -170,24 +170,24 @@ TEST(ComputeYearSummary, TotalIsTheSumOfTheRoundedMonths) {
         day.EndTime = Clock(15, 50);
         day.BreakTime = Clock(0, 30);
     }
-    const auto year = app::ComputeYearSummary(*record, kYear, false, 30);
+    const auto year = pay::ComputeYearSummary(*record, kYear, false, 30);
     ASSERT_TRUE(year.has_value());
-    for (const app::MonthSummary& month : year->months) {
-        EXPECT_EQ(app::SummaryTexts(month)[0], QStringLiteral("7.33"));
-        EXPECT_EQ(app::SummaryTexts(month)[5], QStringLiteral("733.33"));
-        EXPECT_EQ(app::SummaryTexts(month)[10], QStringLiteral("513.33"));
+    for (const pay::MonthSummary& month : year->months) {
+        EXPECT_EQ(pay::SummaryTexts(month)[0], QStringLiteral("7.33"));
+        EXPECT_EQ(pay::SummaryTexts(month)[5], QStringLiteral("733.33"));
+        EXPECT_EQ(pay::SummaryTexts(month)[10], QStringLiteral("513.33"));
     }
-    const auto total = app::SummaryTexts(year->total);
+    const auto total = pay::SummaryTexts(year->total);
     EXPECT_EQ(total[0], QStringLiteral("87.96"));
     EXPECT_EQ(total[5], QStringLiteral("8799.96"));
     EXPECT_EQ(total[10], QStringLiteral("6159.96")); // 12 x 513.33
-    EXPECT_EQ(app::FigureText(year->total.grossPay), QStringLiteral("8799.96"));
+    EXPECT_EQ(pay::FigureText(year->total.grossPay), QStringLiteral("8799.96"));
 }
 
 TEST(ComputeYearSummary, LeavesTheRecordAsItWas) {
     const auto record = WorkedYear();
     const auto before = std::make_unique<store::PersonRecord>(*record);
-    ASSERT_TRUE(app::ComputeYearSummary(*record, kYear, true, 31).has_value());
+    ASSERT_TRUE(pay::ComputeYearSummary(*record, kYear, true, 31).has_value());
     EXPECT_EQ(std::memcmp(record.get(), before.get(), sizeof(store::PersonRecord)), 0);
 }
 
@@ -195,22 +195,22 @@ TEST(ComputeYearSummary, MonthOnViewOutOfRangeDoesNotMatterButTheYearDoes) {
     auto record = WorkedYear();
     record->Month = 0; // typed text in the month selector
     record->Year = 1999;
-    const auto year = app::ComputeYearSummary(*record, kYear, false, 31);
+    const auto year = pay::ComputeYearSummary(*record, kYear, false, 31);
     ASSERT_TRUE(year.has_value());
     EXPECT_EQ(year->months[4].hours, MonthOf(*record, 5, false, 31).hours);
     for (const int outside : {2017, 2100, 0})
-        EXPECT_FALSE(app::ComputeYearSummary(*record, outside, false, 31).has_value()) << outside;
+        EXPECT_FALSE(pay::ComputeYearSummary(*record, outside, false, 31).has_value()) << outside;
     for (const int inside : {2018, 2030})
-        EXPECT_TRUE(app::ComputeYearSummary(*record, inside, false, 31).has_value()) << inside;
+        EXPECT_TRUE(pay::ComputeYearSummary(*record, inside, false, 31).has_value()) << inside;
 }
 
 TEST(ComputeYearSummary, DamagedDayNamesItsMonth) {
     const auto record = WorkedYear();
     store::DayEntry(*record, kYear, 5, 7).EndTime = 0x8000'0000U;
     try {
-        app::ComputeYearSummary(*record, kYear, false, 31);
+        pay::ComputeYearSummary(*record, kYear, false, 31);
         ADD_FAILURE() << "no error";
-    } catch (const app::MonthSummaryError& e) {
+    } catch (const pay::MonthSummaryError& e) {
         EXPECT_EQ(e.Month(), 5);
         EXPECT_STREQ(e.what(), "Range check error");
     }
@@ -218,17 +218,17 @@ TEST(ComputeYearSummary, DamagedDayNamesItsMonth) {
 
 TEST(YearSummaryTable, HeaderTwelveMonthRowsAndTheTotal) {
     const auto record = WorkedYear();
-    const auto year = app::ComputeYearSummary(*record, kYear, true, 31);
+    const auto year = pay::ComputeYearSummary(*record, kYear, true, 31);
     ASSERT_TRUE(year.has_value());
-    const QString table = app::YearSummaryTable(*year);
+    const QString table = pay::YearSummaryTable(*year);
     ASSERT_TRUE(table.endsWith(QLatin1Char('\n')));
     const QStringList lines = table.chopped(1).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 1 + 12 + 1);
 
     QStringList header = {QStringLiteral("månad")};
-    for (const QString& label : app::SummaryLabels(31))
+    for (const QString& label : pay::SummaryLabels(31))
         header << label;
-    for (const QString& label : app::OvertimeLabels())
+    for (const QString& label : pay::OvertimeLabels())
         header << label;
     EXPECT_EQ(lines[0].split(QLatin1Char('\t')), header);
     EXPECT_TRUE(lines[0].contains(QStringLiteral("\tmånadslön 31% skatt\töt enkel\t")));
@@ -237,18 +237,18 @@ TEST(YearSummaryTable, HeaderTwelveMonthRowsAndTheTotal) {
         SCOPED_TRACE(month);
         const QStringList fields = lines[month].split(QLatin1Char('\t'));
         ASSERT_EQ(fields.size(), 17);
-        const app::MonthSummary& figures =
+        const pay::MonthSummary& figures =
             month <= 12 ? year->months.at(static_cast<std::size_t>(month - 1)) : year->total;
         EXPECT_EQ(fields[0], month <= 12 ? QString::number(month) : QStringLiteral("summa"));
-        const auto texts = app::SummaryTexts(figures);
-        const auto overtime = app::OvertimeTexts(figures);
+        const auto texts = pay::SummaryTexts(figures);
+        const auto overtime = pay::OvertimeTexts(figures);
         EXPECT_EQ(fields.mid(1), QStringList(texts.begin(), texts.end()) +
                                      QStringList(overtime.begin(), overtime.end()));
     }
 }
 
 TEST(OverviewColumns, HoursSupplementsOvertimeGrossAndNet) {
-    app::MonthSummary month;
+    pay::MonthSummary month;
     month.hours = 160.5L;
     month.obWeekdayHours = 10.25L;
     month.obNightHours = 4;
@@ -263,13 +263,13 @@ TEST(OverviewColumns, HoursSupplementsOvertimeGrossAndNet) {
     month.overtimePay = 1201.745L;
     const std::array<QString, 10> texts = {"160.50", "10.25", "4.00",    "16.00",    "8.00",
                                            "3.50",   "2.00",  "1201.75", "27345.68", "18868.52"};
-    EXPECT_EQ(app::OverviewTexts(month), texts);
+    EXPECT_EQ(pay::OverviewTexts(month), texts);
     const std::array<QString, 10> headings = {
         "timmar",   "ob vardag", "ob natt",    "ob helg", "ob storhelg",
         "öt enkel", "öt kval",   "övertid kr", "brutto",  "netto 32% skatt"};
-    EXPECT_EQ(app::OverviewHeadings(32), headings);
-    EXPECT_EQ(app::MonthTitle(1), QStringLiteral("Januari"));
-    EXPECT_EQ(app::MonthTitle(12), QStringLiteral("December"));
+    EXPECT_EQ(pay::OverviewHeadings(32), headings);
+    EXPECT_EQ(pay::MonthTitle(1), QStringLiteral("Januari"));
+    EXPECT_EQ(pay::MonthTitle(12), QStringLiteral("December"));
 }
 
 } // namespace

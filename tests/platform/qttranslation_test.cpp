@@ -104,7 +104,7 @@ TEST(InstallQtSwedish, StandardButtonsAndPrintDialogInSwedish) {
     QDialogButtonBox english(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     EXPECT_EQ(english.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancel"));
 
-    app::QtSwedish translator;
+    platform::QtSwedish translator;
     ASSERT_TRUE(translator.Install());
     QDialogButtonBox swedish(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
     EXPECT_EQ(swedish.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Avbryt"));
@@ -143,7 +143,7 @@ TEST(InstallQtSwedish, StandardButtonsAndPrintDialogInSwedish) {
 TEST(InstallQtSwedish, PageSetupDialogHasNoEnglishLabel) {
     if (!testsupport::SwedishCatalogueInstalled())
         GTEST_SKIP() << "Qt's Swedish catalogue (qt6-translations-l10n) is not installed";
-    app::QtSwedish translator;
+    platform::QtSwedish translator;
     ASSERT_TRUE(translator.Install());
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);

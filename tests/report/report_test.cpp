@@ -1,10 +1,10 @@
 // The printed time report on a recording canvas: every line and text at its exact place and
 // in its order, none overlapping another. The report on real devices is reportpdf_test.cpp.
 
+#include "platform/appinfo.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/datetime.h"
 #include "platform/errors.h"
-#include "report/appinfo.h"
 #include "report/report.h"
 #include "reportrecords.h"
 #include "support/testrecord.h"
@@ -67,8 +67,8 @@ Text T(int x, int y, const QString& text) {
 
 RecordingCanvas Print(const store::PersonRecord& record) {
     RecordingCanvas canvas(kWidth, kHeight);
-    EXPECT_TRUE(app::PrintReport(canvas, record, static_cast<int>(record.Year),
-                                 static_cast<int>(record.Month)));
+    EXPECT_TRUE(report::PrintReport(canvas, record, static_cast<int>(record.Year),
+                                    static_cast<int>(record.Month)));
     return canvas;
 }
 
@@ -96,10 +96,13 @@ TEST(PrintReport, BorderBannerAndHeading) {
     // The border comes first, its top edge one pixel down; then the banner in the corner of
     // the signature area, ending 10 pixels above the bottom border (2300 - text height 20 -
     // 10) and 10 pixels inside the right one (3300 - 10 - 21 characters of 10 pixels).
-    ASSERT_EQ(app::Caption().size(), 21);
+    ASSERT_EQ(platform::Caption().size(), 21);
     const std::vector<RecordingCanvas::Item> frame = {
-        L(126, 1, 3300, 1),   L(3300, 1, 3300, 2300),        L(3300, 2300, 126, 2300),
-        L(126, 2300, 126, 1), T(3080, 2270, app::Caption()),
+        L(126, 1, 3300, 1),
+        L(3300, 1, 3300, 2300),
+        L(3300, 2300, 126, 2300),
+        L(126, 2300, 126, 1),
+        T(3080, 2270, platform::Caption()),
     };
     EXPECT_EQ(std::vector(items.begin(), items.begin() + 5), frame);
 
@@ -334,7 +337,7 @@ TEST(PrintReport, NoTextOverlapsAnotherOrIsCrossed) {
     for (const QSize page : pages) {
         SCOPED_TRACE(page.width());
         RecordingCanvas canvas(page.width(), page.height());
-        ASSERT_TRUE(app::PrintReport(canvas, *CrowdedMonth(), 2019, 3));
+        ASSERT_TRUE(report::PrintReport(canvas, *CrowdedMonth(), 2019, 3));
         const int right = page.width() - 1;
         const int left = right / 26;
         const auto& items = canvas.Items();
@@ -370,8 +373,8 @@ TEST(PrintReport, HeadsAndFiguresAreSetSmallerToFitTheirCell) {
     for (int d = 1; d <= 30; ++d)
         SetShift(*record, d, Clock(7), Clock(14, 20), 0); // 220.00 hours
     RecordingCanvas canvas(2001, 1401);
-    ASSERT_TRUE(app::PrintReport(canvas, *record, static_cast<int>(record->Year),
-                                 static_cast<int>(record->Month)));
+    ASSERT_TRUE(report::PrintReport(canvas, *record, static_cast<int>(record->Year),
+                                    static_cast<int>(record->Month)));
     // h = 1400 div 46 = 30: band k's texts at y = 30(k - 1) + 10.
     const std::vector<Text> heads = TextsAt(canvas, 100);
     ASSERT_EQ(heads.size(), 21u);
@@ -393,8 +396,8 @@ TEST(PrintReport, HeadsAndFiguresAreSetSmallerToFitTheirCell) {
 TEST(PrintReport, LongPersonalTextsAreCutAtTheirCell) {
     const auto record = CrowdedMonth();
     RecordingCanvas canvas(2001, 1401);
-    ASSERT_TRUE(app::PrintReport(canvas, *record, static_cast<int>(record->Year),
-                                 static_cast<int>(record->Month)));
+    ASSERT_TRUE(report::PrintReport(canvas, *record, static_cast<int>(record->Year),
+                                    static_cast<int>(record->Month)));
     const QString name = platform::FromAnsi(record->Name.View());
     const QString number = platform::FromAnsi(record->PersonalNumber.View());
     const QString note = platform::FromAnsi(Day(*record, 1).Note.View());
@@ -438,7 +441,7 @@ TEST(PrintReport, MonthOutOfRangeDrawsNothing) {
     for (const auto& [year, month] : months) {
         SCOPED_TRACE(testing::Message() << year << "-" << month);
         RecordingCanvas canvas(kWidth, kHeight);
-        EXPECT_FALSE(app::PrintReport(canvas, *record, year, month));
+        EXPECT_FALSE(report::PrintReport(canvas, *record, year, month));
         EXPECT_TRUE(canvas.Items().empty());
     }
 }
@@ -447,8 +450,8 @@ TEST(PrintReport, DamagedTimeRaisesRangeError) {
     auto record = April();
     Day(*record, 7).StartTime = 0x8000'0000u;
     RecordingCanvas canvas(kWidth, kHeight);
-    EXPECT_THROW(app::PrintReport(canvas, *record, static_cast<int>(record->Year),
-                                  static_cast<int>(record->Month)),
+    EXPECT_THROW(report::PrintReport(canvas, *record, static_cast<int>(record->Year),
+                                     static_cast<int>(record->Month)),
                  platform::RangeError);
 }
 

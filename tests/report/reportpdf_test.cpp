@@ -105,8 +105,8 @@ TEST(WriteReportPdf, WritesALandscapePageThatReadsBack) {
     SetShift(*record, 14, Clock(7), Clock(15, 30), Clock(0, 30));
 
     QString error;
-    ASSERT_TRUE(app::WriteReportPdf(path, *record, static_cast<int>(record->Year),
-                                    static_cast<int>(record->Month), &error))
+    ASSERT_TRUE(report::WriteReportPdf(path, *record, static_cast<int>(record->Year),
+                                       static_cast<int>(record->Month), &error))
         << error.toStdString();
     const QString text = RunTool(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Tidrapport T3 för timavlönad personal")));
@@ -151,7 +151,8 @@ TEST(WriteReportPdf, NoTwoWordsOverlapAndTheYearIsThere) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("crowded.pdf"));
     QString error;
-    ASSERT_TRUE(app::WriteReportPdf(path, *CrowdedMonth(), 2019, 3, &error)) << error.toStdString();
+    ASSERT_TRUE(report::WriteReportPdf(path, *CrowdedMonth(), 2019, 3, &error))
+        << error.toStdString();
 
     const std::vector<WordBox> words = PdfWords(pdftotext, path);
     ASSERT_GT(words.size(), 31u * 12u);
@@ -192,8 +193,8 @@ TEST(PrintReportOn, TenMillimetresFromEveryEdgeAndCentred) {
         printer.setOutputFileName(path);
         printer.setPageMargins(QMarginsF(c.chosenMm, c.chosenMm, c.chosenMm, c.chosenMm),
                                QPageLayout::Millimeter);
-        ASSERT_EQ(app::PrintReportOn(printer, *CrowdedMonth(), 2019, 3),
-                  app::PrintOutcome::Printed);
+        ASSERT_EQ(report::PrintReportOn(printer, *CrowdedMonth(), 2019, 3),
+                  report::PrintOutcome::Printed);
 
         const std::vector<WordBox> words = PdfWords(pdftotext, path);
         ASSERT_GT(words.size(), 31u * 12u);
@@ -232,8 +233,8 @@ TEST(WriteReportPdf, ReportsWhyNothingWasWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QString error;
-        EXPECT_FALSE(
-            app::WriteReportPdf(c.path, *testrecord::Month(2026, c.month), 2026, c.month, &error));
+        EXPECT_FALSE(report::WriteReportPdf(c.path, *testrecord::Month(2026, c.month), 2026,
+                                            c.month, &error));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(QFile::exists(c.path));
     }
@@ -246,13 +247,13 @@ TEST(PrintReportOn, TurnsThePageToLandscapeUnlessThereIsNoMonth) {
     ASSERT_TRUE(dir.isValid());
     struct Case {
         std::uint32_t month;
-        app::PrintOutcome outcome;
+        report::PrintOutcome outcome;
         QPageLayout::Orientation orientation;
         bool printed;
     };
     const Case cases[] = {
-        {4, app::PrintOutcome::Printed, QPageLayout::Landscape, true},
-        {0, app::PrintOutcome::MonthOutOfRange, QPageLayout::Portrait, false},
+        {4, report::PrintOutcome::Printed, QPageLayout::Landscape, true},
+        {0, report::PrintOutcome::MonthOutOfRange, QPageLayout::Portrait, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.month);
@@ -260,7 +261,7 @@ TEST(PrintReportOn, TurnsThePageToLandscapeUnlessThereIsNoMonth) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(QStringLiteral("month%1.pdf").arg(c.month)));
         printer.setPageOrientation(QPageLayout::Portrait);
-        EXPECT_EQ(app::PrintReportOn(printer, *testrecord::Month(2026, c.month), 2026, c.month),
+        EXPECT_EQ(report::PrintReportOn(printer, *testrecord::Month(2026, c.month), 2026, c.month),
                   c.outcome);
         EXPECT_EQ(printer.pageLayout().orientation(), c.orientation);
         EXPECT_EQ(QFile::exists(printer.outputFileName()), c.printed);
@@ -278,8 +279,8 @@ TEST(PrintReportOn, DamagedDayStartsNoJob) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
-    EXPECT_THROW(app::PrintReportOn(printer, *record, static_cast<int>(record->Year),
-                                    static_cast<int>(record->Month)),
+    EXPECT_THROW(report::PrintReportOn(printer, *record, static_cast<int>(record->Year),
+                                       static_cast<int>(record->Month)),
                  platform::RangeError);
     EXPECT_FALSE(QFile::exists(printer.outputFileName()));
 
@@ -288,8 +289,8 @@ TEST(PrintReportOn, DamagedDayStartsNoJob) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    EXPECT_THROW(app::WriteReportPdf(path, *record, static_cast<int>(record->Year),
-                                     static_cast<int>(record->Month), nullptr),
+    EXPECT_THROW(report::WriteReportPdf(path, *record, static_cast<int>(record->Year),
+                                        static_cast<int>(record->Month), nullptr),
                  platform::RangeError);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "old");
@@ -307,12 +308,12 @@ TEST(PdfStartFolder, LastUsedThenDocumentsThenHome) {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString last = home.filePath(QStringLiteral("rapporter"));
 
-    EXPECT_EQ(app::PdfStartFolder(QString()), home.path()) << "no Documents folder";
+    EXPECT_EQ(report::PdfStartFolder(QString()), home.path()) << "no Documents folder";
     ASSERT_TRUE(QDir().mkpath(documents));
-    EXPECT_EQ(app::PdfStartFolder(QString()), documents);
-    EXPECT_EQ(app::PdfStartFolder(last), documents) << "the last folder is gone";
+    EXPECT_EQ(report::PdfStartFolder(QString()), documents);
+    EXPECT_EQ(report::PdfStartFolder(last), documents) << "the last folder is gone";
     ASSERT_TRUE(QDir().mkpath(last));
-    EXPECT_EQ(app::PdfStartFolder(last), last);
+    EXPECT_EQ(report::PdfStartFolder(last), last);
 
     qputenv("HOME", oldHome);
     if (oldConfig.isNull())
@@ -332,7 +333,7 @@ TEST(SuggestedPdfName, YearMonthAndASafeName) {
         SCOPED_TRACE(name.toStdString());
         auto record = testrecord::Month(2026, 4);
         testrecord::SetText(record->Name, name);
-        EXPECT_EQ(app::SuggestedPdfName(*record, 2026, 4), file);
+        EXPECT_EQ(report::SuggestedPdfName(*record, 2026, 4), file);
     }
 }
 

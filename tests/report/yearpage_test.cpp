@@ -34,12 +34,12 @@ struct Hours {
     long double hours, weekday, night, weekend, majorHoliday;
 };
 
-app::YearSummary YearOf(const std::map<int, Hours>& months) {
-    app::YearSummary year;
+pay::YearSummary YearOf(const std::map<int, Hours>& months) {
+    pay::YearSummary year;
     year.year = 2026;
     year.taxPercent = 30;
     for (const auto& [month, h] : months) {
-        app::MonthSummary& m = year.months.at(static_cast<std::size_t>(month - 1));
+        pay::MonthSummary& m = year.months.at(static_cast<std::size_t>(month - 1));
         m.hours = h.hours;
         m.obWeekdayHours = h.weekday;
         m.obNightHours = h.night;
@@ -51,8 +51,8 @@ app::YearSummary YearOf(const std::map<int, Hours>& months) {
 }
 
 bool IsClassColour(std::uint32_t rgb) {
-    return std::any_of(app::kHourClasses.begin(), app::kHourClasses.end(),
-                       [rgb](const app::HourClass& c) { return c.rgb == rgb; });
+    return std::any_of(report::kHourClasses.begin(), report::kHourClasses.end(),
+                       [rgb](const report::HourClass& c) { return c.rgb == rgb; });
 }
 
 // The bar segments (fills in a class colour below the legend's line), by month: the chart
@@ -99,16 +99,16 @@ TEST(StackedHours, OrdinaryHoursAreWhatNoSupplementClassTakes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(app::StackedHours(YearOf({{1, c.in}}).months[0]), c.stack);
+        EXPECT_EQ(report::StackedHours(YearOf({{1, c.in}}).months[0]), c.stack);
     }
 }
 
 TEST(DrawYearChart, LegendNamesEveryClassBesideItsColour) {
     RecordingCanvas canvas(1300, 700);
     const QRect area(50, 40, 1200, 600);
-    app::DrawYearChart(canvas, area, YearOf({{1, {100, 0, 0, 0, 0}}}));
+    report::DrawYearChart(canvas, area, YearOf({{1, {100, 0, 0, 0, 0}}}));
     const std::vector<Text> texts = canvas.Texts();
-    for (const app::HourClass& hourClass : app::kHourClasses) {
+    for (const report::HourClass& hourClass : report::kHourClasses) {
         SCOPED_TRACE(hourClass.label);
         const std::vector<Fill> fills = canvas.Fills();
         const auto found = std::find_if(fills.begin(), fills.end(), [&](const Fill& f) {
@@ -130,24 +130,24 @@ TEST(DrawYearChart, LegendNamesEveryClassBesideItsColour) {
 TEST(DrawYearChart, BarsStackTheClassesInOrderAndScaleWithTheHours) {
     RecordingCanvas canvas(1300, 700);
     const QRect area(50, 40, 1200, 600);
-    const app::YearSummary year = YearOf({
+    const pay::YearSummary year = YearOf({
         {1, {100, 0, 0, 0, 0}},
         {2, {150, 20, 10, 30, 5}},
         {4, {4, 5, 1, 0, 0}},
         {12, {100, 0, 0, 0, 50}},
     });
-    app::DrawYearChart(canvas, area, year);
+    report::DrawYearChart(canvas, area, year);
     const std::map<int, std::vector<Fill>> bars = BarsByMonth(canvas, area);
     ASSERT_EQ(bars.size(), 4u) << "bars for January, February, April and December only";
 
     const std::vector<Fill>& january = bars.at(0);
     const std::vector<Fill>& february = bars.at(1);
     ASSERT_EQ(january.size(), 1u);
-    EXPECT_EQ(january[0].rgb, app::kHourClasses[0].rgb);
+    EXPECT_EQ(january[0].rgb, report::kHourClasses[0].rgb);
     ASSERT_EQ(february.size(), 5u);
     for (std::size_t c = 0; c < february.size(); ++c) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(february[c].rgb, app::kHourClasses[c].rgb);
+        EXPECT_EQ(february[c].rgb, report::kHourClasses[c].rgb);
         // Each class sits on the one before it, and all bars stand on the same baseline.
         if (c > 0) {
             EXPECT_EQ(february[c].rect.bottom() + 1, february[c - 1].rect.top());
@@ -160,11 +160,11 @@ TEST(DrawYearChart, BarsStackTheClassesInOrderAndScaleWithTheHours) {
     EXPECT_NEAR(february[0].rect.height(), 85.0 / 20.0 * february[1].rect.height(), 5);
     // April: more supplement than worked hours, so no ordinary part.
     ASSERT_EQ(bars.at(2).size(), 2u);
-    EXPECT_EQ(bars.at(2)[0].rgb, app::kHourClasses[1].rgb);
+    EXPECT_EQ(bars.at(2)[0].rgb, report::kHourClasses[1].rgb);
     EXPECT_NEAR(BarHeight(bars.at(2)), 6.0 / 150.0 * BarHeight(february), 1.5);
     // December: half ordinary, half major holiday.
     ASSERT_EQ(bars.at(3).size(), 2u);
-    EXPECT_EQ(bars.at(3)[1].rgb, app::kHourClasses[4].rgb);
+    EXPECT_EQ(bars.at(3)[1].rgb, report::kHourClasses[4].rgb);
     EXPECT_NEAR(bars.at(3)[0].rect.height(), bars.at(3)[1].rect.height(), 1);
     EXPECT_GT(bars.at(3)[0].rect.left(), bars.at(2)[0].rect.left());
 
@@ -178,7 +178,7 @@ TEST(DrawYearChart, BarsStackTheClassesInOrderAndScaleWithTheHours) {
 TEST(DrawYearChart, AxisMonthNamesAndHoursAboveTheBars) {
     RecordingCanvas canvas(1300, 700);
     const QRect area(50, 40, 1200, 600);
-    app::DrawYearChart(canvas, area, YearOf({{3, {163.25L, 0, 0, 0, 0}}}));
+    report::DrawYearChart(canvas, area, YearOf({{3, {163.25L, 0, 0, 0, 0}}}));
     const std::vector<Text> texts = canvas.Texts();
     const auto find = [&texts](const QString& text) {
         return std::find_if(texts.begin(), texts.end(),
@@ -206,7 +206,7 @@ TEST(DrawYearChart, AxisMonthNamesAndHoursAboveTheBars) {
 TEST(DrawYearChart, AnEmptyYearSaysSo) {
     RecordingCanvas canvas(1300, 700);
     const QRect area(50, 40, 1200, 600);
-    app::DrawYearChart(canvas, area, YearOf({}));
+    report::DrawYearChart(canvas, area, YearOf({}));
     EXPECT_TRUE(BarsByMonth(canvas, area).empty());
     const std::vector<Text> texts = canvas.Texts();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const Text& t) {
@@ -244,10 +244,10 @@ std::unique_ptr<store::PersonRecord> Person() {
 
 TEST(DrawYearPage, HeadingTableAndChartOnThePage) {
     const auto record = Person();
-    const auto year = app::ComputeYearSummary(*record, 2026, true, 30);
+    const auto year = pay::ComputeYearSummary(*record, 2026, true, 30);
     ASSERT_TRUE(year.has_value());
     RecordingCanvas canvas(3300, 2300);
-    app::DrawYearPage(canvas, *year, app::PersonHeading(*record));
+    report::DrawYearPage(canvas, *year, report::PersonHeading(*record));
 
     const std::vector<Text> texts = canvas.Texts();
     const auto find = [&texts](const QString& text) {
@@ -264,12 +264,12 @@ TEST(DrawYearPage, HeadingTableAndChartOnThePage) {
     int previousY = 0;
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
-        const auto name = find(app::MonthTitle(month));
+        const auto name = find(pay::MonthTitle(month));
         ASSERT_NE(name, texts.end());
         EXPECT_GT(name->at.y(), previousY);
         previousY = name->at.y();
         const auto figures =
-            app::OverviewTexts(year->months.at(static_cast<std::size_t>(month - 1)));
+            pay::OverviewTexts(year->months.at(static_cast<std::size_t>(month - 1)));
         for (const QString& figure : figures) {
             const bool onTheRow = std::any_of(texts.begin(), texts.end(), [&](const Text& t) {
                 return t.text == figure && t.at.y() == name->at.y();
@@ -280,7 +280,7 @@ TEST(DrawYearPage, HeadingTableAndChartOnThePage) {
     const auto total = find(QStringLiteral("Summa"));
     ASSERT_NE(total, texts.end());
     EXPECT_GT(total->at.y(), previousY);
-    const QString totalHours = app::FigureText(year->total.hours);
+    const QString totalHours = pay::FigureText(year->total.hours);
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const Text& t) {
         return t.text == totalHours && t.at.y() == total->at.y();
     }));
@@ -315,10 +315,10 @@ TEST(WriteYearPdf, OneLandscapePageWithEveryMonth) {
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("year.pdf"));
     const auto record = Person();
-    const auto year = app::ComputeYearSummary(*record, 2026, false, 25);
+    const auto year = pay::ComputeYearSummary(*record, 2026, false, 25);
     ASSERT_TRUE(year.has_value());
     QString error;
-    ASSERT_TRUE(app::WriteYearPdf(path, *year, app::PersonHeading(*record), &error))
+    ASSERT_TRUE(report::WriteYearPdf(path, *year, report::PersonHeading(*record), &error))
         << error.toStdString();
 
     const QString info = RunTool(QStringLiteral("pdfinfo"), {path});
@@ -333,11 +333,11 @@ TEST(WriteYearPdf, OneLandscapePageWithEveryMonth) {
         RunTool(QStringLiteral("pdftotext"),
                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
     for (int month = 1; month <= 12; ++month)
-        EXPECT_TRUE(text.contains(app::MonthTitle(month))) << month;
+        EXPECT_TRUE(text.contains(pay::MonthTitle(month))) << month;
     for (const QString& expected :
          {QStringLiteral("Årsöversikt 2026"), QStringLiteral("Åsa Berg"),
           QStringLiteral("utan semesterlön, 25% skatt"), QStringLiteral("Summa"),
-          app::FigureText(year->total.hours), app::FigureText(year->total.netPay),
+          pay::FigureText(year->total.hours), pay::FigureText(year->total.netPay),
           QStringLiteral("ordinarie tid"), QStringLiteral("ob storhelg")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
 }
@@ -346,10 +346,10 @@ TEST(WriteYearPdf, AFileThatCannotBeWrittenIsReportedAndNotCreated) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("saknas/year.pdf"));
-    const auto year = app::ComputeYearSummary(*Person(), 2026, false, 25);
+    const auto year = pay::ComputeYearSummary(*Person(), 2026, false, 25);
     ASSERT_TRUE(year.has_value());
     QString error;
-    EXPECT_FALSE(app::WriteYearPdf(path, *year, QString(), &error));
+    EXPECT_FALSE(report::WriteYearPdf(path, *year, QString(), &error));
     EXPECT_TRUE(error.startsWith(QStringLiteral("Kunde inte spara %1: ").arg(path)))
         << error.toStdString();
     EXPECT_FALSE(QFile::exists(path));
@@ -357,11 +357,11 @@ TEST(WriteYearPdf, AFileThatCannotBeWrittenIsReportedAndNotCreated) {
 
 TEST(SuggestedYearPdfName, YearAndTheNameOfThePerson) {
     const auto record = Person();
-    EXPECT_EQ(app::SuggestedYearPdfName(*record, 2026),
+    EXPECT_EQ(report::SuggestedYearPdfName(*record, 2026),
               QStringLiteral("arsoversikt-2026-åsa-berg.pdf"));
     testrecord::SetText(record->Name, QString());
-    EXPECT_EQ(app::SuggestedYearPdfName(*record, 2019), QStringLiteral("arsoversikt-2019.pdf"));
-    EXPECT_EQ(app::PersonHeading(*record), QStringLiteral("19800101-1234"));
+    EXPECT_EQ(report::SuggestedYearPdfName(*record, 2019), QStringLiteral("arsoversikt-2019.pdf"));
+    EXPECT_EQ(report::PersonHeading(*record), QStringLiteral("19800101-1234"));
 }
 
 } // namespace

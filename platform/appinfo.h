@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace app {
+namespace platform {
 
 inline constexpr char kProgramTitle[] = "Skiftora";
 // The release number, from the CMake project's version so the package and the program agree.
@@ -23,4 +23,4 @@ inline QString Caption() {
            QString::fromUtf8(kVersionDate) + QLatin1Char(')');
 }
 
-} // namespace app
+} // namespace platform

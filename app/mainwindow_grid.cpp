@@ -5,7 +5,7 @@
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
 #include "pay/summary.h"
@@ -18,7 +18,7 @@
 #include "timetext/calendar.h"
 #include "timetext/exacttext.h"
 #include "timetext/timetext.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QDate>
 #include <QLabel>
@@ -54,8 +54,8 @@ const char* const kNoteMeasuringText = "övrig info.............................
 
 } // namespace
 
-void TPelvikDlg::SetupGrid() {
-    platform::StringGrid& grid = *ui_->StringGrid1;
+void MainWindow::SetupGrid() {
+    platform::StringGrid& grid = *ui_->monthView;
     const auto measuringText = [](int col) {
         return QString::fromUtf8(col == kNoteColumn ? kNoteMeasuringText : ColumnAt(col).header);
     };
@@ -66,13 +66,13 @@ void TPelvikDlg::SetupGrid() {
     for (int row = 1; row <= kDayRows; ++row)
         grid.SetRowHeight(row, h + h / 2);
 
-    ui_->UpDown1->SetRange(store::kFirstYear, store::kLastYear);
-    ui_->UpDown1->SetPosition(RecordYear());
+    ui_->yearSpin->SetRange(store::kFirstYear, store::kLastYear);
+    ui_->yearSpin->SetPosition(RecordYear());
     SelectMonthItem();
 }
 
-void TPelvikDlg::FillGridFrame() {
-    platform::StringGrid& grid = *ui_->StringGrid1;
+void MainWindow::FillGridFrame() {
+    platform::StringGrid& grid = *ui_->monthView;
     for (int col = 0; col < kColumnCount; ++col)
         grid.SetCell(col, 0, QString::fromUtf8(ColumnAt(col).header));
     const int days = timetext::DaysInMonth(static_cast<std::uint16_t>(RecordYear()),
@@ -83,43 +83,43 @@ void TPelvikDlg::FillGridFrame() {
     grid.Refresh();
 }
 
-void TPelvikDlg::ShowRecordInGrid() {
+void MainWindow::ShowRecordInGrid() {
     boxNotice_.clear();
     ForgetCellInput();
     ClearSummary();
     if (!store::HasMonthInRange(Record())) {
         rows_.Clear();
-        ui_->StringGrid1->Refresh();
+        ui_->monthView->Refresh();
         return;
     }
     rows_.Show(Record());
     FillGridFrame();
     ShowSettings();
-    ui_->StringGrid1->ReloadEditor();
+    ui_->monthView->ReloadEditor();
     UpdateTitle();
     UpdateNextMorning();
     ReportDamage();
 }
 
-void TPelvikDlg::ShowSettings() {
+void MainWindow::ShowSettings() {
     settings_->Show(Record(), typingField_);
     // A stored tax above the spin's range counts as its maximum, as on the command line.
-    const int tax = ShownTaxPercent(Record().TaxPercent);
-    if (typingField_ != ui_->MaskEdit3) {
-        ui_->UpDown3->SetPosition(tax);
-        ui_->MaskEdit3->setText(QString::fromLatin1(timetext::IntToSpacePadded(tax, 2)));
+    const int tax = pay::ShownTaxPercent(Record().TaxPercent);
+    if (typingField_ != ui_->taxEdit) {
+        ui_->taxSpin->SetPosition(tax);
+        ui_->taxEdit->setText(QString::fromLatin1(timetext::IntToSpacePadded(tax, 2)));
     }
-    ui_->LabeledEdit13->SetLabelText(NetPayLabel(ui_->UpDown3->Position()));
+    ui_->netPayEdit->SetLabelText(pay::NetPayLabel(ui_->taxSpin->Position()));
 }
 
-void TPelvikDlg::ApplyDayEntries(const QString& undoText,
+void MainWindow::ApplyDayEntries(const QString& undoText,
                                  const std::vector<DayEntryChange>& changes) {
     if (changes.empty())
         return;
     Push(undoText, 0, DayEntryPatches(changes));
 }
 
-bool TPelvikDlg::CheckNoTextWaits(bool tell) {
+bool MainWindow::CheckNoTextWaits(bool tell) {
     QString problem = !cellProblem_.isEmpty() ? cellProblem_ : settings_->Problem();
     if (problem.isEmpty())
         problem = personRules_->Problem();
@@ -130,13 +130,13 @@ bool TPelvikDlg::CheckNoTextWaits(bool tell) {
     return false;
 }
 
-void TPelvikDlg::Push(const QString& undoText, int mergeKey, std::vector<RecordPatch> patches) {
+void MainWindow::Push(const QString& undoText, int mergeKey, std::vector<RecordPatch> patches) {
     undo_.push(new RecordEditCommand(
         undoText, mergeKey, WithLaterEras(std::move(patches)),
         [this](const std::vector<RecordPatch>& applied, bool) { RecordChanged(applied); }));
 }
 
-void TPelvikDlg::RecordChanged(const std::vector<RecordPatch>& patches) {
+void MainWindow::RecordChanged(const std::vector<RecordPatch>& patches) {
     ClearSummary(); // figures of a month that no longer is
     bool settings = false;
     for (const RecordPatch& patch : patches) {
@@ -152,14 +152,14 @@ void TPelvikDlg::RecordChanged(const std::vector<RecordPatch>& patches) {
     if (!typing_) {
         // Undo, redo, a paste or an import: the editor shows the record again.
         ForgetCellInput();
-        ui_->StringGrid1->ReloadEditor();
+        ui_->monthView->ReloadEditor();
     }
-    ui_->StringGrid1->Refresh();
+    ui_->monthView->Refresh();
     UpdateTitle();
     UpdateNextMorning();
 }
 
-void TPelvikDlg::UndoOrRedo(bool undo) {
+void MainWindow::UndoOrRedo(bool undo) {
     const int index = undo ? undo_.index() - 1 : undo_.index();
     const auto* command = dynamic_cast<const RecordEditCommand*>(undo_.command(index));
     if (command == nullptr)
@@ -188,28 +188,28 @@ void TPelvikDlg::UndoOrRedo(bool undo) {
         undo_.redo();
 }
 
-void TPelvikDlg::ShowMonth(int year, int month) {
+void MainWindow::ShowMonth(int year, int month) {
     store::Book().ShowMonth(year, month); // the record of the year's era is on view from now
-    ui_->UpDown1->SetPosition(year);
+    ui_->yearSpin->SetPosition(year);
     SelectMonthItem();
     ShowRecordInGrid();
 }
 
-void TPelvikDlg::ForgetCellInput() {
+void MainWindow::ForgetCellInput() {
     session_.open = false;
     ShowCellProblem(QString(), false);
 }
 
-void TPelvikDlg::ShowCellProblem(const QString& problem, bool refused) {
+void MainWindow::ShowCellProblem(const QString& problem, bool refused) {
     cellProblem_ = problem;
     cellProblemShown_ = refused && !problem.isEmpty();
-    const QModelIndex current = ui_->StringGrid1->currentIndex();
-    if (auto* editor = qobject_cast<QLineEdit*>(ui_->StringGrid1->indexWidget(current)))
+    const QModelIndex current = ui_->monthView->currentIndex();
+    if (auto* editor = qobject_cast<QLineEdit*>(ui_->monthView->indexWidget(current)))
         MarkRefused(*editor, cellProblemShown_);
     UpdateProblemLine();
 }
 
-void TPelvikDlg::UpdateProblemLine() {
+void MainWindow::UpdateProblemLine() {
     QString text;
     bool offer = false;
     if (cellProblemShown_) {
@@ -226,17 +226,17 @@ void TPelvikDlg::UpdateProblemLine() {
                         timetext::SecondsToExactClockText(o.end), end);
         offer = true;
     }
-    QLabel& line = *ui_->ProblemLabel;
+    QLabel& line = *ui_->problemLabel;
     line.setText(text);
     line.setToolTip(text); // the whole of a long one
     // A problem in red; an offer is no fault, in the window's own text colour.
     line.setStyleSheet(offer ? QString() : QStringLiteral("color: #b00000;"));
 }
 
-void TPelvikDlg::UpdateNextMorning() {
+void MainWindow::UpdateNextMorning() {
     nextMorning_.reset();
-    const int row = ui_->StringGrid1->Row();
-    if (store::HasMonthInRange(Record()) && row >= 1 && row < ui_->StringGrid1->RowCount()) {
+    const int row = ui_->monthView->Row();
+    if (store::HasMonthInRange(Record()) && row >= 1 && row < ui_->monthView->RowCount()) {
         const DayRecord& day = DayOfRow(row);
         if (rules::StoredTimeFits(day.StartTime) && rules::StoredTimeFits(day.EndTime)) {
             const auto start = static_cast<std::int32_t>(day.StartTime);
@@ -249,7 +249,7 @@ void TPelvikDlg::UpdateNextMorning() {
     UpdateProblemLine();
 }
 
-void TPelvikDlg::WriteNextMorning() {
+void MainWindow::WriteNextMorning() {
     if (!nextMorning_ || !CheckNoTextWaits())
         return;
     const NextMorningOffer offer = *nextMorning_;
@@ -269,27 +269,27 @@ void TPelvikDlg::WriteNextMorning() {
          0, {PatchOf(day, changed)});
 }
 
-void TPelvikDlg::ShowMonthFromStart() {
+void MainWindow::ShowMonthFromStart() {
     if (!store::HasMonthInRange(Record()))
         return;
     const platform::DateTime now = platform::Now();
     const bool current = now.Year() == RecordYear() && now.Month() == RecordMonth();
-    ui_->StringGrid1->ShowCellAtTop(kStartColumn, current ? now.Day() : 1);
-    ui_->StringGrid1->ReloadEditor();
+    ui_->monthView->ShowCellAtTop(kStartColumn, current ? now.Day() : 1);
+    ui_->monthView->ReloadEditor();
     UpdateNextMorning();
 }
 
-void TPelvikDlg::StringGrid1SelectCell(int col, int /*row*/, bool& canSelect) {
+void MainWindow::OnSelectCell(int col, int /*row*/, bool& canSelect) {
     canSelect = IsEditable(col);
 }
 
-void TPelvikDlg::StringGrid1GetEditText(int col, int row, QString& text) {
+void MainWindow::CellEditText(int col, int row, QString& text) {
     if (!store::HasMonthInRange(Record()) || !IsEditable(col))
         return;
     text = ExactCellText(DayOfRow(row), col);
 }
 
-void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
+void MainWindow::OnCellTextSet(int col, int row, const QString& text) {
     if (!store::HasMonthInRange(Record()) || !IsEditable(col))
         return;
     const int year = RecordYear();
@@ -323,7 +323,7 @@ void TPelvikDlg::StringGrid1SetEditText(int col, int row, const QString& text) {
          session_.mergeKey, {PatchOf(day, changed)});
 }
 
-void TPelvikDlg::StringGrid1LeaveCell(int /*col*/, int /*row*/, const QString&, bool& canLeave) {
+void MainWindow::OnLeaveCell(int /*col*/, int /*row*/, const QString&, bool& canLeave) {
     if (!cellProblem_.isEmpty()) {
         canLeave = false;
         ShowCellProblem(cellProblem_, true); // an unfinished text is red from now on too
@@ -333,7 +333,7 @@ void TPelvikDlg::StringGrid1LeaveCell(int /*col*/, int /*row*/, const QString&, 
     session_.open = false;
 }
 
-void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
+void MainWindow::OnCancelEdit(int col, int row) {
     const bool same = session_.open && session_.year == RecordYear() &&
                       session_.month == RecordMonth() && session_.col == col && session_.row == row;
     if (same && store::HasMonthInRange(Record())) {
@@ -348,7 +348,7 @@ void TPelvikDlg::StringGrid1CancelEdit(int col, int row) {
     ForgetCellInput();
 }
 
-void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& texts) {
+void MainWindow::OnPaste(int col, int row, const QList<QStringList>& texts) {
     if (!CheckNoTextWaits())
         return;
     const PasteResult result =
@@ -361,9 +361,8 @@ void TPelvikDlg::StringGrid1Paste(int col, int row, const QList<QStringList>& te
         Push(QStringLiteral("klistra in"), 0, DayEntryPatches(result.changes));
 }
 
-void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
-                                          platform::GridDrawState state,
-                                          platform::GridCanvas& canvas) {
+void MainWindow::PaintFixedCell(int col, int row, QRect rect, platform::GridDrawState state,
+                                platform::GridCanvas& canvas) {
     if (!store::HasMonthInRange(Record()) || row == 0 || col < 0 || col >= kColumnCount ||
         !rows_.Shows(RecordYear(), RecordMonth()))
         return;
@@ -400,7 +399,7 @@ void TPelvikDlg::StringGrid1DrawCellfixed(int col, int row, QRect rect,
     }
 }
 
-void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
+void MainWindow::ShowImported(const std::vector<app::DayEntryChange>& changes) {
     const auto date = [](const app::DayEntryChange& c) { return QDate(c.year, c.month, c.day); };
     const app::DayEntryChange& first =
         *std::min_element(changes.begin(), changes.end(),
@@ -411,7 +410,7 @@ void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
         ShowMonth(first.year, first.month); // through the book: another file's year too
     // Grid row d is the day d, grid column 1 its start time; the view counts from the first
     // row and column after the fixed ones.
-    QTableView& grid = *ui_->StringGrid1;
+    QTableView& grid = *ui_->monthView;
     grid.setCurrentIndex(grid.model()->index(first.day - 1, 0));
     const QString told =
         QStringLiteral("Importen lade in %1, den första %2; ångra med Ctrl+Z. Inget är sparat "
@@ -419,6 +418,6 @@ void TPelvikDlg::ShowImported(const std::vector<app::DayEntryChange>& changes) {
             .arg(changes.size() == 1 ? QStringLiteral("1 dag")
                                      : QStringLiteral("%1 dagar").arg(changes.size()),
                  date(first).toString(Qt::ISODate));
-    ui_->ProblemLabel->setText(told);
-    ui_->ProblemLabel->setToolTip(told);
+    ui_->problemLabel->setText(told);
+    ui_->problemLabel->setToolTip(told);
 }

@@ -1,16 +1,16 @@
 // The main window driven through real input events on the offscreen platform.
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "pay/summary.h"
+#include "platform/appinfo.h"
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
-#include "report/appinfo.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
 #include "tests/gui/windowfixture.h"
 #include "timetext/calendar.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,22 +51,22 @@ QString PdfText(const QString& path) {
 TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     Open();
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Skiftora (%1) – person 0 – september 2018[*]")
-                                          .arg(QString::fromUtf8(app::kVersionDate)));
+                                          .arg(QString::fromUtf8(platform::kVersionDate)));
     EXPECT_FALSE(window_->isWindowModified());
-    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
-    EXPECT_EQ(Ui().MaskEdit1->text(), QStringLiteral("2018"));
-    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
+    EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("0"));
+    EXPECT_EQ(Ui().yearEdit->text(), QStringLiteral("2018"));
+    EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("September"));
     // Typing at once goes into the start of today (the 15th), not into the month box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0730"));
     EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 15).StartTime, 27000u);
-    EXPECT_EQ(Ui().ComboBox1->currentText(), QStringLiteral("September"));
+    EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("September"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    const QStringList rates = {Ui().LabeledEdit1->text(), Ui().LabeledEdit2->text(),
-                               Ui().LabeledEdit3->text(), Ui().LabeledEdit4->text(),
-                               Ui().LabeledEdit18->text()};
+    const QStringList rates = {Ui().wageEdit->text(), Ui().weekdayRateEdit->text(),
+                               Ui().nightRateEdit->text(), Ui().weekendRateEdit->text(),
+                               Ui().majorHolidayRateEdit->text()};
     EXPECT_EQ(rates, (QStringList{"135.23", "19.40", "39.50", "48.30", "124.24"}));
-    EXPECT_TRUE(Ui().LabeledEdit15->text().isEmpty());
-    EXPECT_EQ(Ui().MaskEdit3->text().trimmed(), QStringLiteral("30"));
+    EXPECT_TRUE(Ui().nameEdit->text().isEmpty());
+    EXPECT_EQ(Ui().taxEdit->text().trimmed(), QStringLiteral("30"));
     EXPECT_EQ(Grid().RowCount(), 31); // September: header + 30 days
     EXPECT_EQ(Grid().Cell(0, 1), QStringLiteral(" 1 L"));
     EXPECT_EQ(Grid().Cell(0, 3), QStringLiteral(" 3 M 36"));
@@ -127,16 +127,16 @@ TEST_F(MainWindowTest, TabPassesOverComputedColumns) {
 
 TEST_F(MainWindowTest, PersonChangeSavesThePersonLeft) {
     Open();
-    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Åsa"));
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
-    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
+    TypeInto(*Ui().nameEdit, QStringLiteral("Åsa"));
+    QTest::keyClick(Ui().personEdit, Qt::Key_Up);
+    EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("1"));
     EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
     QFile saved(DataFile(0));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
     ASSERT_EQ(bytes.size(), static_cast<qsizetype>(store::kPersonDataSize));
     EXPECT_EQ(bytes.mid(82, 4), QByteArray("\x03\xC5sa", 4));
-    EXPECT_TRUE(Ui().LabeledEdit15->text().isEmpty()); // person 1 has the defaults
+    EXPECT_TRUE(Ui().nameEdit->text().isEmpty()); // person 1 has the defaults
     EXPECT_FALSE(QFile::exists(DataFile(1)));
 }
 
@@ -144,8 +144,8 @@ TEST_F(MainWindowTest, SaveWritesTheRecordByteForByte) {
     Open();
     TypeIntoCell(1, 3, QStringLiteral("0600"));
     TypeIntoCell(11, 3, QStringLiteral("nattpass"));
-    TypeInto(*Ui().LabeledEdit1, QStringLiteral("150.75"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    TypeInto(*Ui().wageEdit, QStringLiteral("150.75"));
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     QFile saved(DataFile(0));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), RecordBytes());
@@ -194,20 +194,20 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheDataAndThePerson) {
     // A folder where the file should be: the save cannot complete.
     ASSERT_TRUE(QDir().mkpath(DataFile(0)));
     TypeIntoCell(1, 10, QStringLiteral("0900"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("pel_vik0.dat")));
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("en mapp")));
 
     // The person change saves too, fails, and offers staying first.
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
+    QTest::keyClick(Ui().personEdit, Qt::Key_Up);
     ASSERT_EQ(dialogs_->leaveQuestions.size(), 1);
     const QString question = dialogs_->leaveQuestions.front();
     EXPECT_TRUE(question.contains(QStringLiteral("pel_vik0.dat"))) << question.toStdString();
     EXPECT_TRUE(question.contains(QStringLiteral("försvinner allt du har ändrat för person 0")))
         << question.toStdString();
     EXPECT_EQ(dialogs_->problems.size(), 1) << "one box, not two";
-    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
+    EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("0"));
     EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik0.dat"));
     EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 10).StartTime, 32400u);
     dialogs_->saveAnswers = {Answer::Save};
@@ -215,16 +215,16 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheDataAndThePerson) {
 
     // Going on without saving is the user's own choice, and then it is not locked.
     dialogs_->leaveAnswer = true;
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
-    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
+    QTest::keyClick(Ui().personEdit, Qt::Key_Up);
+    EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("1"));
     EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
     EXPECT_TRUE(QFileInfo(DataFile(0)).isDir());
 }
 
 TEST_F(MainWindowTest, PersonChangeSavesOnlyWhenSomethingChanged) {
     Open();
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
-    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("1"));
+    QTest::keyClick(Ui().personEdit, Qt::Key_Up);
+    EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("1"));
     EXPECT_FALSE(QFile::exists(DataFile(0))) << "person 0 had nothing to save";
 
     // Another window saves person 1 meanwhile; leaving the unedited person 1 here neither
@@ -238,8 +238,8 @@ TEST_F(MainWindowTest, PersonChangeSavesOnlyWhenSomethingChanged) {
         ASSERT_TRUE(other.open(QIODevice::WriteOnly));
         ASSERT_EQ(other.write(theirs), theirs.size());
     }
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up);
-    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("2"));
+    QTest::keyClick(Ui().personEdit, Qt::Key_Up);
+    EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("2"));
     EXPECT_TRUE(dialogs_->confirmations.isEmpty())
         << dialogs_->confirmations.join(u'\n').toStdString();
     EXPECT_TRUE(dialogs_->leaveQuestions.isEmpty());
@@ -250,8 +250,8 @@ TEST_F(MainWindowTest, PersonChangeSavesOnlyWhenSomethingChanged) {
 
 TEST_F(MainWindowTest, RefusedOverwriteOnPersonChangeOffersStayingFirst) {
     Open();
-    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Eva"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton);
+    TypeInto(*Ui().nameEdit, QStringLiteral("Eva"));
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
     // Another copy saves person 0, then this window changes it and leaves.
     QFile other(DataFile(0));
     ASSERT_TRUE(other.open(QIODevice::ReadWrite));
@@ -260,16 +260,16 @@ TEST_F(MainWindowTest, RefusedOverwriteOnPersonChangeOffersStayingFirst) {
     ASSERT_TRUE(other.seek(0));
     ASSERT_EQ(other.write(theirs), theirs.size());
     other.close();
-    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Eva Ek"));
+    TypeInto(*Ui().nameEdit, QStringLiteral("Eva Ek"));
 
-    QTest::keyClick(Ui().MaskEdit2, Qt::Key_Up); // "Nej" to overwriting, then "Stanna kvar"
+    QTest::keyClick(Ui().personEdit, Qt::Key_Up); // "Nej" to overwriting, then "Stanna kvar"
     ASSERT_EQ(dialogs_->confirmations.size(), 1);
     EXPECT_TRUE(dialogs_->confirmations.front().contains(QStringLiteral("har ändrats")));
     ASSERT_EQ(dialogs_->leaveQuestions.size(), 1);
     EXPECT_TRUE(dialogs_->leaveQuestions.front().contains(QStringLiteral("valde att inte skriva")))
         << dialogs_->leaveQuestions.front().toStdString();
-    EXPECT_EQ(Ui().MaskEdit2->text(), QStringLiteral("0"));
-    EXPECT_EQ(Ui().LabeledEdit15->text(), QStringLiteral("Eva Ek"));
+    EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("0"));
+    EXPECT_EQ(Ui().nameEdit->text(), QStringLiteral("Eva Ek"));
     QFile kept(DataFile(0));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), theirs);
@@ -339,8 +339,8 @@ TEST_F(MainWindowTest, TailOfALongerFileSurvivesASaveAnsweredWithDefaults) {
         << dialogs_->problems.front().toStdString();
     EXPECT_TRUE(dialogs_->problems.back().contains(QStringLiteral("som månaden saknar")))
         << dialogs_->problems.back().toStdString();
-    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Ny"));
-    QTest::mouseClick(Ui().BitBtn1, Qt::LeftButton); // "Nej", the default
+    TypeInto(*Ui().nameEdit, QStringLiteral("Ny"));
+    QTest::mouseClick(Ui().saveButton, Qt::LeftButton); // "Nej", the default
     ASSERT_EQ(dialogs_->confirmations.size(), 1);
     EXPECT_TRUE(dialogs_->confirmations.front().contains(QStringLiteral("försvinner")))
         << dialogs_->confirmations.front().toStdString();
@@ -353,7 +353,7 @@ TEST_F(MainWindowTest, TailOfALongerFileSurvivesASaveAnsweredWithDefaults) {
 TEST_F(MainWindowTest, DayRowsArePaintedFromTheRecordWithTheirColours) {
     Open();
     // 2 September 2018 is a Sunday, 3 September a Monday.
-    Ui().ComboBox1->setFocus();
+    Ui().monthBox->setFocus();
     Grid().scrollToTop(); // the window opens with today, the 15th, at the top
     const QImage image = Grid().grab().toImage();
     const auto colourAt = [&](int col, int row) {
@@ -376,47 +376,54 @@ TEST_F(MainWindowTest, SummaryPricesTheMonthWithTheTaxActuallyUsed) {
     TypeIntoCell(1, 4, QStringLiteral("0700"));
     TypeIntoCell(2, 4, QStringLiteral("1530"));
     TypeIntoCell(3, 4, QStringLiteral("0030"));
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    EXPECT_EQ(Ui().LabeledEdit5->text(), QStringLiteral("8.00"));
-    EXPECT_EQ(Ui().LabeledEdit9->text(), QStringLiteral("1081.84"));
-    EXPECT_EQ(Ui().LabeledEdit13->text(), QStringLiteral("757.29"));
-    EXPECT_EQ(Ui().LabeledEdit13->EditLabel()->text(), QStringLiteral("månadslön 30% skatt"));
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().hoursEdit->text(), QStringLiteral("8.00"));
+    EXPECT_EQ(Ui().monthPayEdit->text(), QStringLiteral("1081.84"));
+    EXPECT_EQ(Ui().netPayEdit->text(), QStringLiteral("757.29"));
+    EXPECT_EQ(Ui().netPayEdit->EditLabel()->text(), QStringLiteral("månadslön 30% skatt"));
 
-    QTest::mouseClick(Ui().CheckBox1, Qt::LeftButton);
-    Ui().MaskEdit3->setText(QStringLiteral("25")); // typed tax: the spin goes from there
-    QTest::keyClick(Ui().MaskEdit3, Qt::Key_Down); // 23
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    EXPECT_EQ(Ui().LabeledEdit9->text(), QStringLiteral("1081.84")); // no holiday pay here
-    EXPECT_EQ(Ui().LabeledEdit13->EditLabel()->text(), QStringLiteral("månadslön 23% skatt"));
+    QTest::mouseClick(Ui().holidayPayCheck, Qt::LeftButton);
+    Ui().taxEdit->setText(QStringLiteral("25")); // typed tax: the spin goes from there
+    QTest::keyClick(Ui().taxEdit, Qt::Key_Down); // 23
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    EXPECT_EQ(Ui().monthPayEdit->text(), QStringLiteral("1081.84")); // no holiday pay here
+    EXPECT_EQ(Ui().netPayEdit->EditLabel()->text(), QStringLiteral("månadslön 23% skatt"));
     EXPECT_EQ(store::RecordOnView().TaxPercent, 23);
     // 1081.84 x 1.1239536 x 0.77
-    EXPECT_EQ(Ui().LabeledEdit13->text(), QStringLiteral("936.27"));
+    EXPECT_EQ(Ui().netPayEdit->text(), QStringLiteral("936.27"));
 }
 
 // The command line prints the summary under these labels, so they must stay the window's.
 TEST_F(MainWindowTest, ResultEditsCarryTheSummaryLabels) {
     Open();
-    QTest::mouseClick(Ui().BitBtn3, Qt::LeftButton);
-    const std::array<platform::LabeledEdit*, 11> edits = {
-        Ui().LabeledEdit5,  Ui().LabeledEdit6,  Ui().LabeledEdit7,  Ui().LabeledEdit8,
-        Ui().LabeledEdit17, Ui().LabeledEdit9,  Ui().LabeledEdit10, Ui().LabeledEdit11,
-        Ui().LabeledEdit12, Ui().LabeledEdit19, Ui().LabeledEdit13};
+    QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
+    const std::array<platform::LabeledEdit*, 11> edits = {Ui().hoursEdit,
+                                                          Ui().weekdayHoursEdit,
+                                                          Ui().nightHoursEdit,
+                                                          Ui().weekendHoursEdit,
+                                                          Ui().majorHolidayHoursEdit,
+                                                          Ui().monthPayEdit,
+                                                          Ui().weekdayAmountEdit,
+                                                          Ui().nightAmountEdit,
+                                                          Ui().weekendAmountEdit,
+                                                          Ui().majorHolidayAmountEdit,
+                                                          Ui().netPayEdit};
     // Written out, not taken from the summary: the window's labels are what is tested.
     const std::array<QString, 11> labels = {
         "timmar",    "ob vardag", "ob natt", "ob helg",     "ob storhelg",        "månadslön",
         "ob vardag", "ob natt",   "ob helg", "ob storhelg", "månadslön 30% skatt"};
     for (std::size_t i = 0; i < edits.size(); ++i)
         EXPECT_EQ(edits[i]->LabelText(), labels[i]) << "figure " << i;
-    EXPECT_EQ(app::SummaryLabels(30), labels) << "the command line prints the same labels";
+    EXPECT_EQ(pay::SummaryLabels(30), labels) << "the command line prints the same labels";
 }
 
 // Both print what the window shows: the name is typed but not saved.
 TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     Open();
-    TypeInto(*Ui().LabeledEdit15, QStringLiteral("Anna Berg")); // typed, not saved
+    TypeInto(*Ui().nameEdit, QStringLiteral("Anna Berg")); // typed, not saved
     QTemporaryDir out;
     dialogs_->printTo = out.filePath(QStringLiteral("printed.pdf"));
-    QTest::mouseClick(Ui().BitBtn4, Qt::LeftButton);
+    QTest::mouseClick(Ui().printButton, Qt::LeftButton);
     // Printing to a file offers the file "pdf" offers.
     EXPECT_TRUE(
         dialogs_->printPdfPath.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
@@ -429,9 +436,9 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     EXPECT_TRUE(page.contains(QStringLiteral("September"), Qt::CaseInsensitive))
         << page.toStdString();
 
-    ASSERT_TRUE(Ui().BitBtn5->isVisible());
+    ASSERT_TRUE(Ui().pdfButton->isVisible());
     dialogs_->pdfTo = out.filePath(QStringLiteral("rapport.pdf"));
-    QTest::mouseClick(Ui().BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(Ui().pdfButton, Qt::LeftButton);
     EXPECT_TRUE(
         dialogs_->suggestedPdf.endsWith(QStringLiteral("/tidrapport-2018-09-anna-berg.pdf")))
         << dialogs_->suggestedPdf.toStdString();
@@ -447,7 +454,7 @@ TEST_F(MainWindowTest, PrintAndPdfWriteTheReportOfTheMonth) {
     // A folder that does not exist: a message, no file. The dialog starts where the last
     // PDF went.
     dialogs_->pdfTo = out.filePath(QStringLiteral("saknas/rapport.pdf"));
-    QTest::mouseClick(Ui().BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(Ui().pdfButton, Qt::LeftButton);
     EXPECT_EQ(dialogs_->suggestedPdf,
               out.filePath(QStringLiteral("tidrapport-2018-09-anna-berg.pdf")));
     EXPECT_EQ(dialogs_->problems.size(), 1);

@@ -1,4 +1,4 @@
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 
 #include "app/appicons.h"
 #include "app/cellvalidator.h"
@@ -9,16 +9,16 @@
 #include "app/settingfields.h"
 #include "app/versionsdialog.h"
 #include "pay/summary.h"
+#include "platform/appinfo.h"
 #include "platform/checked.h"
 #include "platform/codepage.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
-#include "report/appinfo.h"
 #include "schedule/schedulefile.h"
 #include "store/datafile.h"
 #include "timetext/calendar.h"
 #include "timetext/timetext.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,8 +59,8 @@ constexpr int kTaxMergeKey = 1200;
 
 } // namespace
 
-TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
-    : QWidget(parent), ui_(std::make_unique<Ui::TPelvikDlg>()), dialogs_(std::move(dialogs)),
+MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
+    : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()), dialogs_(std::move(dialogs)),
       importQuestions_(std::make_unique<app::DialogImportQuestions>()),
       versionQuestions_(std::make_unique<app::VersionQuestions>()) {
     if (!dialogs_)
@@ -74,33 +74,35 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     // The fields and buttons above the grid scroll when the window is narrower or lower than
     // they are laid out for (a small screen, a large scale), so every one stays reachable; the
     // grid takes what the window grows by.
-    ui_->TopPanel->setFixedSize(ui_->TopPanel->size());
-    ui_->StringGrid1->setMinimumHeight(120);
+    ui_->topPanel->setFixedSize(ui_->topPanel->size());
+    ui_->monthView->setMinimumHeight(120);
     setMinimumSize(320, 300);
     FitIntoScreen();
 
     // Settings of the window description that the form cannot hold.
-    ui_->UpDown2->SetAssociate(ui_->MaskEdit2);
-    ui_->UpDown2->SetRange(0, 9);
-    ui_->UpDown2->SetPosition(0);
-    ui_->UpDown1->SetAssociate(ui_->MaskEdit1);
-    ui_->UpDown1->SetRange(store::kFirstYear, store::kLastYear);
-    ui_->UpDown1->SetPosition(store::kFirstYear);
-    ui_->UpDown3->SetAssociate(ui_->MaskEdit3);
-    ui_->UpDown3->SetRange(0, app::kMaxTaxPercent);
-    ui_->UpDown3->SetIncrement(2);
-    ui_->UpDown3->SetPosition(30);
-    ui_->MaskEdit3->setText(QStringLiteral("30"));
-    ui_->ComboBox1->SetItemIndex(8);
-    ui_->BitBtn1->setIcon(app::SaveButtonIcon());
-    ui_->BitBtn2->setIcon(app::CloseButtonIcon());
+    ui_->personSpin->SetAssociate(ui_->personEdit);
+    ui_->personSpin->SetRange(0, 9);
+    ui_->personSpin->SetPosition(0);
+    ui_->yearSpin->SetAssociate(ui_->yearEdit);
+    ui_->yearSpin->SetRange(store::kFirstYear, store::kLastYear);
+    ui_->yearSpin->SetPosition(store::kFirstYear);
+    ui_->taxSpin->SetAssociate(ui_->taxEdit);
+    ui_->taxSpin->SetRange(0, pay::kMaxTaxPercent);
+    ui_->taxSpin->SetIncrement(2);
+    ui_->taxSpin->SetPosition(30);
+    ui_->taxEdit->setText(QStringLiteral("30"));
+    ui_->monthBox->SetItemIndex(8);
+    ui_->saveButton->setIcon(app::SaveButtonIcon());
+    ui_->quitButton->setIcon(app::CloseButtonIcon());
     // The caption was laid out for a narrower font; let it run into the free space beside it.
-    ui_->CheckBox1->resize(std::max(ui_->CheckBox1->width(), ui_->CheckBox1->sizeHint().width()),
-                           ui_->CheckBox1->height());
+    ui_->holidayPayCheck->resize(
+        std::max(ui_->holidayPayCheck->width(), ui_->holidayPayCheck->sizeHint().width()),
+        ui_->holidayPayCheck->height());
     for (platform::LabeledEdit* result :
-         {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->LabeledEdit7, ui_->LabeledEdit8,
-          ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
-          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13}) {
+         {ui_->hoursEdit, ui_->weekdayHoursEdit, ui_->nightHoursEdit, ui_->weekendHoursEdit,
+          ui_->majorHolidayHoursEdit, ui_->monthPayEdit, ui_->weekdayAmountEdit,
+          ui_->nightAmountEdit, ui_->weekendAmountEdit, ui_->majorHolidayAmountEdit,
+          ui_->netPayEdit}) {
         result->setValidator(nullptr);
     }
     // Results are read, not typed: Tab passes them by, a click still selects for copying.
@@ -108,9 +110,9 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
         if (edit->isReadOnly())
             edit->setFocusPolicy(Qt::ClickFocus);
     }
-    ui_->StringGrid1->SetColCount(app::kColumnCount);
-    ui_->StringGrid1->SetRowCount(32);
-    ui_->StringGrid1->SetFixedColor(QColor(0xC0, 0xC0, 0xC0));
+    ui_->monthView->SetColCount(app::kColumnCount);
+    ui_->monthView->SetRowCount(32);
+    ui_->monthView->SetFixedColor(QColor(0xC0, 0xC0, 0xC0));
 
     settings_ = std::make_unique<app::SettingFields>(
         *ui_,
@@ -139,39 +141,39 @@ TPelvikDlg::TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     AddShortcuts();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* from, QWidget* to) { FocusMoved(from, to); });
-    connect(ui_->StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(ui_->monthView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { UpdateNextMorning(); });
 
     ConnectHandlers();
-    platform::Guarded([this] { FormCreate(); });
+    platform::Guarded([this] { SetUpWindow(); });
     // The keys typed first go into the month, not into the month box that comes first in the
     // tab order.
-    ui_->StringGrid1->setFocus(Qt::OtherFocusReason);
+    ui_->monthView->setFocus(Qt::OtherFocusReason);
 }
 
-TPelvikDlg::~TPelvikDlg() {
+MainWindow::~MainWindow() {
     // Qt may still paint, move the focus or take a typed year while the children go, after
     // the members those handlers use are gone: no handler may reach them then.
-    ui_->StringGrid1->ClearHandlers();
+    ui_->monthView->ClearHandlers();
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-    disconnect(ui_->StringGrid1->selectionModel(), nullptr, this, nullptr);
-    for (platform::UpDown* spin : {ui_->UpDown1, ui_->UpDown2, ui_->UpDown3}) {
+    disconnect(ui_->monthView->selectionModel(), nullptr, this, nullptr);
+    for (platform::UpDown* spin : {ui_->yearSpin, ui_->personSpin, ui_->taxSpin}) {
         spin->OnChangingEx = nullptr;
         spin->OnTypedRefused = nullptr;
     }
-    ui_->ComboBox1->OnChange = nullptr;
-    ui_->ComboBox1->OnRefused = nullptr;
+    ui_->monthBox->OnChange = nullptr;
+    ui_->monthBox->OnRefused = nullptr;
     // The commands call back into the window.
     undo_.clear();
 }
 
-void TPelvikDlg::ConnectHandlers() {
-    ui_->UpDown1->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
-        UpDown1ChangingEx(allow, p, d);
+void MainWindow::ConnectHandlers() {
+    ui_->yearSpin->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
+        OnYearChanging(allow, p, d);
     };
     // The boxes say on the problem line why they refuse: a message box at every slip of a
     // finger in a box one steps through would be louder than the slip.
-    ui_->UpDown1->OnTypedRefused = [this](const QString& typed) {
+    ui_->yearSpin->OnTypedRefused = [this](const QString& typed) {
         boxNotice_ = QStringLiteral("Året ”%1” kan inte visas: året måste vara %2–%3. Året är "
                                     "fortfarande %4.")
                          .arg(typed.trimmed())
@@ -180,62 +182,58 @@ void TPelvikDlg::ConnectHandlers() {
                          .arg(Record().Year);
         UpdateProblemLine();
     };
-    ui_->UpDown2->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
-        UpDown2ChangingEx(allow, p, d);
+    ui_->personSpin->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
+        OnPersonChanging(allow, p, d);
     };
-    ui_->UpDown3->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
-        UpDown3ChangingEx(allow, p, d);
+    ui_->taxSpin->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
+        OnTaxChanging(allow, p, d);
     };
-    ui_->UpDown3->OnTypedRefused = [this](const QString& typed) {
+    ui_->taxSpin->OnTypedRefused = [this](const QString& typed) {
         dialogs_->ShowProblem(this, QStringLiteral("Skatten ”%1” kan inte användas: skriv en "
                                                    "procentsats från 0 till %2.")
                                         .arg(typed.trimmed())
-                                        .arg(app::kMaxTaxPercent));
+                                        .arg(pay::kMaxTaxPercent));
     };
-    ui_->ComboBox1->OnChange = [this] { ComboBox1Change(); };
-    ui_->ComboBox1->OnRefused = [this](const QString& typed) {
+    ui_->monthBox->OnChange = [this] { OnMonthChosen(); };
+    ui_->monthBox->OnRefused = [this](const QString& typed) {
         boxNotice_ = QStringLiteral("Månaden ”%1” finns inte: skriv en månads namn eller dess "
                                     "början, till exempel Okt. Månaden är fortfarande %2.")
-                         .arg(typed.trimmed(), ui_->ComboBox1->currentText().toLower());
+                         .arg(typed.trimmed(), ui_->monthBox->currentText().toLower());
         UpdateProblemLine();
     };
-    auto guardedClick = [this](QAbstractButton* button, void (TPelvikDlg::*handler)()) {
+    auto guardedClick = [this](QAbstractButton* button, void (MainWindow::*handler)()) {
         connect(button, &QAbstractButton::clicked, this,
                 [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
     };
-    guardedClick(ui_->BitBtn1, &TPelvikDlg::BitBtn1Click);
-    guardedClick(ui_->BitBtn2, &TPelvikDlg::BitBtn2Click);
-    guardedClick(ui_->BitBtn3, &TPelvikDlg::BitBtn3Click);
-    guardedClick(ui_->BitBtn4, &TPelvikDlg::BitBtn4Click);
-    guardedClick(ui_->BitBtn5, &TPelvikDlg::BitBtn5Click);
-    guardedClick(ui_->BitBtn6, &TPelvikDlg::BitBtn6Click);
-    guardedClick(ui_->CheckBox1, &TPelvikDlg::CheckBox1Click);
-    guardedClick(ui_->ImportButton, &TPelvikDlg::ImportButtonClick);
-    guardedClick(ui_->RulesButton, &TPelvikDlg::RulesButtonClick);
-    guardedClick(ui_->VersionsButton, &TPelvikDlg::VersionsButtonClick);
+    guardedClick(ui_->saveButton, &MainWindow::OnSave);
+    guardedClick(ui_->quitButton, &MainWindow::OnQuit);
+    guardedClick(ui_->sumButton, &MainWindow::OnSum);
+    guardedClick(ui_->printButton, &MainWindow::OnPrint);
+    guardedClick(ui_->pdfButton, &MainWindow::OnPdf);
+    guardedClick(ui_->yearButton, &MainWindow::OnYearOverview);
+    guardedClick(ui_->holidayPayCheck, &MainWindow::OnHolidayPayToggled);
+    guardedClick(ui_->importButton, &MainWindow::OnImport);
+    guardedClick(ui_->rulesButton, &MainWindow::OnRules);
+    guardedClick(ui_->versionsButton, &MainWindow::OnVersions);
 
-    platform::StringGrid& grid = *ui_->StringGrid1;
-    grid.OnSelectCell = [this](int c, int r, bool& can) { StringGrid1SelectCell(c, r, can); };
-    grid.OnGetEditText = [this](int c, int r, QString& t) { StringGrid1GetEditText(c, r, t); };
-    grid.OnSetEditText = [this](int c, int r, const QString& t) {
-        StringGrid1SetEditText(c, r, t);
-    };
+    platform::StringGrid& grid = *ui_->monthView;
+    grid.OnSelectCell = [this](int c, int r, bool& can) { OnSelectCell(c, r, can); };
+    grid.OnGetEditText = [this](int c, int r, QString& t) { CellEditText(c, r, t); };
+    grid.OnSetEditText = [this](int c, int r, const QString& t) { OnCellTextSet(c, r, t); };
     grid.OnDrawCell = [this](int c, int r, QRect rect, platform::GridDrawState state,
                              platform::GridCanvas& canvas) {
-        StringGrid1DrawCellfixed(c, r, rect, state, canvas);
+        PaintFixedCell(c, r, rect, state, canvas);
     };
     grid.OnGetEditValidator = [](int c, int, QObject* parent) -> QValidator* {
         return new app::CellValidator(app::ColumnAt(c).kind, parent);
     };
     grid.OnLeaveCell = [this](int c, int r, const QString& t, bool& can) {
-        StringGrid1LeaveCell(c, r, t, can);
+        OnLeaveCell(c, r, t, can);
     };
-    grid.OnCancelEdit = [this](int c, int r) { StringGrid1CancelEdit(c, r); };
+    grid.OnCancelEdit = [this](int c, int r) { OnCancelEdit(c, r); };
     grid.OnUndo = [this] { UndoOrRedo(true); };
     grid.OnRedo = [this] { UndoOrRedo(false); };
-    grid.OnPaste = [this](int c, int r, const QList<QStringList>& texts) {
-        StringGrid1Paste(c, r, texts);
-    };
+    grid.OnPaste = [this](int c, int r, const QList<QStringList>& texts) { OnPaste(c, r, texts); };
     grid.OnGetCellText = [this](int c, int r, QString& text, bool& known) {
         if (!rows_.Shows(static_cast<int>(Record().Year), static_cast<int>(Record().Month)) ||
             !store::HasMonthInRange(Record()))
@@ -245,7 +243,7 @@ void TPelvikDlg::ConnectHandlers() {
     };
 }
 
-void TPelvikDlg::FormCreate() {
+void MainWindow::SetUpWindow() {
     store::InitDataFolder();
     LoadPersonAndAnnounce(0);
     SetupGrid();
@@ -253,7 +251,7 @@ void TPelvikDlg::FormCreate() {
     ShowMonthFromStart();
 }
 
-void TPelvikDlg::LoadPersonAndAnnounce(int person) {
+void MainWindow::LoadPersonAndAnnounce(int person) {
     const store::LoadResult result = store::LoadPerson(person);
     if (result.status == store::LoadStatus::NoFile) {
         // A new person starts on the month of today, when the file has room for it.
@@ -278,7 +276,7 @@ void TPelvikDlg::LoadPersonAndAnnounce(int person) {
         Notify(rulesNotice);
 }
 
-void TPelvikDlg::Notify(const QString& message) {
+void MainWindow::Notify(const QString& message) {
     if (isVisible())
         dialogs_->ShowProblem(this, message);
     else
@@ -288,18 +286,19 @@ void TPelvikDlg::Notify(const QString& message) {
 // The book knows which of its files differ from what was last read or written, the month on
 // view aside (looking at another month changes nothing anyone typed); the person's rules
 // know theirs.
-bool TPelvikDlg::DiffersFromFiles() const {
+bool MainWindow::DiffersFromFiles() const {
     return store::Book().HasChanges() || personRules_->HasUnsavedChanges();
 }
 
-void TPelvikDlg::RememberSavedState() {
+void MainWindow::RememberSavedState() {
     undo_.setClean();
     UpdateTitle();
 }
 
-void TPelvikDlg::UpdateTitle() {
+void MainWindow::UpdateTitle() {
     const store::PersonRecord& record = Record();
-    QString title = app::Caption() + QStringLiteral(" – person %1").arg(ui_->UpDown2->Position());
+    QString title =
+        platform::Caption() + QStringLiteral(" – person %1").arg(ui_->personSpin->Position());
     const QString name = platform::FromAnsi(record.Name.View()).trimmed();
     if (!name.isEmpty())
         title += QStringLiteral(", ") + name;
@@ -312,7 +311,7 @@ void TPelvikDlg::UpdateTitle() {
     setWindowModified(DiffersFromFiles());
 }
 
-TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
+MainWindow::SaveAttempt MainWindow::SaveAsking() {
     // At most two questions: whether to replace a file that must not be replaced silently,
     // and, on a full disk, whether to save without keeping the old file as a version.
     store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
@@ -337,24 +336,24 @@ TPelvikDlg::SaveAttempt TPelvikDlg::SaveAsking() {
     return {rules.saved, rules.declined, rules.problem};
 }
 
-bool TPelvikDlg::SaveWithConfirmation() {
+bool MainWindow::SaveWithConfirmation() {
     const SaveAttempt attempt = SaveAsking();
     if (!attempt.saved && !attempt.declined)
         dialogs_->ShowProblem(this, attempt.problem);
     return attempt.saved;
 }
 
-bool TPelvikDlg::HasUnsavedChanges() {
+bool MainWindow::HasUnsavedChanges() {
     return !CheckNoTextWaits(false) || DiffersFromFiles();
 }
 
-void TPelvikDlg::SelectMonthItem() {
+void MainWindow::SelectMonthItem() {
     const std::uint32_t month = Record().Month;
-    ui_->ComboBox1->SetItemIndex(month >= 1 && month <= 12 ? static_cast<int>(month) - 1 : -1);
+    ui_->monthBox->SetItemIndex(month >= 1 && month <= 12 ? static_cast<int>(month) - 1 : -1);
 }
 
-void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
-    const platform::UpDown& spin = *ui_->UpDown1;
+void MainWindow::OnYearChanging(bool& allowChange, int newValue, platform::UpDown::Direction) {
+    const platform::UpDown& spin = *ui_->yearSpin;
     allowChange = false;
     if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
@@ -364,8 +363,8 @@ void TPelvikDlg::UpDown1ChangingEx(bool& allowChange, int newValue, platform::Up
     allowChange = true;
 }
 
-void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
-    const platform::UpDown& spin = *ui_->UpDown2;
+void MainWindow::OnPersonChanging(bool& allowChange, int newValue, platform::UpDown::Direction) {
+    const platform::UpDown& spin = *ui_->personSpin;
     allowChange = false;
     if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
@@ -379,29 +378,29 @@ void TPelvikDlg::UpDown2ChangingEx(bool& allowChange, int newValue, platform::Up
             return;
     }
     LoadPersonAndAnnounce(newValue);
-    ui_->UpDown1->SetPosition(static_cast<int>(Record().Year));
-    ui_->MaskEdit1->setText(QString::fromLatin1(
+    ui_->yearSpin->SetPosition(static_cast<int>(Record().Year));
+    ui_->yearEdit->setText(QString::fromLatin1(
         timetext::IntToZeroPadded(static_cast<std::int32_t>(Record().Year), 4)));
     SelectMonthItem();
     allowChange = true;
-    ui_->UpDown2->SetPosition(newValue); // the title names the person now on view
+    ui_->personSpin->SetPosition(newValue); // the title names the person now on view
     ShowRecordInGrid();
     ShowMonthFromStart();
 }
 
-void TPelvikDlg::UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction) {
-    const platform::UpDown& spin = *ui_->UpDown3;
+void MainWindow::OnTaxChanging(bool& allowChange, int newValue, platform::UpDown::Direction) {
+    const platform::UpDown& spin = *ui_->taxSpin;
     allowChange = newValue >= spin.Min() && newValue <= spin.Max();
     if (!allowChange)
         return;
     const auto tax = static_cast<std::uint8_t>(newValue);
     if (tax != Record().TaxPercent)
         Push(QStringLiteral("ändra skatt"), kTaxMergeKey, {app::PatchOf(Record().TaxPercent, tax)});
-    ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(newValue));
+    ui_->netPayEdit->SetLabelText(pay::NetPayLabel(newValue));
 }
 
-void TPelvikDlg::ComboBox1Change() {
-    const int item = ui_->ComboBox1->ItemIndex();
+void MainWindow::OnMonthChosen() {
+    const int item = ui_->monthBox->ItemIndex();
     if (item < 0 || item > 11 || !CheckNoTextWaits()) {
         SelectMonthItem(); // the month on view stays, and the box says so
         return;
@@ -411,27 +410,27 @@ void TPelvikDlg::ComboBox1Change() {
     ShowMonthFromStart();
 }
 
-void TPelvikDlg::BitBtn1Click() {
+void MainWindow::OnSave() {
     if (CheckNoTextWaits())
         SaveWithConfirmation();
 }
 
-void TPelvikDlg::BitBtn2Click() {
+void MainWindow::OnQuit() {
     close();
 }
 
-void TPelvikDlg::BitBtn3Click() {
+void MainWindow::OnSum() {
     if (!CheckNoTextWaits())
         return;
     ComputeSummary();
 }
 
-void TPelvikDlg::CheckBox1Click() {
+void MainWindow::OnHolidayPayToggled() {
     // The summary read the box when it was made; it is made again with "summera".
     ClearSummary();
 }
 
-bool TPelvikDlg::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool undo = key->matches(QKeySequence::Undo);
@@ -441,8 +440,8 @@ bool TPelvikDlg::eventFilter(QObject* watched, QEvent* event) {
             // An edit's own undo would bypass the record's; the window's stack takes it.
             if (event->type() == QEvent::KeyPress) {
                 // A typed year or month is taken first, like leaving the box.
-                if (watched == ui_->MaskEdit1)
-                    ui_->UpDown1->CommitTyped();
+                if (watched == ui_->yearEdit)
+                    ui_->yearSpin->CommitTyped();
                 UndoOrRedo(undo);
             }
             event->accept();
@@ -452,11 +451,11 @@ bool TPelvikDlg::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TPelvikDlg::SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions) {
+void MainWindow::SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions) {
     importQuestions_ = std::move(questions);
 }
 
-void TPelvikDlg::ImportButtonClick() {
+void MainWindow::OnImport() {
     const QString file = importQuestions_->AskScheduleFile(this);
     if (file.isEmpty())
         return;
@@ -475,7 +474,7 @@ void TPelvikDlg::ImportButtonClick() {
         return;
     const std::vector<app::DayEntryChange> changes = app::ImportChanges(plan, *replaced);
     if (changes.empty()) {
-        ui_->ProblemLabel->setText(QStringLiteral(
+        ui_->problemLabel->setText(QStringLiteral(
             "Importen lade inte in någon dag: schemat har inget pass som inte redan finns."));
         return;
     }
@@ -483,7 +482,7 @@ void TPelvikDlg::ImportButtonClick() {
     ShowImported(changes);
 }
 
-void TPelvikDlg::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!CheckNoTextWaits(false)) {
         // A refused text is not in the record: saving now would drop it without a word.
         dialogs_->ShowProblem(this, cellProblem_.isEmpty() ? settings_->Problem() : cellProblem_);

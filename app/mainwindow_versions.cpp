@@ -2,12 +2,12 @@
 // into the record as one step that undo takes back and only "spara" writes.
 
 #include "app/editcommands.h"
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "app/versionsdialog.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/versions.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QByteArray>
 
@@ -59,11 +59,11 @@ std::vector<app::RecordPatch> RestorePatches(const store::PersonRecord& now,
 
 } // namespace
 
-void TPelvikDlg::SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions) {
+void MainWindow::SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions) {
     versionQuestions_ = std::move(questions);
 }
 
-void TPelvikDlg::VersionsButtonClick() {
+void MainWindow::OnVersions() {
     // Compared with the record, which holds every edit; a refused text is mended first.
     if (!CheckNoTextWaits())
         return;

@@ -1,7 +1,7 @@
 // The window's outputs of the month and year on view: "summera", "utskrift", "pdf", "år"
 // and the rules window, each on the record as the window holds it (every edit in it).
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 
 #include "app/personrules.h"
 #include "app/yearoverview.h"
@@ -9,7 +9,7 @@
 #include "platform/widgets/edits.h"
 #include "report/report.h"
 #include "store/personbook.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,43 +26,51 @@ store::PersonRecord& Record() {
 
 } // namespace
 
-void TPelvikDlg::ClearSummary() {
+void MainWindow::ClearSummary() {
     for (platform::LabeledEdit* edit :
-         {ui_->LabeledEdit5, ui_->LabeledEdit6, ui_->LabeledEdit7, ui_->LabeledEdit8,
-          ui_->LabeledEdit17, ui_->LabeledEdit9, ui_->LabeledEdit10, ui_->LabeledEdit11,
-          ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13})
+         {ui_->hoursEdit, ui_->weekdayHoursEdit, ui_->nightHoursEdit, ui_->weekendHoursEdit,
+          ui_->majorHolidayHoursEdit, ui_->monthPayEdit, ui_->weekdayAmountEdit,
+          ui_->nightAmountEdit, ui_->weekendAmountEdit, ui_->majorHolidayAmountEdit,
+          ui_->netPayEdit})
         edit->clear();
     personRules_->ClearSummary();
 }
 
-void TPelvikDlg::ComputeSummary() {
+void MainWindow::ComputeSummary() {
     ClearSummary();
     if (!store::HasMonthInRange(Record()))
         return;
     if (!MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
         return;
-    const std::optional<app::MonthSummary> summary = app::ComputeSummary(
-        Record(), store::Book().ViewYear(), store::Book().ViewMonth(), ui_->CheckBox1->isChecked(),
-        ui_->UpDown3->Position(), personRules_->Rules());
+    const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
+        Record(), store::Book().ViewYear(), store::Book().ViewMonth(),
+        ui_->holidayPayCheck->isChecked(), ui_->taxSpin->Position(), personRules_->Rules());
     if (!summary)
         return;
-    const std::array<QString, 11> texts = app::SummaryTexts(*summary);
-    const std::array<platform::LabeledEdit*, 11> edits = {
-        ui_->LabeledEdit5,  ui_->LabeledEdit6,  ui_->LabeledEdit7,  ui_->LabeledEdit8,
-        ui_->LabeledEdit17, ui_->LabeledEdit9,  ui_->LabeledEdit10, ui_->LabeledEdit11,
-        ui_->LabeledEdit12, ui_->LabeledEdit19, ui_->LabeledEdit13};
+    const std::array<QString, 11> texts = pay::SummaryTexts(*summary);
+    const std::array<platform::LabeledEdit*, 11> edits = {ui_->hoursEdit,
+                                                          ui_->weekdayHoursEdit,
+                                                          ui_->nightHoursEdit,
+                                                          ui_->weekendHoursEdit,
+                                                          ui_->majorHolidayHoursEdit,
+                                                          ui_->monthPayEdit,
+                                                          ui_->weekdayAmountEdit,
+                                                          ui_->nightAmountEdit,
+                                                          ui_->weekendAmountEdit,
+                                                          ui_->majorHolidayAmountEdit,
+                                                          ui_->netPayEdit};
     for (std::size_t i = 0; i < edits.size(); ++i)
         edits[i]->setText(texts[i]);
     personRules_->ShowSummary(*summary);
     // The label names the tax actually deducted, not a fixed 30 %.
-    ui_->LabeledEdit13->SetLabelText(app::NetPayLabel(summary->taxPercent));
+    ui_->netPayEdit->SetLabelText(pay::NetPayLabel(summary->taxPercent));
 }
 
-const store::PersonRecord* TPelvikDlg::RecordAsShown() {
+const store::PersonRecord* MainWindow::RecordAsShown() {
     return CheckNoTextWaits() ? &Record() : nullptr;
 }
 
-void TPelvikDlg::BitBtn4Click() {
+void MainWindow::OnPrint() {
     const store::PersonRecord* record = RecordAsShown();
     if (record == nullptr || !store::HasMonthInRange(*record) ||
         !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
@@ -71,18 +79,18 @@ void TPelvikDlg::BitBtn4Click() {
     printer.setPageOrientation(QPageLayout::Landscape);
     // The print queue names the job as "pdf" names its file.
     const QString pdfName =
-        app::SuggestedPdfName(*record, store::Book().ViewYear(), store::Book().ViewMonth());
+        report::SuggestedPdfName(*record, store::Book().ViewYear(), store::Book().ViewMonth());
     printer.setDocName(QFileInfo(pdfName).completeBaseName());
     if (!dialogs_->RunPrintDialog(this, printer,
-                                  QDir(app::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
+                                  QDir(report::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
         return;
-    if (app::PrintReportOn(printer, *record, store::Book().ViewYear(), store::Book().ViewMonth()) ==
-        app::PrintOutcome::DeviceFailed)
+    if (report::PrintReportOn(printer, *record, store::Book().ViewYear(),
+                              store::Book().ViewMonth()) == report::PrintOutcome::DeviceFailed)
         dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
                                                    "skrivaren och försök igen."));
 }
 
-void TPelvikDlg::BitBtn5Click() {
+void MainWindow::OnPdf() {
     const store::PersonRecord* shown = RecordAsShown();
     if (shown == nullptr || !store::HasMonthInRange(*shown) ||
         !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
@@ -90,15 +98,15 @@ void TPelvikDlg::BitBtn5Click() {
     const store::PersonRecord& record = *shown;
     const QString path = dialogs_->AskPdfFileName(
         this, QStringLiteral("Spara tidrapporten som PDF"),
-        QDir(app::PdfStartFolder(lastPdfFolder_))
-            .filePath(app::SuggestedPdfName(record, store::Book().ViewYear(),
-                                            store::Book().ViewMonth())));
+        QDir(report::PdfStartFolder(lastPdfFolder_))
+            .filePath(report::SuggestedPdfName(record, store::Book().ViewYear(),
+                                               store::Book().ViewMonth())));
     if (path.isEmpty())
         return;
     lastPdfFolder_ = QFileInfo(path).absolutePath();
     QString error;
-    if (app::WriteReportPdf(path, record, store::Book().ViewYear(), store::Book().ViewMonth(),
-                            &error))
+    if (report::WriteReportPdf(path, record, store::Book().ViewYear(), store::Book().ViewMonth(),
+                               &error))
         dialogs_->Inform(
             this,
             QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
@@ -106,7 +114,7 @@ void TPelvikDlg::BitBtn5Click() {
         dialogs_->ShowProblem(this, error);
 }
 
-void TPelvikDlg::BitBtn6Click() {
+void MainWindow::OnYearOverview() {
     // The year as the record holds it: every edit is in it, and a refused text must be
     // mended first.
     if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
@@ -115,10 +123,10 @@ void TPelvikDlg::BitBtn6Click() {
         if (!MonthIsSound(store::Book().ViewYear(), month))
             return;
     app::OpenYearOverview(this, Record(), store::Book().ViewYear(), personRules_->Rules(),
-                          ui_->CheckBox1->isChecked(), ui_->UpDown3->Position(), *dialogs_);
+                          ui_->holidayPayCheck->isChecked(), ui_->taxSpin->Position(), *dialogs_);
 }
 
-void TPelvikDlg::RulesButtonClick() {
+void MainWindow::OnRules() {
     // A new split rule is offered for the days as the record holds them.
     if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
         return;

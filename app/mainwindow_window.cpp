@@ -3,9 +3,9 @@
 // screen or at a large scale, so every button stays reachable.
 
 #include "app/helpwindow.h"
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 #include "platform/widgets/guard.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <utility>
 
-void TPelvikDlg::FitIntoScreen() {
+void MainWindow::FitIntoScreen() {
     const QScreen* shown = screen();
     if (shown == nullptr)
         return;
@@ -27,7 +27,7 @@ void TPelvikDlg::FitIntoScreen() {
     resize(size().boundedTo(room.expandedTo(minimumSize())));
 }
 
-void TPelvikDlg::AddShortcuts() {
+void MainWindow::AddShortcuts() {
     const auto add = [this](const QList<QKeySequence>& keys, auto handler) {
         auto* action = new QAction(this);
         action->setShortcuts(keys);
@@ -40,9 +40,9 @@ void TPelvikDlg::AddShortcuts() {
                 button->click();
         };
     };
-    add({QKeySequence(QKeySequence::Save)}, press(ui_->BitBtn1));
-    add({QKeySequence(QKeySequence::Print)}, press(ui_->BitBtn4));
-    add({QKeySequence(Qt::CTRL | Qt::Key_E)}, press(ui_->BitBtn5));
+    add({QKeySequence(QKeySequence::Save)}, press(ui_->saveButton));
+    add({QKeySequence(QKeySequence::Print)}, press(ui_->printButton));
+    add({QKeySequence(Qt::CTRL | Qt::Key_E)}, press(ui_->pdfButton));
     add({QKeySequence(QKeySequence::HelpContents)}, [this] { app::OpenHelpWindow(this); });
     add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         [this] { platform::Guarded([this] { WriteNextMorning(); }); });
@@ -57,15 +57,15 @@ void TPelvikDlg::AddShortcuts() {
         QKeySequence key;
     };
     const Tip tips[] = {
-        {ui_->BitBtn1, "Spara personens uppgifter", QKeySequence(QKeySequence::Save)},
-        {ui_->BitBtn2, "Avsluta programmet", QKeySequence()},
-        {ui_->BitBtn3, "Summera månaden: timmar, ob och lön", QKeySequence()},
-        {ui_->BitBtn4, "Skriv ut månadens tidrapport", QKeySequence(QKeySequence::Print)},
-        {ui_->BitBtn5, "Spara månadens tidrapport som pdf", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {ui_->BitBtn6, "Årsöversikt: årets månader i en tabell och ett diagram", QKeySequence()},
-        {ui_->ImportButton, "Importera ett schema (iCalendar eller CSV)", QKeySequence()},
-        {ui_->VersionsButton, "Tidigare sparade versioner av personens fil", QKeySequence()},
-        {ui_->RulesButton,
+        {ui_->saveButton, "Spara personens uppgifter", QKeySequence(QKeySequence::Save)},
+        {ui_->quitButton, "Avsluta programmet", QKeySequence()},
+        {ui_->sumButton, "Summera månaden: timmar, ob och lön", QKeySequence()},
+        {ui_->printButton, "Skriv ut månadens tidrapport", QKeySequence(QKeySequence::Print)},
+        {ui_->pdfButton, "Spara månadens tidrapport som pdf", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {ui_->yearButton, "Årsöversikt: årets månader i en tabell och ett diagram", QKeySequence()},
+        {ui_->importButton, "Importera ett schema (iCalendar eller CSV)", QKeySequence()},
+        {ui_->versionsButton, "Tidigare sparade versioner av personens fil", QKeySequence()},
+        {ui_->rulesButton,
          "Personens egna regler: kvälls-, natt- och helgtider, övertid och semesterlön",
          QKeySequence()},
     };
@@ -82,34 +82,34 @@ void TPelvikDlg::AddShortcuts() {
     }
 }
 
-void TPelvikDlg::FocusMoved(QWidget* from, QWidget* to) {
+void MainWindow::FocusMoved(QWidget* from, QWidget* to) {
     // A control that gets the focus inside the scrolled part above the grid is scrolled into
     // view, so Tab and the Alt letters never lead to a control off screen.
-    if (to != nullptr && ui_->TopPanel->isAncestorOf(to))
-        ui_->TopArea->ensureWidgetVisible(to);
+    if (to != nullptr && ui_->topPanel->isAncestorOf(to))
+        ui_->topArea->ensureWidgetVisible(to);
     // An unfinished text left in the grid is marked where it stays, wherever the focus went.
-    platform::StringGrid* grid = ui_->StringGrid1;
+    platform::StringGrid* grid = ui_->monthView;
     if (from != nullptr && grid->isAncestorOf(from) && (to == nullptr || !grid->isAncestorOf(to)) &&
         !cellProblem_.isEmpty() && !cellProblemShown_)
         ShowCellProblem(cellProblem_, true);
 }
 
-void TPelvikDlg::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // The part above the grid is never taller than its fields (and a scroll bar beneath them
     // when the window is too narrow for them); what is left goes to the grid.
-    QScrollArea& top = *ui_->TopArea;
-    const bool narrow = top.width() < ui_->TopPanel->width();
+    QScrollArea& top = *ui_->topArea;
+    const bool narrow = top.width() < ui_->topPanel->width();
     const int bar = narrow ? top.horizontalScrollBar()->sizeHint().height() : 0;
-    top.setMaximumHeight(ui_->TopPanel->height() + bar);
-    top.setMinimumHeight(std::min(ui_->TopPanel->height() + bar, 60 + bar));
+    top.setMaximumHeight(ui_->topPanel->height() + bar);
+    top.setMinimumHeight(std::min(ui_->topPanel->height() + bar, 60 + bar));
 }
 
-void TPelvikDlg::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) {
         // The grid has its size only now: the day the window opened on goes to the top again.
-        platform::StringGrid& grid = *ui_->StringGrid1;
+        platform::StringGrid& grid = *ui_->monthView;
         grid.scrollTo(grid.currentIndex(), QAbstractItemView::PositionAtTop);
     }
     if (!pendingNotice_.isEmpty()) {

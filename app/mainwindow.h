@@ -1,7 +1,7 @@
 #pragma once
 // The main window. Everything the program does starts in one of its handlers:
 //
-// - person, year and month are chosen with the spins UpDown2 / UpDown1 and ComboBox1 (typed
+// - person, year and month are chosen with the spins personSpin / yearSpin and monthBox (typed
 //   or stepped); only a person change and "spara" write the data file;
 // - the record is the only copy of the month: the grid shows it through MonthRows (texts
 //   worked out once per month and again per edited day), and every change the user makes,
@@ -38,7 +38,7 @@
 #include <vector>
 
 namespace Ui {
-class TPelvikDlg;
+class MainWindow;
 }
 namespace app {
 class ImportQuestions;
@@ -48,15 +48,15 @@ class VersionQuestions;
 struct RecordPatch;
 } // namespace app
 
-class TPelvikDlg : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    // Runs FormCreate. `dialogs` answers the window's questions (message boxes when null).
-    explicit TPelvikDlg(std::unique_ptr<app::UserDialogs> dialogs = nullptr,
+    // Runs SetUpWindow. `dialogs` answers the window's questions (message boxes when null).
+    explicit MainWindow(std::unique_ptr<app::UserDialogs> dialogs = nullptr,
                         QWidget* parent = nullptr);
-    ~TPelvikDlg() override;
+    ~MainWindow() override;
 
-    Ui::TPelvikDlg& Controls() { return *ui_; }
+    Ui::MainWindow& Controls() { return *ui_; }
 
     // True when the record differs from the last load or save, or a typed text waits that
     // could not be stored.
@@ -68,30 +68,30 @@ public:
     // supplements are the caller's, as typing would have stored them.
     void ApplyDayEntries(const QString& undoText, const std::vector<app::DayEntryChange>& changes);
 
-    void FormCreate();
+    void SetUpWindow();
     // The handlers keep their controls' names; beside each, the control as the user sees it.
-    void UpDown1ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction); // year
-    void UpDown2ChangingEx(bool& allowChange, int newValue,
-                           platform::UpDown::Direction);                                  // person
-    void UpDown3ChangingEx(bool& allowChange, int newValue, platform::UpDown::Direction); // tax
-    void ComboBox1Change(); // the month
-    void BitBtn1Click();    // "spara"
-    void BitBtn2Click();    // "avsluta"
-    void BitBtn3Click();    // "summera"
-    void BitBtn4Click();    // "utskrift"
-    void BitBtn5Click();    // "pdf": the month's time report as a PDF file
-    void BitBtn6Click();    // "år": the year overview
-    void CheckBox1Click();  // "inkl. semesterlön 12%"
+    void OnYearChanging(bool& allowChange, int newValue, platform::UpDown::Direction); // year
+    void OnPersonChanging(bool& allowChange, int newValue,
+                          platform::UpDown::Direction);                               // person
+    void OnTaxChanging(bool& allowChange, int newValue, platform::UpDown::Direction); // tax
+    void OnMonthChosen();                                                             // the month
+    void OnSave();                                                                    // "spara"
+    void OnQuit();                                                                    // "avsluta"
+    void OnSum();                                                                     // "summera"
+    void OnPrint();                                                                   // "utskrift"
+    void OnPdf();               // "pdf": the month's time report as a PDF file
+    void OnYearOverview();      // "år": the year overview
+    void OnHolidayPayToggled(); // "inkl. semesterlön 12%"
     // "importera": a schedule file, its preview, then its days as one step.
-    void ImportButtonClick();
+    void OnImport();
     // "regler": the person's own rules, then the offer to split stored months again.
-    void RulesButtonClick();
+    void OnRules();
     app::PersonRules& Rules() { return *personRules_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
     // "versioner": the person's versions; one month or the whole file of one goes back into
     // the record as one step (app/versionsdialog.h).
-    void VersionsButtonClick();
+    void OnVersions();
     void SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions);
 
     void SetupGrid();
@@ -103,14 +103,14 @@ public:
     bool CheckNoTextWaits(bool tell = true);
     void ComputeSummary();
 
-    void StringGrid1SelectCell(int col, int row, bool& canSelect);
-    void StringGrid1GetEditText(int col, int row, QString& text);
-    void StringGrid1SetEditText(int col, int row, const QString& text);
-    void StringGrid1DrawCellfixed(int col, int row, QRect rect, platform::GridDrawState state,
-                                  platform::GridCanvas& canvas);
-    void StringGrid1LeaveCell(int col, int row, const QString& text, bool& canLeave);
-    void StringGrid1CancelEdit(int col, int row);
-    void StringGrid1Paste(int col, int row, const QList<QStringList>& texts);
+    void OnSelectCell(int col, int row, bool& canSelect);
+    void CellEditText(int col, int row, QString& text);
+    void OnCellTextSet(int col, int row, const QString& text);
+    void PaintFixedCell(int col, int row, QRect rect, platform::GridDrawState state,
+                        platform::GridCanvas& canvas);
+    void OnLeaveCell(int col, int row, const QString& text, bool& canLeave);
+    void OnCancelEdit(int col, int row);
+    void OnPaste(int col, int row, const QList<QStringList>& texts);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -145,7 +145,7 @@ private:
     void ClearSummary();
     void UpdateTitle();
     // Offers the repair of the month on view when the damage gate finds it damaged, once per
-    // month for each person loaded (pelvikdlg_damage.cpp).
+    // month for each person loaded (mainwindow_damage.cpp).
     void ReportDamage();
     // The damage gate before figures or pages: true for a sound month; otherwise the one
     // sentence is shown with its repair offered, and false.
@@ -181,7 +181,7 @@ private:
     // Shrinks the window to the screen it opens on (a small screen, a large scale).
     void FitIntoScreen();
 
-    std::unique_ptr<Ui::TPelvikDlg> ui_;
+    std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
     std::unique_ptr<app::ImportQuestions> importQuestions_;
     std::unique_ptr<app::VersionQuestions> versionQuestions_;

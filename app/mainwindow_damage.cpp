@@ -2,13 +2,13 @@
 // the command line gives too, its repair is offered, and nothing turns it into figures or
 // pages until it is repaired.
 
-#include "app/pelvikdlg.h"
+#include "app/mainwindow.h"
 
 #include "platform/datetime.h"
 #include "rules/damage.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
-#include "ui_pelvikdlg.h"
+#include "ui_mainwindow.h"
 
 #include <QDir>
 
@@ -23,7 +23,7 @@ QString DataFilePath() {
 
 } // namespace
 
-bool TPelvikDlg::MonthIsSound(int year, int month) {
+bool MainWindow::MonthIsSound(int year, int month) {
     const std::vector<rules::DamagedValue> damage =
         rules::MonthDamage(store::RecordOnView(), year, month);
     if (damage.empty())
@@ -32,7 +32,7 @@ bool TPelvikDlg::MonthIsSound(int year, int month) {
     return false;
 }
 
-void TPelvikDlg::OfferRepair(int year, int month, const std::vector<rules::DamagedValue>& damage) {
+void MainWindow::OfferRepair(int year, int month, const std::vector<rules::DamagedValue>& damage) {
     const QString sentence =
         rules::DamageSentence(DataFilePath(), year, month, damage) + QLatin1Char('.');
     const QString repair = rules::RepairName(damage);
@@ -44,7 +44,7 @@ void TPelvikDlg::OfferRepair(int year, int month, const std::vector<rules::Damag
         RepairMonth(year, month, repair);
 }
 
-void TPelvikDlg::RepairMonth(int year, int month, const QString& repair) {
+void MainWindow::RepairMonth(int year, int month, const QString& repair) {
     std::vector<app::DayEntryChange> changes;
     for (int day = 1; day <= store::kDaysPerMonth; ++day) {
         const store::DayRecord& entry = store::DayEntry(store::RecordOnView(), year, month, day);
@@ -57,7 +57,7 @@ void TPelvikDlg::RepairMonth(int year, int month, const QString& repair) {
         changes);
 }
 
-void TPelvikDlg::ReportDamage() {
+void MainWindow::ReportDamage() {
     const int year = static_cast<int>(store::RecordOnView().Year);
     const int month = static_cast<int>(store::RecordOnView().Month);
     // Told once per month for each person loaded: showing the month again says nothing new.
@@ -83,7 +83,7 @@ void TPelvikDlg::ReportDamage() {
     OfferRepair(year, month, damage);
 }
 
-void TPelvikDlg::OpenOnAMonthTheFileHolds(const QString& file) {
+void MainWindow::OpenOnAMonthTheFileHolds(const QString& file) {
     store::PersonRecord& record = store::RecordOnView();
     if (store::HasMonthInRange(record))
         return;
