@@ -1,7 +1,7 @@
 #include "settings/sidefile.h"
 
-#include "store/privatefiles.h"
 #include "platform/wholewrite.h"
+#include "store/privatefiles.h"
 
 #include <QFileInfo>
 

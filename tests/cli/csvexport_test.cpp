@@ -166,7 +166,7 @@ TEST(MonthCsv, ANoteWithASemicolonIsNoFormulaWithEitherSeparator) {
         SCOPED_TRACE(note);
         auto record = testrecord::Month(2019, 3);
         testrecord::SetText(testrecord::Day(*record, 5).Note, QString::fromUtf8(note));
-        const QString csv = QString::fromUtf8(app::MonthCsv(*record, 2019, 3));
+        const QString csv = QString::fromUtf8(cli::MonthCsv(*record, 2019, 3));
 
         const std::vector<QStringList> rows = ParseCsv(csv);
         ASSERT_EQ(rows.size(), 32u);
