@@ -520,7 +520,8 @@ TEST(ImportExporters, EachFileStoresItsDaysAndSaysWhatItPassedOver) {
         const QString said = c.exitCode == 0 ? run.out : run.err;
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
         if (c.days.empty()) {
-            EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+            // No data file; the person's lock file may be there, empty.
+            EXPECT_TRUE(QDir(data.path()).entryList({"*.dat"}, QDir::Files).isEmpty());
             continue;
         }
         std::set<int> years;
