@@ -260,11 +260,11 @@ void MainWindow::LoadPersonAndAnnounce(int person) {
             store::Book().ShowMonth(now.Year(), now.Month());
         }
     }
-    // A damaged Year or Month would leave the window blank and drop what is typed there. Only
-    // the first file can name no month of its own (a later one is kept in its years), so it
-    // is the file named, whichever file the load reports on.
+    // A damaged Year or Month would leave the window blank and drop what is typed there. The
+    // file named is the one that decides the month on view, whichever file the load reports
+    // on.
     if (result.status != store::LoadStatus::NoFile)
-        OpenOnAMonthTheFileHolds(store::Book().FilePath(0));
+        OpenOnAMonthTheFileHolds(store::Book().FilePath(store::Book().StrayMonth().era));
     const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
     undo_.clear();
     reportedMonths_.clear();

@@ -88,19 +88,19 @@ void MainWindow::OpenOnAMonthTheFileHolds(const QString& file) {
     if (store::HasMonthInRange(record))
         return;
     const platform::DateTime now = platform::Now();
-    // Only the first file can name no month of its own (a later one is kept in its span), so
-    // the month shown instead is one the first file holds when today is not.
+    // The file that decides the month on view names one outside its own years; the month
+    // shown instead is today's, or the last one that file holds when today is in no file.
     const bool nowHeld = now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear;
-    const auto [fileYear, fileMonth] = store::Book().FirstFileMonth();
-    const QString before = QStringLiteral("%1-%2").arg(fileYear).arg(fileMonth);
-    const int year = nowHeld ? now.Year() : store::EraLastYear(0);
+    const store::StatedMonth stray = store::Book().StrayMonth();
+    const QString before = QStringLiteral("%1-%2").arg(stray.year).arg(stray.month);
+    const int year = nowHeld ? now.Year() : store::EraLastYear(stray.era);
     const int month = nowHeld ? now.Month() : 12;
     store::Book().ShowMonth(year, month);
     Notify(QStringLiteral("Datafilen %1 anger månaden %2, som inte finns i filen (den rymmer "
                           "åren %3–%4); i stället visas %5-%6. Inget annat i filen ändras.")
                .arg(QDir::toNativeSeparators(file), before)
-               .arg(store::EraFirstYear(0))
-               .arg(store::EraLastYear(0))
+               .arg(store::EraFirstYear(stray.era))
+               .arg(store::EraLastYear(stray.era))
                .arg(year)
                .arg(month, 2, 10, QLatin1Char('0')));
 }

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/qttranslation.h"
+#include "platform/quotedtext.h"
 #include "report/pdffile.h"
 #include "report/report.h"
 #include "report/yearpage.h"
@@ -27,6 +28,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -171,9 +173,8 @@ int RunOnMonth(const Request& request) {
     // Only reads: no fingerprint for a later save, and no save.
     store::PersonBook store(store::StoreUse::ReadOnly);
     if (request.dataFolder) {
-        if (!platform::FolderExists(*request.dataFolder))
-            return Fail(
-                QStringLiteral("Datamappen %1 finns inte.").arg(Shown(*request.dataFolder)));
+        if (const QString why = platform::WhyNoFolder(*request.dataFolder); !why.isEmpty())
+            return Fail(QStringLiteral("Datamappen %1 %2.").arg(Shown(*request.dataFolder), why));
         store.SetDataFolder(*request.dataFolder);
     } else {
         store.LocateDataFolder();
@@ -314,8 +315,17 @@ void QuietToolkitHandler(QtMsgType type, const QMessageLogContext& context,
 int RunCommandLineUnguarded(int argc, char* argv[]) {
     toolkitHandler = qInstallMessageHandler(QuietToolkitHandler);
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        // A name whose bytes are no text in the system's encoding would come back as another
+        // name (with U+FFFD in it), and a file would be written or read under that one.
+        const QByteArray bytes(argv[i]);
+        arguments << QFile::decodeName(bytes);
+        if (i > 0 && QFile::encodeName(arguments.last()) != bytes)
+            return Fail(QStringLiteral("Argumentet ”%1” innehåller byte som inte är text i "
+                                       "systemets teckenkodning (UTF-8), så ingen fil med det "
+                                       "namnet kan anges; byt namn på filen eller mappen")
+                            .arg(platform::QuotedText(arguments.last())));
+    }
     const Parsed parsed = Parse(arguments);
     if (!parsed.request)
         return Fail(parsed.error);

@@ -19,9 +19,10 @@ namespace cli {
 namespace {
 
 // RFC 4180: a field holding a comma, a quote or a line break goes in quotes, its quotes
-// doubled.
+// doubled. A semicolon too: a Swedish spreadsheet reads the file with ";" between the fields,
+// and a note "a;=1+1" would otherwise become a cell "=1+1" of its own, which it runs.
 QString CsvField(const QString& text) {
-    static const QRegularExpression special(QStringLiteral("[,\"\r\n]"));
+    static const QRegularExpression special(QStringLiteral("[,;\"\r\n]"));
     if (!text.contains(special))
         return text;
     return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +

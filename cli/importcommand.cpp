@@ -9,11 +9,13 @@
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 #include "timetext/exacttext.h"
 
 #include <QDir>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 
 namespace cli {
@@ -107,6 +109,38 @@ ImportOutcome Failed(const QString& sentence) {
 
 } // namespace
 
+QString PartlySavedSentence(const store::PersonBook& book, const std::vector<QDate>& days,
+                            const std::array<bool, store::kEraCount>& unsaved, const QString& cause,
+                            const QString& command) {
+    // The days of each file: first, last and how many.
+    std::array<std::vector<QDate>, store::kEraCount> byEra;
+    for (const QDate& day : days)
+        byEra[static_cast<std::size_t>(store::EraOf(day.year()))].push_back(day);
+    QStringList saved;
+    QStringList notSaved;
+    for (int era = 0; era < store::kEraCount; ++era) {
+        std::vector<QDate>& dates = byEra[static_cast<std::size_t>(era)];
+        if (dates.empty())
+            continue;
+        std::sort(dates.begin(), dates.end());
+        const QString count = dates.size() == 1 ? QStringLiteral("1 dag")
+                                                : QStringLiteral("%1 dagar").arg(dates.size());
+        const QString span = dates.size() == 1
+                                 ? dates.front().toString(Qt::ISODate)
+                                 : dates.front().toString(Qt::ISODate) + QStringLiteral("–") +
+                                       dates.back().toString(Qt::ISODate);
+        (unsaved[static_cast<std::size_t>(era)] ? notSaved : saved)
+            << QStringLiteral("%1 (%2) i %3").arg(span, count, Shown(book.FilePath(era)));
+    }
+    QString why = cause;
+    if (!why.isEmpty())
+        why[0] = why[0].toLower();
+    return QStringLiteral("Bara en del sparades: %1 sparades, men %2 sparades inte (%3). "
+                          "Åtgärda felet och kör %4 igen; det som redan sparades står då som "
+                          "oförändrat")
+        .arg(saved.join(QStringLiteral(", ")), notSaved.join(QStringLiteral(", ")), why, command);
+}
+
 ImportOutcome RunImport(const ImportRequest& request) {
     // The schedule first: a file that does not read leaves the data folder untouched.
     const schedule::ReadResult read = schedule::ReadScheduleFile(request.file);
@@ -115,13 +149,19 @@ ImportOutcome RunImport(const ImportRequest& request) {
 
     store::PersonBook store;
     if (request.dataFolder) {
-        if (!platform::FolderExists(*request.dataFolder))
-            return Failed(QStringLiteral("Datamappen %1 finns inte, så inget importerades.")
-                              .arg(Shown(*request.dataFolder)));
+        if (const QString why = platform::WhyNoFolder(*request.dataFolder); !why.isEmpty())
+            return Failed(QStringLiteral("Datamappen %1 %2, så inget importerades.")
+                              .arg(Shown(*request.dataFolder), why));
         store.SetDataFolder(*request.dataFolder);
     } else {
         store.InitDataFolder(); // the import saves, as the window does
     }
+    // Held from reading the person's files to the last rename: another import or a save in
+    // the window waits, and then reads what this one wrote.
+    const store::PersonLock lock(store.DataFolder(), request.person);
+    if (!lock.Held())
+        return Failed(lock.Problem() +
+                      QStringLiteral(", så inget importerades. Kör importen igen om en stund."));
     const store::LoadResult loaded = store.LoadPerson(request.person);
     switch (loaded.status) {
     case store::LoadStatus::Loaded:
@@ -191,9 +231,14 @@ ImportOutcome RunImport(const ImportRequest& request) {
     case store::SaveStatus::WrongSizeFile:
     case store::SaveStatus::NoRoomForVersion:
     case store::SaveStatus::Failed:
-        // Some years saved and others not: the book's sentence says which.
-        if (saved.partly)
-            return Failed(saved.message);
+        // Some files saved and others not: which days are where, and how to do the rest.
+        if (saved.partly) {
+            std::vector<QDate> dates;
+            for (const schedule::DayWrite& write : writes)
+                dates.push_back(write.date);
+            return Failed(PartlySavedSentence(store, dates, store.ChangedEras(), saved.cause,
+                                              QStringLiteral("samma import")));
+        }
         // The store's first sentence says why; the rest of its text speaks to the window.
         return Failed(QStringLiteral("%1, så inget importerades och datafilen är oförändrad.")
                           .arg(saved.message.section(QStringLiteral(". "), 0, 0)));

@@ -7,9 +7,14 @@
 // `replace`. A schedule that cannot be read, a data file that cannot be read, or a save that
 // cannot be completed changes nothing.
 
+#include "store/personbook.h"
+
+#include <QDate>
 #include <QString>
 
+#include <array>
 #include <optional>
+#include <vector>
 
 namespace cli {
 
@@ -26,5 +31,13 @@ struct ImportOutcome {
 };
 
 ImportOutcome RunImport(const ImportRequest& request);
+
+// The sentence for a command whose save wrote some of the person's files and not others: the
+// days saved and those not, by file (`days` holds every date the command changed), why, and
+// that running `command` again does the rest. `unsaved` are the eras a save still has to
+// write afterwards.
+QString PartlySavedSentence(const store::PersonBook& book, const std::vector<QDate>& days,
+                            const std::array<bool, store::kEraCount>& unsaved, const QString& cause,
+                            const QString& command);
 
 } // namespace cli

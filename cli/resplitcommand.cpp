@@ -6,6 +6,7 @@
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 #include "timetext/calendar.h"
 
 #include <QDir>
@@ -23,13 +24,17 @@ ImportOutcome Failed(const QString& sentence) {
 ImportOutcome RunResplit(const ResplitRequest& request) {
     store::PersonBook store;
     if (request.dataFolder) {
-        if (!platform::FolderExists(*request.dataFolder))
-            return Failed(QStringLiteral("Datamappen %1 finns inte, så inget delades om.")
-                              .arg(QDir::toNativeSeparators(*request.dataFolder)));
+        if (const QString why = platform::WhyNoFolder(*request.dataFolder); !why.isEmpty())
+            return Failed(QStringLiteral("Datamappen %1 %2, så inget delades om.")
+                              .arg(QDir::toNativeSeparators(*request.dataFolder), why));
         store.SetDataFolder(*request.dataFolder);
     } else {
         store.InitDataFolder();
     }
+    // Held from reading the person's files to the last rename (store/personlock.h).
+    const store::PersonLock lock(store.DataFolder(), request.person);
+    if (!lock.Held())
+        return Failed(lock.Problem() + QStringLiteral(", så inget delades om."));
     const store::LoadResult loaded = store.LoadPerson(request.person);
     const QString path = QDir::toNativeSeparators(store.FilePath(0));
     switch (loaded.status) {
@@ -67,11 +72,16 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
     // Only the eras whose days changed are written; one that fails after another was written
     // is named, with the years saved and those not.
     const store::SaveResult saved = store.SaveChanged();
+    if (saved.partly) {
+        std::vector<QDate> dates;
+        for (const rules::ResplitDay& day : plan.changed)
+            dates.push_back(QDate(day.year, day.month, day.day));
+        return Failed(PartlySavedSentence(store, dates, store.ChangedEras(), saved.cause,
+                                          QStringLiteral("samma --resplit")));
+    }
     if (!saved.Ok())
-        return Failed(saved.partly
-                          ? saved.message
-                          : QStringLiteral("%1, så inget delades om och datafilen är oförändrad.")
-                                .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
+        return Failed(QStringLiteral("%1, så inget delades om och datafilen är oförändrad.")
+                          .arg(saved.message.section(QStringLiteral(". "), 0, 0)));
     return {lines + saved.message + QLatin1Char('\n'), {}};
 }
 

@@ -2,9 +2,11 @@
 
 #include "pay/versiondiff.h"
 #include "platform/files.h"
+#include "platform/quotedtext.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 #include "store/versions.h"
 #include "timetext/calendar.h"
 
@@ -56,8 +58,8 @@ QString FullTime(const store::Version& version) {
 // `problem` set when there is none.
 QString FolderOf(const VersionsRequest& request, QString& problem) {
     if (request.dataFolder) {
-        if (!platform::FolderExists(*request.dataFolder)) {
-            problem = QStringLiteral("Datamappen %1 finns inte.").arg(Shown(*request.dataFolder));
+        if (const QString why = platform::WhyNoFolder(*request.dataFolder); !why.isEmpty()) {
+            problem = QStringLiteral("Datamappen %1 %2.").arg(Shown(*request.dataFolder), why);
             return {};
         }
         return request.dataFolder->endsWith(QLatin1Char('/'))
@@ -106,7 +108,11 @@ QString ChangesNow(const QString& folder, const store::IndexedVersion& version,
     return pay::ChangesText(pay::ChangesOf(version, *now.record, now.content));
 }
 
-QString ListVersions(const QString& folder, int person) {
+VersionsOutcome ListVersions(const QString& folder, int person) {
+    // A folder that cannot be read is no folder without versions.
+    if (const QString problem = store::VersionFolderReadProblem(folder); !problem.isEmpty())
+        return Failed(QStringLiteral("Versionerna i %1 kan inte läsas: %2.")
+                          .arg(Shown(store::VersionFolder(folder)), problem));
     struct Line {
         store::Version version;
         QString fullTime;
@@ -123,10 +129,12 @@ QString ListVersions(const QString& folder, int person) {
             listed.push_back(
                 {version.version, FullTime(version.version), ChangesNow(folder, version, current)});
     });
-    if (listed.empty())
-        return QStringLiteral("Person %1 har inga versioner i %2.\n")
-            .arg(person)
-            .arg(Shown(store::VersionFolder(folder)));
+    const QStringList unreadable = store::UnreadableVersionNames(folder, person);
+    if (listed.empty() && unreadable.isEmpty())
+        return {QStringLiteral("Person %1 har inga versioner i %2.\n")
+                    .arg(person)
+                    .arg(Shown(store::VersionFolder(folder))),
+                {}};
     std::sort(listed.begin(), listed.end(),
               [](const Line& a, const Line& b) { return store::NewerFirst(a.version, b.version); });
     // Seconds suffice unless two versions of one file share them.
@@ -141,7 +149,11 @@ QString ListVersions(const QString& folder, int person) {
         lines += time + QLatin1Char('\t') + line.version.dataFile + QLatin1Char('\t') +
                  line.changes + QLatin1Char('\n');
     }
-    return lines;
+    // Whatever they hold, they are the person's: left out, they would look lost.
+    for (const QString& name : unreadable)
+        lines += QStringLiteral("-\t%1\tkan inte läsas: namnet anger ingen tid som finns\n")
+                     .arg(platform::QuotedText(name));
+    return {lines, {}};
 }
 
 // Puts `version` (of any of the person's data files) back, whole or one month, with the safe save.
@@ -243,6 +255,10 @@ VersionsOutcome Restore(const QString& folder, const VersionsRequest& request) {
                               .arg(wanted, file, times.join(QStringLiteral(", "))));
         }
     }
+    // Held from reading the person's files to the last rename (store/personlock.h).
+    const store::PersonLock lock(folder, request.person);
+    if (!lock.Held())
+        return Failed(lock.Problem() + QStringLiteral(", så inget återställdes."));
     QString lines;
     for (const auto& [file, versions] : matches) {
         VersionsOutcome one =
@@ -263,8 +279,7 @@ VersionsOutcome RunVersions(const VersionsRequest& request) {
     const QString folder = FolderOf(request, problem);
     if (folder.isEmpty())
         return Failed(problem);
-    return request.restoreTime ? Restore(folder, request)
-                               : VersionsOutcome{ListVersions(folder, request.person), {}};
+    return request.restoreTime ? Restore(folder, request) : ListVersions(folder, request.person);
 }
 
 } // namespace cli

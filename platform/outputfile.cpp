@@ -1,10 +1,10 @@
 #include "platform/outputfile.h"
 
+#include "platform/files.h"
 #include "platform/systemreason.h"
+#include "platform/wholewrite.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -23,24 +23,15 @@ QString OutputPlaceProblem(const QString& path) {
     return FileTypeReason(info.st_mode);
 }
 
-QString WriteOutputFile(const QString& path, const QByteArray& bytes) {
+QString WriteOutputFile(const QString& path, const QByteArray& bytes, const DeviceFilter& filter) {
     const auto failure = [&path](const QString& reason) {
-        return QStringLiteral("Kunde inte spara %1: %2.")
-            .arg(QDir::toNativeSeparators(path), reason);
+        return QStringLiteral("Kunde inte spara %1: %2.").arg(Shown(path), reason);
     };
     if (const QString problem = OutputPlaceProblem(path); !problem.isEmpty())
         return failure(problem);
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return failure(SystemReason(errno != 0 ? errno : EIO));
-    // Before any byte goes in: a new file would get the umask's mode, a replacement the old
-    // file's. A file system without modes may refuse; the output matters more.
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return failure(SystemReason(errno != 0 ? errno : EIO));
-    return {};
+    const WholeWrite written = WriteWholeFile(path, bytes, {filter, {}});
+    // The system's reason alone: whatever failed, the named file is as it was.
+    return written.written ? QString() : failure(SystemReason(written.error));
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 // and pay; and as root a device node or a pipe in the named place would otherwise be replaced
 // by a regular file (QSaveFile renames its temporary file over whatever is there).
 
+#include "platform/wholewrite.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,8 +16,10 @@ namespace platform {
 // (also through a link) or nothing yet.
 QString OutputPlaceProblem(const QString& path);
 
-// Writes `bytes` to `path` through a temporary file that replaces the old one only when every
-// byte is written, with mode 0600. Empty on success, else the sentence why, naming the file.
-QString WriteOutputFile(const QString& path, const QByteArray& bytes);
+// Writes `bytes` to `path` with the checked write of every file (platform/wholewrite.h). Empty
+// on success, else the sentence why, naming the file ("disken är full"); the file that was
+// there is then as it was. `filter` lies between the file and the write, for tests.
+QString WriteOutputFile(const QString& path, const QByteArray& bytes,
+                        const DeviceFilter& filter = {});
 
 } // namespace platform

@@ -2,6 +2,8 @@
 // A shift schedule as the time sheet takes it: one shift per day, its times in the sheet's own
 // seconds, and every event of the file that became no shift listed with the reason.
 
+#include "platform/quotedtext.h"
+
 #include <QDate>
 #include <QString>
 
@@ -69,10 +71,9 @@ std::optional<QString> WhyNoShift(const Shift& shift);
 // <where>: <reason>."
 ReadResult Refused(const QString& fileName, const QString& where, const QString& reason);
 
-// Text from the file, fit for a message: control characters shown as "?" and at most
-// kLongestQuote characters, then "…" (a field of a megabyte is no message).
-inline constexpr qsizetype kLongestQuote = 60;
-QString QuotedText(const QString& text);
+// Text from the file, fit for a message (platform/quotedtext.h).
+using platform::kLongestQuote;
+using platform::QuotedText;
 
 // Text from the file, fit for a stored note: every control character (NUL, line break, tab,
 // escape) becomes a space, as a note typed into the grid can hold none.

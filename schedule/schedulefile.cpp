@@ -3,6 +3,7 @@
 #include "schedule/csvschedule.h"
 #include "schedule/icalendar.h"
 
+#include "platform/quotedtext.h"
 #include "platform/systemreason.h"
 #include "store/privatefiles.h"
 #include "timetext/exacttext.h"
@@ -20,28 +21,8 @@ ReadResult Refused(const QString& fileName, const QString& where, const QString&
     return {std::nullopt, sentence + QStringLiteral(": %1.").arg(reason)};
 }
 
-namespace {
-
-QString WithoutControls(const QString& text, QChar replacement) {
-    QString clean = text;
-    for (QChar& c : clean) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
-            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = replacement;
-    }
-    return clean;
-}
-
-} // namespace
-
-QString QuotedText(const QString& text) {
-    const QString cut =
-        text.size() > kLongestQuote ? text.left(kLongestQuote) + QStringLiteral("…") : text;
-    return WithoutControls(cut, QLatin1Char('?'));
-}
-
 QString NoteText(const QString& text) {
-    return WithoutControls(text, QLatin1Char(' '));
+    return platform::WithoutControls(text, QLatin1Char(' '));
 }
 
 std::optional<QString> WhyNoShift(const Shift& shift) {

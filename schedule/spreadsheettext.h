@@ -7,11 +7,13 @@
 
 namespace schedule {
 
-// `text` with a leading apostrophe when a spreadsheet would take it for a formula (it begins
-// with =, +, -, @, a tab or a carriage return, possibly after apostrophes of its own).
+// `text` with an apostrophe in front of each part a spreadsheet would take for a formula:
+// the start and whatever follows a ";" or a line break, where a spreadsheet reading with ";"
+// may begin a cell of its own. A part is taken for a formula when it begins with =, +, -, @,
+// a tab or a carriage return, possibly after apostrophes of its own and quotes.
 QString SpreadsheetSafeText(const QString& text);
-// The text a cell written by SpreadsheetSafeText stood for: one leading apostrophe fewer
-// when the next character is one that made it necessary; any other text as it is.
+// The text a cell written by SpreadsheetSafeText stood for: one apostrophe fewer in front of
+// each part where one was needed; any other text as it is.
 QString FromSpreadsheetSafeText(const QString& cell);
 
 } // namespace schedule

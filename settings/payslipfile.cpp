@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -221,7 +222,7 @@ PayslipLoad PayslipFile::Load(const QString& folder, int person) {
     stored_.clear();
     const SideFile::Found found =
         file_.Load(folder.isEmpty() ? QString() : QDir(folder).filePath(name),
-                   kMostPayslipFileBytes, QStringLiteral("en lönebeskedsfil"));
+                   kMostPayslipFileBytes, QStringLiteral("en lönebeskedsfil"), person);
     const auto damaged = [&](int line, const QString& problem) {
         file_.MarkDamaged();
         const QString where =
@@ -254,6 +255,13 @@ store::SaveResult PayslipFile::Save(const pay::Payslips& payslips, store::Overwr
     if (file_.Path().isEmpty())
         return {store::SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara lönebeskeden: det finns ingen datamapp.")};
+    // From the check that the file did not change to its rename (store/personlock.h).
+    const std::unique_ptr<store::PersonLock> lock = file_.Lock();
+    if (!lock->Held())
+        return {store::SaveStatus::Failed,
+                QStringLiteral("%1; lönebeskeden sparades inte. De finns kvar i programmet; "
+                               "spara igen om en stund.")
+                    .arg(lock->Problem())};
     if (overwrite != store::Overwrite::Confirmed) {
         if (const std::optional<store::SaveStatus> ask = file_.MustAsk()) {
             if (*ask == store::SaveStatus::UnreadableFile)

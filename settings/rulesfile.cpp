@@ -2,10 +2,12 @@
 
 #include "platform/checked.h"
 #include "platform/files.h"
+#include "platform/quotedtext.h"
 #include "platform/systemreason.h"
+#include "platform/wholewrite.h"
 #include "store/defaults.h"
+#include "store/personlock.h"
 #include "store/privatefiles.h"
-#include "store/safewrite.h"
 #include "timetext/exacttext.h"
 #include "timetext/realtext.h"
 
@@ -35,8 +37,10 @@ constexpr int kHolidayPayDecimals = 5; // kHolidayPayUnitsPerPercent = 10^5
 
 using platform::Shown;
 
+// A name or value of the file in a sentence: a NUL would cut the sentence where it is
+// printed, a carriage return would garble it.
 QString Quoted(const QString& text) {
-    return QStringLiteral("”%1”").arg(text);
+    return QStringLiteral("”%1”").arg(platform::QuotedText(text));
 }
 
 } // namespace
@@ -230,7 +234,7 @@ RulesLoad RulesFile::Load(const QString& folder, int person) {
     stored_ = rules::kBuiltInRules;
     const SideFile::Found found =
         file_.Load(folder.isEmpty() ? QString() : QDir(folder).filePath(name), kMostRulesFileBytes,
-                   QStringLiteral("en regelfil"));
+                   QStringLiteral("en regelfil"), person);
     const auto damaged = [&](int line, const QString& problem) {
         file_.MarkDamaged();
         const QString where =
@@ -266,6 +270,13 @@ store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite
     if (!problem.isEmpty())
         return {store::SaveStatus::Failed,
                 QStringLiteral("Sparade inte reglerna: %1.").arg(problem)};
+    // From the check that the file did not change to its rename (store/personlock.h).
+    const std::unique_ptr<store::PersonLock> lock = file_.Lock();
+    if (!lock->Held())
+        return {store::SaveStatus::Failed,
+                QStringLiteral("%1; reglerna sparades inte. De finns kvar i programmet; spara "
+                               "igen om en stund.")
+                    .arg(lock->Problem())};
     if (overwrite != store::Overwrite::Confirmed) {
         if (const std::optional<store::SaveStatus> ask = file_.MustAsk()) {
             if (*ask == store::SaveStatus::UnreadableFile)

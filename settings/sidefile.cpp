@@ -1,14 +1,16 @@
 #include "settings/sidefile.h"
 
+#include "platform/wholewrite.h"
 #include "store/privatefiles.h"
-#include "store/safewrite.h"
 
 #include <QFileInfo>
 
 namespace settings {
 
-SideFile::Found SideFile::Load(const QString& path, qint64 mostBytes, const QString& kindOfFile) {
+SideFile::Found SideFile::Load(const QString& path, qint64 mostBytes, const QString& kindOfFile,
+                               int person) {
     path_ = path;
+    person_ = person;
     mostBytes_ = mostBytes;
     bytes_.reset();
     damaged_ = false;
@@ -57,8 +59,12 @@ std::optional<store::SaveStatus> SideFile::MustAsk() const {
     return std::nullopt;
 }
 
+std::unique_ptr<store::PersonLock> SideFile::Lock() const {
+    return std::make_unique<store::PersonLock>(QFileInfo(path_).path(), person_);
+}
+
 QString SideFile::Write(const QByteArray& text) {
-    const QString why = store::WriteWholeFile(path_, text);
+    const QString why = platform::WriteWholeFile(path_, text).reason;
     if (why.isEmpty()) {
         bytes_ = text;
         damaged_ = false;

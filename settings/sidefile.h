@@ -5,10 +5,12 @@
 // never overwritten unasked. The file's own format lives with its reader.
 
 #include "store/datafile.h"
+#include "store/personlock.h"
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace settings {
@@ -23,8 +25,13 @@ public:
     };
 
     // Reads `path` (none when empty: no data folder), at most `mostBytes`, without blocking on
-    // anything that is no regular file. `kindOfFile` names it in a problem ("en regelfil").
-    Found Load(const QString& path, qint64 mostBytes, const QString& kindOfFile);
+    // anything that is no regular file. `kindOfFile` names it in a problem ("en regelfil");
+    // `person` is the one whose file it is.
+    Found Load(const QString& path, qint64 mostBytes, const QString& kindOfFile, int person);
+
+    // The person's lock (store/personlock.h), to hold from MustAsk to Write: no other copy of
+    // the program writes the person's files in between.
+    std::unique_ptr<store::PersonLock> Lock() const;
 
     // The content turned out unusable: a save needs confirmation.
     void MarkDamaged() { damaged_ = true; }
@@ -40,6 +47,7 @@ public:
 
 private:
     QString path_;
+    int person_ = 0;
     qint64 mostBytes_ = 0;
     std::optional<QByteArray> bytes_; // the file's content as last read or written
     bool damaged_ = false;

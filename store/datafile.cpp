@@ -11,13 +11,12 @@
 #include "timetext/timetext.h"
 
 #include "platform/systemreason.h"
+#include "platform/wholewrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHashFunctions>
-#include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <fcntl.h>
@@ -59,11 +58,6 @@ std::size_t HashOf(const char* record, qint64 read, char extra) {
     const std::size_t hash = qHash(QByteArrayView(record, inRecord), 0);
     return read > static_cast<qint64>(kPersonDataSize) ? qHash(QByteArrayView(&extra, 1), hash)
                                                        : hash;
-}
-
-// "503 272": byte counts the way a Swedish reader groups digits.
-QString Count(qint64 bytes) {
-    return QLocale(QLocale::Swedish, QLocale::Sweden).toString(bytes);
 }
 
 qint64 ModifiedNs(const struct stat& info) {
@@ -174,6 +168,14 @@ SaveResult Failure(const QString& path, const QString& reason) {
                 .arg(Shown(path), reason)};
 }
 
+SaveResult VersionFailure(const QString& path, const QString& dataFolder, const QString& reason) {
+    return {SaveStatus::Failed,
+            QStringLiteral("Sparade inte %1: den tidigare filen kunde inte sparas som version i "
+                           "%2 (%3). Den tidigare filen är oförändrad och uppgifterna finns kvar "
+                           "i programmet. Åtgärda felet och spara igen.")
+                .arg(Shown(path), Shown(VersionFolder(dataFolder)), reason)};
+}
+
 QString WrongSizeNotice(const QString& path, qint64 size) {
     const QString start =
         LoadProblem({LoadStatus::WrongSize, path, {}, {}, size}) + QStringLiteral(". ");
@@ -183,19 +185,21 @@ QString WrongSizeNotice(const QString& path, qint64 size) {
     return start + QStringLiteral("Bara de första %1 byten visas; resten finns kvar i filen, "
                                   "och programmet frågar dig innan filen skrivs över. Ta en "
                                   "kopia av filen om du vill behålla resten.")
-                       .arg(Count(kPersonDataSize));
+                       .arg(platform::ByteCount(kPersonDataSize));
 }
 
 QString WrongSizeQuestion(const QString& path, qint64 size) {
-    const QString start = QStringLiteral("Datafilen %1 var %2 byte när den lästes in, inte %3. ")
-                              .arg(Shown(path), Count(size), Count(kPersonDataSize));
+    const QString start =
+        QStringLiteral("Datafilen %1 var %2 byte när den lästes in, inte %3. ")
+            .arg(Shown(path), platform::ByteCount(size), platform::ByteCount(kPersonDataSize));
     if (size < static_cast<qint64>(kPersonDataSize))
         return start + QStringLiteral("Sparar du blir den %1 byte, och det som fattades "
                                       "får värdena som visas. Vill du spara ändå?")
-                           .arg(Count(kPersonDataSize));
+                           .arg(platform::ByteCount(kPersonDataSize));
     return start + QStringLiteral("Sparar du blir den %1 byte, och de sista %2 byten i filen "
                                   "försvinner. Vill du spara ändå?")
-                       .arg(Count(kPersonDataSize), Count(size - kPersonDataSize));
+                       .arg(platform::ByteCount(kPersonDataSize),
+                            platform::ByteCount(size - kPersonDataSize));
 }
 
 } // namespace
@@ -212,7 +216,8 @@ QString LoadProblem(const LoadResult& result) {
             .arg(Shown(result.path), result.reason);
     case LoadStatus::WrongSize:
         return QStringLiteral("Datafilen %1 är %2 byte, men en datafil ska vara %3 byte")
-            .arg(Shown(result.path), Count(result.fileSize), Count(kPersonDataSize));
+            .arg(Shown(result.path), platform::ByteCount(result.fileSize),
+                 platform::ByteCount(kPersonDataSize));
     }
     return {};
 }
@@ -365,7 +370,7 @@ LoadResult DataStore::LoadPerson(int person) {
     return {LoadStatus::WrongSize, source, WrongSizeNotice(source, size), {}, size};
 }
 
-SaveResult DataStore::CheckSave(Overwrite overwrite) {
+SaveResult DataStore::CheckSave(Overwrite overwrite, Versioning versioning) {
     if (use_ == StoreUse::ReadOnly)
         return {SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara: programmet läser bara datafilerna här.")};
@@ -403,69 +408,58 @@ SaveResult DataStore::CheckSave(Overwrite overwrite) {
                                    "det som visas?")
                         .arg(Shown(path))};
     }
+    // What would stop the writes themselves, before any of them: a save of several files
+    // then writes all of them or none.
+    if (target.kind == FileLook::Kind::Regular && versioning == Versioning::Keep) {
+        if (const QString problem = VersionFolderProblem(dataFolder_); !problem.isEmpty())
+            return VersionFailure(path, dataFolder_, problem);
+    }
+    const auto unwritable = [](const QString& place, int mode) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(place).constData(), mode, AT_EACCESS) != 0;
+    };
+    if ((target.kind == FileLook::Kind::Regular && unwritable(path, W_OK)) ||
+        unwritable(dataFolder_, W_OK | X_OK))
+        return Failure(
+            path,
+            QStringLiteral("filen kunde inte skapas (%1)").arg(platform::SystemReason(errno)));
     return {SaveStatus::Saved, {}};
 }
 
 SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
-    const SaveResult check = CheckSave(overwrite);
+    const SaveResult check = CheckSave(overwrite, versioning);
     if (!check.Ok())
         return check;
     const QString path = dataFolder_ + currentFileName_;
 
+    KeepResult kept;
     if (versioning == Versioning::Keep) {
-        if (SaveResult refused = KeepReplacedFile(path, overwrite); !refused.message.isEmpty())
+        if (SaveResult refused = KeepReplacedFile(path, overwrite, kept);
+            !refused.message.isEmpty())
             return refused;
     }
 
-    // The new content goes to a temporary file that replaces the old one only at commit(),
-    // so a crash or a kill leaves the previous file whole. The direct-write fallback stays
-    // off: it would write in place.
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return Failure(path, QStringLiteral("filen kunde inte skapas (%1)")
-                                 .arg(platform::SystemReason(errno != 0 ? errno : EIO)));
-    // Held until the file is closed after the rename: a start of another copy removes only
-    // temporary files nobody holds.
-    ::flock(file.handle(), LOCK_EX | LOCK_NB);
-    // Before any byte goes in: QSaveFile gives a new file the umask's mode and a
-    // replacement the old file's mode. A file system without modes may refuse; the data
-    // matters more.
-    file.setPermissions(kFileMode);
-
-    std::unique_ptr<QIODevice> filtered = saveFilter_ ? saveFilter_(file) : nullptr;
-    QIODevice& device = filtered ? *filtered : file;
-    errno = 0;
-    const TransferResult written = WriteRecordTo(device, record_);
-    const int writeError = errno;
-    if (written.deviceError || written.bytes != static_cast<qint64>(kPersonDataSize) ||
-        !file.flush()) {
-        const QString reason =
-            written.deviceError
-                ? QStringLiteral("skrivfel (%1)")
-                      .arg(platform::SystemReason(writeError != 0 ? writeError : EIO))
-                : QStringLiteral("disken är full (bara %1 av %2 byte kunde skrivas)")
-                      .arg(Count(written.bytes), Count(kPersonDataSize));
-        filtered.reset();
-        file.cancelWriting(); // commit() would otherwise put the partial file in place
-        return Failure(path, reason);
-    }
-    filtered.reset();
     // The file's time is the save's, from the program's one clock: the version that keeps
-    // this content when it is replaced is named by it.
-    const qint64 savedMs = NowAsDateTime().toMSecsSinceEpoch();
-    const struct timespec times[2] = {
-        {0, UTIME_OMIT},
-        {static_cast<time_t>(savedMs / 1000), static_cast<long>(savedMs % 1000) * 1'000'000}};
-    ::futimens(file.handle(), times);
-    // Size and time of the very file that replaces the old one; the rename keeps both.
+    // this content when it is replaced is named by it. Size and time are taken of the very
+    // file that replaces the old one; the rename keeps both.
     struct stat ours {};
-    const bool known = ::fstat(file.handle(), &ours) == 0;
-    errno = 0;
-    if (!file.commit())
-        return Failure(path, QStringLiteral("filen kunde inte skrivas klart (%1)")
-                                 .arg(platform::SystemReason(errno != 0 ? errno : EIO)));
-    FlushFolder(dataFolder_);
+    bool known = false;
+    platform::WholeWriteSteps steps;
+    steps.filter = saveFilter_;
+    steps.beforeReplacing = [&ours, &known](int descriptor) {
+        const qint64 savedMs = NowAsDateTime().toMSecsSinceEpoch();
+        const struct timespec times[2] = {
+            {0, UTIME_OMIT},
+            {static_cast<time_t>(savedMs / 1000), static_cast<long>(savedMs % 1000) * 1'000'000}};
+        ::futimens(descriptor, times);
+        known = ::fstat(descriptor, &ours) == 0;
+    };
+    const QByteArray bytes =
+        QByteArray::fromRawData(Bytes(record_), static_cast<qsizetype>(kPersonDataSize));
+    const platform::WholeWrite written = platform::WriteWholeFile(path, bytes, steps);
+    if (!written.written) {
+        TakeBackVersion(kept);
+        return Failure(path, written.reason);
+    }
 
     expected_ = {true, known ? static_cast<qint64>(ours.st_size) : -1,
                  known ? ModifiedNs(ours) : -1,
@@ -476,8 +470,8 @@ SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
     return {SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(path))};
 }
 
-SaveResult DataStore::KeepReplacedFile(const QString& path, Overwrite overwrite) {
-    const KeepResult kept = KeepVersion(dataFolder_, currentFileName_, versionFilter_);
+SaveResult DataStore::KeepReplacedFile(const QString& path, Overwrite overwrite, KeepResult& kept) {
+    kept = KeepVersion(dataFolder_, currentFileName_, versionFilter_);
     const QString folder = Shown(VersionFolder(dataFolder_));
     switch (kept.status) {
     case KeepResult::Status::Kept:
@@ -497,11 +491,7 @@ SaveResult DataStore::KeepReplacedFile(const QString& path, Overwrite overwrite)
     case KeepResult::Status::Failed:
         break;
     }
-    return {SaveStatus::Failed,
-            QStringLiteral("Sparade inte %1: den tidigare filen kunde inte sparas som version i "
-                           "%2 (%3). Den tidigare filen är oförändrad och uppgifterna finns kvar "
-                           "i programmet. Åtgärda felet och spara igen.")
-                .arg(Shown(path), folder, kept.reason)};
+    return VersionFailure(path, dataFolder_, kept.reason);
 }
 
 } // namespace store

@@ -13,6 +13,7 @@
 // record and one byte: a named pipe, a device or a folder in a data file's place is refused
 // with a sentence, without reading it.
 
+#include "platform/wholewrite.h"
 #include "store/persondata.h"
 
 #include <QByteArray>
@@ -79,6 +80,8 @@ struct SaveResult {
     QString message; // for the user (Swedish): for a refusal, the question to confirm
     QString path;    // the file a refusal or failure is about (set by store::PersonBook)
     bool partly;     // Failed after other files of the person were written (PersonBook)
+    QString cause;   // partly: the failed file's first sentence, why ("Kunde inte spara F: …"),
+                     // for a caller that tells the rest in its own words
     bool Ok() const { return status == SaveStatus::Saved; }
     bool NeedsConfirmation() const {
         return status == SaveStatus::UnreadableFile || status == SaveStatus::WrongSizeFile ||
@@ -106,11 +109,13 @@ TransferResult WriteRecordTo(QIODevice& device, const PersonRecord& record);
 
 // Wraps the open data file in another device; the store then reads or writes through the
 // returned device, which must be open. Lets tests put a failing device in between.
-using DeviceFilter = std::function<std::unique_ptr<QIODevice>(QIODevice& file)>;
+using DeviceFilter = platform::DeviceFilter;
 
 // What a store is for: the window edits and saves; a reader (the command line) only loads,
 // so it takes no fingerprint and never saves.
 enum class StoreUse { Edit, ReadOnly };
+
+struct KeepResult; // store/versions.h
 
 // The data folder, the file of the person on view and what is known of that file, for one
 // record. The program has one, on RecordOnView(); tests make their own.
@@ -166,7 +171,10 @@ public:
                           Versioning versioning = Versioning::Keep);
 
     // What SavePerson would refuse, without writing anything: Saved when it would go ahead.
-    SaveResult CheckSave(Overwrite overwrite = Overwrite::OnlyIfSafe);
+    // Besides the questions, whether the file, its folder and (unless `versioning` says
+    // Skip) the versions' folder can be written at all.
+    SaveResult CheckSave(Overwrite overwrite = Overwrite::OnlyIfSafe,
+                         Versioning versioning = Versioning::Keep);
 
     // Ends in "/"; empty only when there is no data folder.
     const QString& DataFolder() const { return dataFolder_; }
@@ -192,9 +200,9 @@ private:
     // itself, beside it) or, when the subfolder is not usable, at appData alone.
     void UseFolders(const QString& appData, bool subfolderUsable);
 
-    // Keeps the file at `path` as a version before a save replaces it. A message means the
-    // save must not go on.
-    SaveResult KeepReplacedFile(const QString& path, Overwrite overwrite);
+    // Keeps the file at `path` as a version before a save replaces it, telling in `kept` what
+    // was done. A message means the save must not go on.
+    SaveResult KeepReplacedFile(const QString& path, Overwrite overwrite, KeepResult& kept);
 
     PersonRecord& record_;
     StoreUse use_;

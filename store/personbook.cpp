@@ -3,6 +3,7 @@
 #include "platform/checked.h"
 #include "platform/files.h"
 #include "store/defaults.h"
+#include "store/personlock.h"
 
 #include <QFile>
 #include <QHashFunctions>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace store {
 namespace {
@@ -44,7 +46,7 @@ qint64 ModifiedNs(const QString& path) {
 // a Year outside its span (no program writes one) is put on the span's first year. The first
 // file's Year outside 2018..2030 is a month the file does not hold: a later year becomes 0,
 // so that, like any other such Year, it is no month at all and the record still answers for
-// 2018..2030; the window then names it (FirstFileMonth) and shows another month.
+// 2018..2030; the window then names it (StrayMonth) and shows another month.
 void PersonBook::KeepInSpan(int era) {
     PersonRecord& record = *eras_[static_cast<std::size_t>(era)];
     if (!HoldsYear(record, EraFirstYear(era)))
@@ -119,6 +121,13 @@ LoadResult PersonBook::LoadPerson(int person) {
         results[static_cast<std::size_t>(era)] =
             stores_[static_cast<std::size_t>(era)]->LoadPerson(person);
     }
+    // The month each file names, before it is kept in the file's own years.
+    std::array<StatedMonth, kEraCount> stated{};
+    for (int era = 0; era < kEraCount; ++era) {
+        const auto e = static_cast<std::size_t>(era);
+        if (eras_[e] && results[e].status == LoadStatus::Loaded)
+            stated[e] = {era, eras_[e]->Year, eras_[e]->Month};
+    }
     for (int era = 0; era < kEraCount; ++era) {
         const auto e = static_cast<std::size_t>(era);
         if (eras_[e])
@@ -131,16 +140,14 @@ LoadResult PersonBook::LoadPerson(int person) {
 
     loads_ = results;
 
-    // The month on view: that of the era file written last, when it lies in the file's own
-    // span (a save writes the era on view last).
+    // The month on view: that of the era file written last (a save writes the era on view
+    // last). When that file names a month outside its own years, its record names no month
+    // at all, and the window shows another and says so (StrayMonth).
     int viewEra = -1;
     qint64 newest = 0;
     for (int era = 0; era < kEraCount; ++era) {
         const auto e = static_cast<std::size_t>(era);
         if (results[e].status != LoadStatus::Loaded)
-            continue;
-        const PersonRecord& record = *eras_[e];
-        if (!HasMonthInRange(record) || EraOf(static_cast<int>(record.Year)) != era)
             continue;
         const qint64 written = ModifiedNs(results[e].path);
         if (viewEra < 0 || written >= newest) {
@@ -149,6 +156,18 @@ LoadResult PersonBook::LoadPerson(int person) {
         }
     }
     current_ = viewEra >= 0 ? viewEra : 0;
+    strayMonth_ = {0, firstFileMonth_.first, firstFileMonth_.second};
+    if (viewEra >= 0) {
+        const StatedMonth& named = stated[static_cast<std::size_t>(viewEra)];
+        const bool inSpan = named.year >= static_cast<std::uint32_t>(EraFirstYear(viewEra)) &&
+                            named.year <= static_cast<std::uint32_t>(EraLastYear(viewEra)) &&
+                            named.month >= 1 &&
+                            named.month <= static_cast<std::uint32_t>(kMonthCount);
+        if (!inSpan) {
+            strayMonth_ = named;
+            Current().Month = 0;
+        }
+    }
 
     for (const LoadResult& result : results)
         if (result.status == LoadStatus::Unreadable || result.status == LoadStatus::WrongSize ||
@@ -285,9 +304,21 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
         (withCurrent && (onDisk_[static_cast<std::size_t>(current_)] || current_ == 0)))
         order.push_back(current_);
 
+    // From the check that nothing changed on disk to the last rename, no other copy of the
+    // program writes the person's files.
+    // A store that only reads takes no lock: it never writes.
+    std::optional<PersonLock> lock;
+    if (use_ == StoreUse::Edit && !order.empty())
+        lock.emplace(DataFolder(), person_);
+    if (lock && !lock->Held())
+        return {SaveStatus::Failed,
+                QStringLiteral("%1; inget sparades. Uppgifterna finns kvar i programmet; spara "
+                               "igen om en stund.")
+                    .arg(lock->Problem())};
+
     // Whatever would stop one era stops them all, before anything is written.
     for (const int era : order) {
-        SaveResult check = stores_[static_cast<std::size_t>(era)]->CheckSave(overwrite);
+        SaveResult check = stores_[static_cast<std::size_t>(era)]->CheckSave(overwrite, versioning);
         if (!check.Ok()) {
             check.path = FilePath(era);
             return check;
@@ -308,14 +339,17 @@ SaveResult PersonBook::Save(Overwrite overwrite, Versioning versioning, bool wit
             for (std::size_t j = i; j < order.size(); ++j)
                 notSaved << EraYears(order[j]);
             // The first sentence says why; the rest of the store's text speaks of one file.
-            return {SaveStatus::Failed,
-                    QStringLiteral("Åren %1 sparades (%2), men åren %3 sparades inte: %4. Det "
-                                   "som inte sparades finns kvar i programmet; åtgärda felet "
-                                   "och spara igen.")
-                        .arg(savedYears.join(QStringLiteral(", ")),
-                             saved.join(QStringLiteral(", ")), notSaved.join(QStringLiteral(", ")),
-                             result.message.section(QStringLiteral(". "), 0, 0)),
-                    FilePath(era), true};
+            SaveResult partly{
+                SaveStatus::Failed,
+                QStringLiteral("Åren %1 sparades (%2), men åren %3 sparades inte: %4. Det "
+                               "som inte sparades finns kvar i programmet; åtgärda felet "
+                               "och spara igen.")
+                    .arg(savedYears.join(QStringLiteral(", ")), saved.join(QStringLiteral(", ")),
+                         notSaved.join(QStringLiteral(", ")),
+                         result.message.section(QStringLiteral(". "), 0, 0)),
+                FilePath(era), true};
+            partly.cause = result.message.section(QStringLiteral(". "), 0, 0);
+            return partly;
         }
         onDisk_[e] = true;
         savedHash_[e] = HashFrom(*eras_[e]);

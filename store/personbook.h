@@ -30,6 +30,13 @@
 
 namespace store {
 
+// The month a data file names for the view, as stored.
+struct StatedMonth {
+    int era = 0;
+    std::uint32_t year = 0;
+    std::uint32_t month = 0;
+};
+
 class PersonBook {
 public:
     explicit PersonBook(StoreUse use = StoreUse::Edit);
@@ -89,8 +96,10 @@ public:
     bool HasChanges() const;
 
     int Person() const { return person_; }
-    // The first file's Year and Month as the last load read them.
-    std::pair<std::uint32_t, std::uint32_t> FirstFileMonth() const { return firstFileMonth_; }
+    // The file that decides the month on view and the Year and Month it names, for a window
+    // whose record on view names no month (HasMonthInRange): that file names a month outside
+    // its own years. The first file when no file was read.
+    const StatedMonth& StrayMonth() const { return strayMonth_; }
     // Whether the era was read from its file or written to it.
     bool OnDisk(int era) const { return onDisk_[static_cast<std::size_t>(era)]; }
     // The data folder + the era's file name.
@@ -118,6 +127,7 @@ private:
     std::array<std::size_t, kEraCount> savedHash_{}; // as last read or written
     std::array<bool, kEraCount> onDisk_{};           // read from, or written to, a file
     std::pair<std::uint32_t, std::uint32_t> firstFileMonth_{};
+    StatedMonth strayMonth_{};
     std::array<LoadResult, kEraCount> loads_{};
 };
 

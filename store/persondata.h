@@ -76,7 +76,8 @@ inline constexpr std::size_t kDayEntrySize = 104;
 inline constexpr std::size_t kPersonDataSize = 503'272;
 
 static_assert(std::is_standard_layout_v<DayRecord> && std::is_trivially_copyable_v<DayRecord>);
-static_assert(std::is_standard_layout_v<PersonRecord> && std::is_trivially_copyable_v<PersonRecord>);
+static_assert(std::is_standard_layout_v<PersonRecord> &&
+              std::is_trivially_copyable_v<PersonRecord>);
 static_assert(sizeof(DayRecord) == kDayEntrySize);
 static_assert(offsetof(DayRecord, StartTime) == 0);
 static_assert(offsetof(DayRecord, EndTime) == 4);

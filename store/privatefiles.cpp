@@ -39,13 +39,6 @@ bool CreatePrivateFolder(const QString& path) {
     return true;
 }
 
-void FlushFolder(const QString& folder) {
-    const Descriptor fd(
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
-}
-
 void RemoveLeftoverTemporaryFiles(const QString& folder, const QRegularExpression& leftover) {
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);

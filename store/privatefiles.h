@@ -3,6 +3,8 @@
 // data file and its versions: folders of mode 0700, files of mode 0600, a folder flushed
 // after a rename, and a descriptor that closes itself.
 
+#include "platform/wholewrite.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFileDevice>
@@ -36,8 +38,8 @@ private:
 bool CreatePrivateFolder(const QString& path);
 
 // A power cut after a rename may bring the old name back unless the folder itself reached
-// the disk. A file system that cannot flush folders has nothing to flush.
-void FlushFolder(const QString& folder);
+// the disk (one definition, in platform/wholewrite.h).
+using platform::FlushFolder;
 
 // QSaveFile names its temporary file after the target plus "." and six random characters.
 // Such a file outlives a save only when the program was killed during the save; the file

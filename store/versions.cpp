@@ -5,7 +5,9 @@
 
 #include "platform/files.h"
 #include "platform/systemreason.h"
+#include "platform/wholewrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -111,7 +113,7 @@ KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
     }
     if (error == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
         FlushFolder(folder);
-        return {KeepResult::Status::Kept, {}, path};
+        return {KeepResult::Status::Kept, {}, path, true};
     }
     if (error == 0)
         error = errno != 0 ? errno : EIO;
@@ -127,6 +129,51 @@ void RemoveLeftoverVersionWrites(const QString& versionFolder) {
 
 QString VersionFolder(const QString& dataFolder) {
     return dataFolder + QLatin1String(kVersionSubfolder) + QLatin1Char('/');
+}
+
+namespace {
+
+// What stands in the versions' folder's place, when it is no folder, as a clause; empty for a
+// folder or nothing at all (`absent` then tells which).
+QString NoFolderThere(const QString& folder, bool& absent) {
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat info {};
+    absent = false;
+    if (::lstat(name.constData(), &info) != 0) {
+        absent = errno == ENOENT;
+        return absent ? QString() : platform::SystemReason(errno);
+    }
+    if (S_ISLNK(info.st_mode) && ::stat(name.constData(), &info) != 0)
+        return errno == ENOENT ? QStringLiteral("det är en länk till en mapp som inte finns")
+                               : platform::SystemReason(errno);
+    if (S_ISDIR(info.st_mode))
+        return {};
+    return S_ISREG(info.st_mode) ? QStringLiteral("det är en fil, inte en mapp")
+                                 : platform::FileTypeReason(info.st_mode);
+}
+
+QString AccessProblem(const QString& path, int mode) {
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0)
+        return {};
+    return platform::SystemReason(errno);
+}
+
+} // namespace
+
+QString VersionFolderProblem(const QString& dataFolder) {
+    const QString folder = VersionFolder(dataFolder).chopped(1);
+    bool absent = false;
+    if (const QString problem = NoFolderThere(folder, absent); !problem.isEmpty())
+        return problem;
+    return absent ? AccessProblem(dataFolder, W_OK | X_OK) : AccessProblem(folder, W_OK | X_OK);
+}
+
+QString VersionFolderReadProblem(const QString& dataFolder) {
+    const QString folder = VersionFolder(dataFolder).chopped(1);
+    bool absent = false;
+    if (const QString problem = NoFolderThere(folder, absent); !problem.isEmpty() || absent)
+        return problem;
+    return AccessProblem(folder, R_OK | X_OK);
 }
 
 QString VersionFileName(const QString& dataFile, const QDateTime& savedAt, int copy) {
@@ -260,6 +307,9 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
                 QStringLiteral("%1 kunde inte läsas (%2)").arg(dataFile, current.reason),
                 {}};
     const QString folder = VersionFolder(dataFolder);
+    // A file or a dangling link in the folder's place is named as what it is.
+    if (const QString problem = VersionFolderProblem(dataFolder); !problem.isEmpty())
+        return {KeepResult::Status::Failed, problem, {}};
     errno = 0;
     if (!CreatePrivateFolder(folder.chopped(1)))
         return Refusal(errno);
@@ -285,6 +335,11 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
     return {KeepResult::Status::Failed,
             QStringLiteral("för många versioner med samma tid i %1").arg(folder),
             {}};
+}
+
+void TakeBackVersion(const KeepResult& kept) {
+    if (kept.status == KeepResult::Status::Kept && kept.written && QFile::remove(kept.path))
+        FlushFolder(QFileInfo(kept.path).absolutePath());
 }
 
 std::vector<Version> ListVersions(const QString& dataFolder) {
@@ -320,6 +375,20 @@ qint64 DayNumber(qint64 wallMs) {
 }
 
 } // namespace
+
+
+QStringList UnreadableVersionNames(const QString& dataFolder, int person) {
+    const QRegularExpression ofPerson(
+        QStringLiteral("^pel_vik%1(?:-[0-9]{4})?\\.dat\\.").arg(person));
+    const QString folder = VersionFolder(dataFolder);
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (ofPerson.match(name).hasMatch() && !VersionOfName(folder, name) &&
+            !LeftoverVersionWrite().match(name).hasMatch())
+            names << name;
+    }
+    return names;
+}
 
 QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, const QDateTime& now) {
     const QString folder = VersionFolder(dataFolder);

@@ -49,6 +49,15 @@ struct Version {
 // The versions' folder of a data folder (which ends in "/"); ends in "/".
 QString VersionFolder(const QString& dataFolder);
 
+// Why no version could be written into the versions' folder of `dataFolder`, as a clause
+// ("det är en fil, inte en mapp", "du saknar behörighet"), or empty when it can: the folder is
+// there and writable, or it is not there and the data folder can take it.
+QString VersionFolderProblem(const QString& dataFolder);
+
+// Why the versions' folder of `dataFolder` cannot be read, as a clause, or empty when it can
+// or is not there at all.
+QString VersionFolderReadProblem(const QString& dataFolder);
+
 // The name of a version of `dataFile` saved at `savedAt`, millisecond and offset from UTC
 // included; `copy` 2, 3, ... tells apart different contents saved in the same millisecond.
 QString VersionFileName(const QString& dataFile, const QDateTime& savedAt, int copy = 1);
@@ -88,8 +97,9 @@ struct KeepResult {
         Failed,        // no version was written, for `reason`
     };
     Status status = Status::Failed;
-    QString reason; // NoRoom and Failed: why, as a Swedish clause
-    QString path;   // Kept: the version
+    QString reason;       // NoRoom and Failed: why, as a Swedish clause
+    QString path;         // Kept: the version
+    bool written = false; // Kept: this call wrote the version (it was not there before)
 };
 
 // Keeps the data file `dataFolder` + `dataFile` as a version, written and synced to disk
@@ -103,6 +113,10 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
 // save left there is simply written over by the next one, and a start never looks for it.
 inline constexpr char kVersionTemporaryName[] = "ny-version.tmp";
 
+// Takes back a version that `kept` wrote, when the save it was kept for did not replace the
+// file after all: the file it holds is still in place, so it would be a version of nothing.
+void TakeBackVersion(const KeepResult& kept);
+
 // Removes the temporary files that earlier versions of the program, writing each version
 // under a name of its own, left in `versionFolder` when killed (never one that a running save
 // still holds).
@@ -114,6 +128,10 @@ std::vector<Version> ListVersions(const QString& dataFolder);
 // The order of every list of versions: the newer first, and of one millisecond the later name.
 bool NewerFirst(const Version& a, const Version& b);
 std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person);
+// The files of the versions' folder whose names begin as a version of one of `person`'s data
+// files but do not read as one (a time that does not exist, a name cut or garbled), by name.
+// A version write in progress or left by a kill is none of them.
+QStringList UnreadableVersionNames(const QString& dataFolder, int person);
 
 // Removes the versions of `dataFile` that the thinning rule lets go, as of `now`; returns the
 // names removed. A failed removal is no error: the version just stays.

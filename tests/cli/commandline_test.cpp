@@ -362,6 +362,11 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
                      QStringLiteral("--person"), QStringLiteral("3")} +
              april + toCsv,
          "Datamappen {out}/saknas finns inte."},
+        {"data folder that is a file",
+         QStringList{QStringLiteral("--data-dir"), QStringLiteral("{data}/pel_vik3.dat"),
+                     QStringLiteral("--person"), QStringLiteral("3")} +
+             april + toCsv,
+         "Datamappen {data}/pel_vik3.dat är en fil, inte en mapp."},
         {"person without a file", person("4") + april + toCsv,
          "Person 4 har ingen datafil: {data}/pel_vik4.dat finns inte."},
         {"socket in the file's place", person("5") + april + toCsv,

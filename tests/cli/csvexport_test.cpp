@@ -157,6 +157,33 @@ TEST(MonthCsv, LongDurationsAreWrittenInFull) {
     EXPECT_EQ(rows[16][kWorked], QStringLiteral("07.50"));
 }
 
+// A spreadsheet reading with ";" splits a line at every ";", quotes or not (a quote in the
+// middle of a field is no quote to it), and runs a piece that begins, after a quote, with a
+// formula character. The note must stay one cell for "," and give no such piece for ";".
+TEST(MonthCsv, ANoteWithASemicolonIsNoFormulaWithEitherSeparator) {
+    const char* notes[] = {"a;=1+1", "a;=1+1;", "x;@SUM(A1)", "a;\"=1+1", "=a;-b", "a;b"};
+    for (const char* note : notes) {
+        SCOPED_TRACE(note);
+        auto record = testrecord::Month(2019, 3);
+        testrecord::SetText(testrecord::Day(*record, 5).Note, QString::fromUtf8(note));
+        const QString csv = QString::fromUtf8(cli::MonthCsv(*record, 2019, 3));
+
+        const std::vector<QStringList> rows = ParseCsv(csv);
+        ASSERT_EQ(rows.size(), 32u);
+        ASSERT_EQ(rows[5].size(), kColumns) << "one cell with \",\"";
+        EXPECT_EQ(schedule::FromSpreadsheetSafeText(rows[5][kNote]), QString::fromUtf8(note));
+
+        for (const QString& line : csv.split(QStringLiteral("\r\n"))) {
+            for (QString piece : line.split(QLatin1Char(';'))) {
+                while (piece.startsWith(QLatin1Char('"')))
+                    piece.remove(0, 1);
+                EXPECT_FALSE(!piece.isEmpty() && QStringLiteral("=+-@").contains(piece[0]))
+                    << "a cell run as a formula with \";\": " << piece.toStdString();
+            }
+        }
+    }
+}
+
 TEST(MonthCsv, DamagedDayStopsTheExport) {
     auto record = TrickyMonth();
     testrecord::Day(*record, 30).EndTime = 0x8000'0000U;
@@ -181,6 +208,13 @@ TEST(SpreadsheetSafeText, FormulaStartsGetAnApostropheThatReadsBack) {
         {"sign later in the text", "a=b-c", "a=b-c"},
         {"empty", "", ""},
         {"only an apostrophe", "'", "'"},
+        {"formula after a semicolon", "a;=1+1;", "a;'=1+1;"},
+        {"formula after a line break", "a\n@b", "a\n'@b"},
+        {"quoted formula after a semicolon", "a;\"=1", "a;'\"=1"},
+        {"apostrophe before a formula after a semicolon", "a;'-1", "a;''-1"},
+        {"two parts", "=a;+b", "'=a;'+b"},
+        {"plain parts", "a;b;'c", "a;b;'c"},
+        {"semicolon at the end", "a;", "a;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

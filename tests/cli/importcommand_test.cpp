@@ -368,7 +368,8 @@ TEST_F(ImportCommandTest, DaysAfter2030GoIntoTheFilesOfTheirYears) {
     EXPECT_EQ(at(third, QDate(2044, 2, 29), 2044), Clock(6));
     EXPECT_EQ(second.mid(8, 10), before_.mid(8, 10)) << "the hourly wage";
     EXPECT_EQ(third.mid(82, 80), before_.mid(82, 80)) << "the name";
-    EXPECT_EQ(QDir(data_.path()).entryList({QStringLiteral("pel_vik*")}, QDir::Files).size(), 3);
+    EXPECT_EQ(QDir(data_.path()).entryList({QStringLiteral("pel_vik*.dat")}, QDir::Files).size(),
+              3);
 
     // The command line reads them back by year.
     const Outcome summary =
@@ -519,7 +520,8 @@ TEST(ImportExporters, EachFileStoresItsDaysAndSaysWhatItPassedOver) {
         const QString said = c.exitCode == 0 ? run.out : run.err;
         EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
         if (c.days.empty()) {
-            EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+            // No data file; the person's lock file may be there, empty.
+            EXPECT_TRUE(QDir(data.path()).entryList({"*.dat"}, QDir::Files).isEmpty());
             continue;
         }
         std::set<int> years;

@@ -33,7 +33,8 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 }
 
 // A shift split by the built-in rules, as it was stored when it was typed.
-void Typed(store::PersonRecord& record, int month, int day, std::uint32_t start, std::uint32_t end) {
+void Typed(store::PersonRecord& record, int month, int day, std::uint32_t start,
+           std::uint32_t end) {
     testrecord::SetSplitShift(record, 2026, month, day, start, end, Clock(0, 30));
 }
 

@@ -218,4 +218,31 @@ TEST_F(VersionsCommandTest, RefusalsSayWhyAndChangeNothing) {
     EXPECT_TRUE(none.out.startsWith("Person 4 har inga versioner")) << none.out.toStdString();
 }
 
+// A version whose name reads as no time is the person's all the same: listed, as not
+// readable, never left out.
+TEST_F(VersionsCommandTest, AVersionWhoseNameIsNoTimeIsListedAsNotReadable) {
+    ASSERT_NO_FATAL_FAILURE(SaveSix());
+    const QString odd = "pel_vik3.dat.2026-13-45T25-00-00.000+0100.gz";
+    ASSERT_TRUE(QFile::copy(store::VersionsOfPerson(Folder(), 3).front().path,
+                            store::VersionFolder(Folder()) + odd));
+    const Outcome listed = Run({"--versions"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    EXPECT_EQ(listed.out.count('\n'), 6);
+    EXPECT_TRUE(listed.out.endsWith("-\t" + odd +
+                                    "\tkan inte läsas: namnet anger ingen tid som "
+                                    "finns\n"))
+        << listed.out.toStdString();
+}
+
+// A versions' folder that cannot be read is said to be so, not taken for one without
+// versions.
+TEST_F(VersionsCommandTest, AVersionsFolderThatCannotBeReadIsNamed) {
+    ASSERT_TRUE(QFile::link(Folder() + "borta", Folder() + "versioner"));
+    const Outcome listed = Run({"--versions"});
+    EXPECT_EQ(listed.exitCode, 2);
+    EXPECT_EQ(listed.err, "Versionerna i " + Folder() +
+                              "versioner/ kan inte läsas: det är en länk till en mapp som inte "
+                              "finns.\n");
+}
+
 } // namespace

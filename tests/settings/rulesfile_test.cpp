@@ -1,4 +1,5 @@
 #include "settings/rulesfile.h"
+#include "store/personlock.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -118,6 +122,33 @@ TEST(ParseRulesText, NamesTheLineOfEveryProblem) {
     }
 }
 
+// A NUL would cut the sentence where it is printed and a carriage return would garble it; a
+// line of the file is quoted with neither, and not at any length.
+TEST(ParseRulesText, QuotesALineWithoutItsControlCharacters) {
+    const QByteArray good = RulesText(OwnRules());
+    const struct {
+        const char* name;
+        QByteArray from, to;
+        const char* says;
+    } cases[] = {
+        {"NUL in a name", "öt kval", QByteArray("öt\0kval", 8), "”öt?kval” är inget namn"},
+        {"carriage return in a value", "natt från = 23:30", "natt från = 23\r:30", "inte ”23?:30”"},
+        {"escape in a value", "öt enkel = 200,50", "öt enkel = \x1b[2J", "inte ”?[2J”"},
+        {"a long value", "öt enkel = 200,50", "öt enkel = " + QByteArray(500, '9'), "inte ”999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray text = good;
+        const settings::ParsedRules parsed = ParseRulesText(text.replace(c.from, c.to));
+        EXPECT_FALSE(parsed.rules.has_value());
+        EXPECT_TRUE(parsed.problem.contains(QString::fromUtf8(c.says)))
+            << parsed.problem.toStdString();
+        for (const QChar control : {QChar(0), QChar('\r'), QChar(0x1b)})
+            EXPECT_FALSE(parsed.problem.contains(control)) << parsed.problem.toStdString();
+        EXPECT_LT(parsed.problem.size(), 200) << "quoted at most in part";
+    }
+}
+
 class RulesFileTest : public ::testing::Test {
 protected:
     QString Folder() const { return dir_.path() + QLatin1Char('/'); }
@@ -222,6 +253,24 @@ TEST_F(RulesFileTest, APipePutInTheFilesPlaceIsAskedAboutNotWaitedFor) {
     struct stat info {};
     ASSERT_EQ(::lstat(pipe.constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// Another copy of the program that holds the person's lock and does not let go: the rules
+// wait, then are not saved, with a sentence.
+TEST_F(RulesFileTest, ASaveWaitsForThePersonsLockAndRefusesWhenItIsNotLetGo) {
+    settings::RulesFile file;
+    file.Load(Folder(), 3);
+    const int held = ::open(QFile::encodeName(Folder() + store::LockFileName(3)).constData(),
+                            O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const store::SaveResult refused = file.Save(OwnRules());
+    ::close(held);
+    EXPECT_EQ(refused.status, store::SaveStatus::Failed);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("sparas just nu av en annan körning")))
+        << refused.message.toStdString();
+    EXPECT_EQ(Read(), QByteArray("(ingen fil)"));
+    EXPECT_TRUE(file.Save(OwnRules()).Ok()) << "let go, the rules are saved";
 }
 
 TEST_F(RulesFileTest, WithoutADataFolderTheBuiltInRulesHoldAndNothingIsSaved) {

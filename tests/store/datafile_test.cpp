@@ -3,9 +3,9 @@
 #include "store/persondata.h"
 #include "store/versions.h"
 
+#include "platform/errors.h"
 #include "support/failingdevice.h"
 #include "support/scratchfilesystem.h"
-#include "platform/errors.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
+#include "store/personlock.h"
 #include "support/failingdevice.h"
 
 #include <QByteArray>
@@ -12,6 +13,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -133,12 +138,79 @@ TEST_F(PersonBookTest, ADayAfter2030IsSavedIntoItsEraFileAlone) {
     EXPECT_EQ(again->Era(0).HourlyWage.Value(), 150.0L);
 }
 
+// The file written last decides the month on view; when it names a month outside its own
+// years, the book names no month on view (the window then shows today's and says which file
+// named which month), whichever era that file is.
+TEST_F(PersonBookTest, AFileWrittenLastNamingAMonthOutsideItsYearsIsNamed) {
+    const struct {
+        const char* name;
+        int era;
+        std::uint32_t year, month;
+        bool stray;
+    } rows[] = {
+        {"a later file, a year of another file", 1, 2050, 3, true},
+        {"a later file, month 13", 1, 2031, 13, true},
+        {"the first file, a later year", 0, 2031, 5, true},
+        {"a later file, its own month", 1, 2035, 7, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QDir(dir_.path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dir_.path()));
+        {
+            auto book = Open();
+            book->Day(2026, 2, 2).StartTime = kEight;
+            book->Day(2031, 2, 2).StartTime = kEight;
+            ASSERT_TRUE(book->SaveChanged().Ok());
+        }
+        // The file of `era` written last, naming the row's month.
+        const QString path = Path(DataFileName(3, row.era));
+        QByteArray bytes = ReadFile(path);
+        std::memcpy(bytes.data(), &row.year, sizeof row.year);
+        std::memcpy(bytes.data() + 4, &row.month, sizeof row.month);
+        ASSERT_TRUE(WriteFile(path, bytes));
+
+        auto book = Open();
+        EXPECT_EQ(book->CurrentEra(), row.era);
+        EXPECT_EQ(HasMonthInRange(book->Current()), !row.stray);
+        const StatedMonth stray = book->StrayMonth();
+        if (row.stray) {
+            EXPECT_EQ(stray.era, row.era);
+            EXPECT_EQ(stray.year, row.year);
+            EXPECT_EQ(stray.month, row.month);
+        }
+        EXPECT_EQ(book->Day(2031, 2, 2).StartTime, kEight) << "the days stay where they are";
+        EXPECT_FALSE(book->HasChanges());
+    }
+}
+
+// Another copy of the program that holds the person's lock and does not let go: the save
+// waits, then refuses with a sentence, and writes nothing.
+TEST_F(PersonBookTest, ASaveWaitsForTheLockAndRefusesWhenItIsNotLetGo) {
+    auto book = Open();
+    book->Day(2026, 2, 2).StartTime = kEight;
+    const int held = ::open(QFile::encodeName(Path(LockFileName(3))).constData(),
+                            O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const SaveResult refused = book->SavePerson();
+    ::close(held);
+    EXPECT_EQ(refused.status, SaveStatus::Failed);
+    EXPECT_TRUE(refused.message.startsWith(
+        QStringLiteral("Person 3:s filer sparas just nu av en annan körning av programmet")))
+        << refused.message.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("pel_vik3.dat")));
+    EXPECT_TRUE(book->HasChanges()) << "what was typed is still to be saved";
+    ASSERT_TRUE(book->SavePerson().Ok()) << "let go, the save goes ahead";
+}
+
 TEST_F(PersonBookTest, LookingAtALaterYearWritesNoFile) {
     auto book = Open();
     book->ShowMonth(2044, 3);
     book->ShowMonth(2026, 4);
     ASSERT_TRUE(book->SavePerson().Ok());
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"pel_vik3.dat"});
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files),
+              (QStringList{"pel_vik3.dat", "pel_vik3.lock"}));
     EXPECT_FALSE(book->HasChanges()) << "nothing waits to be saved";
 }
 
@@ -179,7 +251,7 @@ TEST_F(PersonBookTest, FailingSecondWriteNamesTheYearsSavedAndKeepsTheOtherFile)
     EXPECT_TRUE(failed.message.contains(QStringLiteral("disken är full")));
     EXPECT_EQ(ReadFile(Path("pel_vik3-2031.dat")), laterBefore) << "the failed era stays whole";
     EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{"pel_vik3-2031.dat", "pel_vik3.dat"}))
+              (QStringList{"pel_vik3-2031.dat", "pel_vik3.dat", "pel_vik3.lock"}))
         << "no temporary file left";
     EXPECT_EQ(Open(StoreUse::ReadOnly)->Day(2026, 4, 2).StartTime, kEight);
     EXPECT_EQ(book->Day(2031, 4, 2).StartTime, kEight) << "the unsaved day stays in memory";

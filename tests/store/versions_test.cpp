@@ -4,8 +4,8 @@
 #include "store/defaults.h"
 #include "store/persondata.h"
 
-#include "support/failingdevice.h"
 #include "platform/datetime.h"
+#include "support/failingdevice.h"
 #include "support/scratchfilesystem.h"
 
 #include <QByteArray>
@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -305,6 +306,64 @@ TEST_F(VersionsTest, AFailedVersionWriteStopsTheSaveAndLeavesTheFile) {
             EXPECT_EQ(VersionsOfPerson(Folder(), 6).size(), 1u);
         }
         store_.SetVersionFilter({});
+    }
+}
+
+// The version is written before the file is replaced; when the file's own write then fails,
+// the file is what it was, and a version of it would be a version of no save.
+TEST_F(VersionsTest, AVersionKeptForASaveThatFailsIsTakenBack) {
+    const QString path = Folder() + "pel_vik6.dat";
+    WriteFile(path, Bytes(*RecordWith({QDate(2026, 5, 4)}, 7 * 3600)));
+    ASSERT_EQ(store_.LoadPerson(6).status, LoadStatus::Loaded);
+    DayEntry(*record_, 2026, 5, 4).StartTime = 9 * 3600;
+    for (const FailingDevice::Failure failure :
+         {FailingDevice::Failure::Short, FailingDevice::Failure::Error}) {
+        store_.SetSaveFilter([failure](QIODevice& file) {
+            return std::make_unique<FailingDevice>(file, 1000, failure);
+        });
+        EXPECT_EQ(SaveAt(At(2026, 6, 1)).status, SaveStatus::Failed);
+        EXPECT_EQ(Names(VersionsOfPerson(Folder(), 6)), QStringList());
+        EXPECT_EQ(QDir(Versions()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    store_.SetSaveFilter({});
+    ASSERT_TRUE(SaveAt(At(2026, 6, 1)).Ok());
+    EXPECT_EQ(VersionsOfPerson(Folder(), 6).size(), 1u);
+}
+
+// Something other than a folder where the versions go is named for what it is, before
+// anything is written.
+TEST_F(VersionsTest, WhatStandsInTheVersionsFoldersPlaceIsNamed) {
+    const QString path = Folder() + "pel_vik6.dat";
+    const auto before = RecordWith({QDate(2026, 5, 4)}, 7 * 3600);
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* reason;
+    } rows[] = {
+        {"a plain file",
+         [&] {
+             WriteFile(Folder() + "versioner", "x");
+             return true;
+         },
+         "(det är en fil, inte en mapp)"},
+        {"a link to nothing",
+         [&] { return QFile::link(Folder() + "borta", Folder() + "versioner"); },
+         "(det är en länk till en mapp som inte finns)"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteFile(path, Bytes(*before));
+        ASSERT_TRUE(row.make());
+        ASSERT_EQ(store_.LoadPerson(6).status, LoadStatus::Loaded);
+        DayEntry(*record_, 2026, 5, 4).StartTime = 9 * 3600;
+        const SaveResult refused = SaveAt(At(2026, 6, 1));
+        EXPECT_EQ(refused.status, SaveStatus::Failed);
+        EXPECT_TRUE(refused.message.contains(QStringLiteral("kunde inte sparas som version i ") +
+                                             Versions() + QStringLiteral(" ") +
+                                             QString::fromUtf8(row.reason)))
+            << refused.message.toStdString();
+        EXPECT_EQ(ReadFile(path), Bytes(*before));
+        ASSERT_TRUE(QFile::remove(Folder() + "versioner"));
     }
 }
 
