@@ -457,8 +457,8 @@ TEST_F(CommandLineTest, WithoutADataLocationRefusesInsteadOfReadingTheCurrentFol
     }
 }
 
-// Without --data-dir the program reads the data folder (and, as the window does, the
-// application-data folder an earlier version saved in) but creates and removes nothing.
+// Without --data-dir the program reads the data folder the window uses, and only that one,
+// but creates and removes nothing.
 TEST_F(CommandLineTest, ReadsTheDataFolderWithoutCreatingOrCleaningIt) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -477,22 +477,22 @@ TEST_F(CommandLineTest, ReadsTheDataFolderWithoutCreatingOrCleaningIt) {
         QStringLiteral("Person 3 har ingen datafil: %1/pel_vik3.dat finns inte.\n").arg(folder));
     EXPECT_FALSE(QFileInfo::exists(folder));
 
-    // The file where an earlier version saved, then in the data folder; each time beside a
-    // killed save's leftover, which the window would clear away.
-    for (const QString& place : {home.path(), folder}) {
-        SCOPED_TRACE(place.toStdString());
-        ASSERT_TRUE(QDir().mkpath(place));
-        const QString file = place + QStringLiteral("/pel_vik3.dat");
-        const QString leftover = file + QStringLiteral(".Ab12Cd");
-        ASSERT_TRUE(QFile::copy(Data(QStringLiteral("pel_vik3.dat")), file));
-        ASSERT_TRUE(QFile::copy(file, leftover));
-        const Outcome run = RunProgram(arguments, environment);
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(run.out.startsWith(QStringLiteral("timmar\t26.00\n")));
-        EXPECT_EQ(place == folder, QFileInfo::exists(folder)); // not created by the run
-        EXPECT_TRUE(QFileInfo::exists(leftover));
-        ASSERT_TRUE(QFile::remove(file));
-    }
+    // A file beside the data folder, in the shared folder around it, is not the person's.
+    const QString beside = home.filePath(QStringLiteral("pel_vik3.dat"));
+    ASSERT_TRUE(QFile::copy(Data(QStringLiteral("pel_vik3.dat")), beside));
+    EXPECT_EQ(RunProgram(arguments, environment).err, none.err);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // In the data folder, beside a killed save's leftover, which the window would clear away.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/pel_vik3.dat");
+    const QString leftover = file + QStringLiteral(".Ab12Cd");
+    ASSERT_TRUE(QFile::copy(Data(QStringLiteral("pel_vik3.dat")), file));
+    ASSERT_TRUE(QFile::copy(file, leftover));
+    const Outcome run = RunProgram(arguments, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("timmar\t26.00\n")));
+    EXPECT_TRUE(QFileInfo::exists(leftover));
 }
 
 TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
