@@ -309,7 +309,7 @@ Parsed Parse(const QStringList& arguments) {
         return Refused(WithHelpHint(ParseError(o, arguments)));
     if (!p.positionalArguments().isEmpty())
         return Refused(UnknownWindowArgument(p.positionalArguments().first()));
-    if (p.isSet(o.dataDir) && p.value(o.dataDir).isEmpty())
+    if (p.values(o.dataDir).contains(QString()))
         return Refused(QStringLiteral("Ange en mapp efter --data-dir."));
     if (p.isSet(o.help))
         return Accepted(Mode::Help);

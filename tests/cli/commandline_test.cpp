@@ -341,9 +341,20 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
         {"tax above 99", p3 + QStringList{summary, QStringLiteral("--tax"), QStringLiteral("100")},
          "Skatten måste vara ett heltal från 0 till 99 (inte \"100\")."},
         {"unknown option", p3 + toCsv + QStringList{QStringLiteral("--frobnicate")},
-         "Okänd flagga: --frobnicate."},
+         "Okänt argument: --frobnicate; se skiftora --help."},
         {"stray argument", p3 + toCsv + QStringList{QStringLiteral("april")},
-         "Okänt argument: april."},
+         "Okänt argument: april; se skiftora --help."},
+        {"--version with a stray word",
+         {QStringLiteral("--version"), QStringLiteral("extra")},
+         "Okänt argument: extra; se skiftora --help."},
+        {"-h with an unknown option",
+         {QStringLiteral("-h"), QStringLiteral("--bogus")},
+         "Okänt argument: --bogus; se skiftora --help."},
+        {"a flag given a value",
+         {QStringLiteral("--help=3")},
+         "--help tar inget värde; se skiftora --help."},
+        {"empty data folder", p3 + QStringList{summary, QStringLiteral("--data-dir"), QString()},
+         "Ange en mapp efter --data-dir."},
         {"no mode", p3, "Ange ett av --summary, --pdf FIL och --csv FIL."},
         {"two modes", p3 + toCsv + QStringList{summary},
          "Ange bara ett av --summary, --pdf FIL och --csv FIL."},
@@ -351,7 +362,7 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "Ange --person N och --year ÅR (och --month M för en månad)."},
         {"value missing",
          person("3") + toCsv + QStringList{QStringLiteral("--year"), QStringLiteral("2026"), month},
-         "Värdet saknas efter --month."},
+         "Värdet saknas efter --month; se skiftora --help."},
         {"tax without summary",
          p3 + toCsv + QStringList{QStringLiteral("--tax"), QStringLiteral("30")},
          "--holiday-pay och --tax hör bara till --summary och till årets --pdf."},
@@ -565,7 +576,7 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
         RunProgram({QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-version")},
                    environment);
     EXPECT_EQ(own.exitCode, 2);
-    EXPECT_TRUE(own.err.startsWith(QStringLiteral("Okänd flagga: --style.")))
+    EXPECT_EQ(own.err, QStringLiteral("Okänt argument: -style; se skiftora --help.\n"))
         << own.err.toStdString();
 }
 
