@@ -50,8 +50,10 @@ struct Options {
         QStringLiteral("summary"),
         QStringLiteral("Skriver månadens summor som \"etikett<TAB>värde\", en per rad; "
                        "för ett år en tabell med en rad per månad och en summarad.")};
-    const QCommandLineOption holidayPay{QStringLiteral("holiday-pay"),
-                                        QStringLiteral("Summan inkluderar semesterlön 12 %.")};
+    const QCommandLineOption holidayPay{
+        QStringLiteral("holiday-pay"),
+        QStringLiteral("Summan inkluderar semesterlön med personens egen procentsats, den i "
+                       "personens regler (”regler” i fönstret, pel_vikN.ini).")};
     const QCommandLineOption tax{
         QStringLiteral("tax"),
         QStringLiteral("Skatt i procent, 0 till 99 (annars personens sparade skatt)."),
