@@ -382,6 +382,29 @@ QString HelpText() {
     return Options().parser.helpText();
 }
 
+std::vector<OptionForShell> OptionsForShell() {
+    const Options o;
+    const auto value = [&o](const QCommandLineOption* option) {
+        if (option->valueName().isEmpty())
+            return ValueKind::None;
+        if (option == &o.pdf || option == &o.csv || option == &o.importFile)
+            return ValueKind::File;
+        if (option == &o.dataDir)
+            return ValueKind::Folder;
+        if (option == &o.person)
+            return ValueKind::Person;
+        if (option == &o.month)
+            return ValueKind::Month;
+        return ValueKind::Typed;
+    };
+    std::vector<OptionForShell> options;
+    for (const QCommandLineOption* option : o.FlagOptions())
+        options.push_back({option->names(), value(option)});
+    for (const QCommandLineOption* option : o.ValueOptions())
+        options.push_back({option->names(), value(option)});
+    return options;
+}
+
 bool AsksForCommandLine(int argc, char* argv[]) {
     const Options options;
     QStringList names;
