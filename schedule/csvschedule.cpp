@@ -1,6 +1,7 @@
 #include "schedule/csvschedule.h"
 
 #include "schedule/spreadsheettext.h"
+#include "schedule/swedishclock.h"
 
 #include "platform/csvtext.h"
 #include "rules/daycolumns.h"
@@ -22,6 +23,8 @@ namespace {
 
 // The note's capacity in the record.
 constexpr qsizetype kNoteCapacity = 64;
+
+constexpr std::int32_t kDay = 24 * 3600;
 
 struct Fault {
     QString where;
@@ -151,17 +154,30 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
             shift.note->truncate(kNoteCapacity);
         }
     }
-    if (const std::optional<std::int32_t> next = rules::NextMorningEnd(shift.start, shift.end)) {
-        const QString nextMorning =
-            QStringLiteral("sluttiden %1 ligger före starttiden %2: passet slutar nästa morgon, "
-                           "%3")
-                .arg(timetext::SecondsToExactClockText(shift.end),
-                     timetext::SecondsToExactClockText(shift.start),
-                     timetext::SecondsToExactClockText(*next));
-        shift.remark = shift.remark.isEmpty() ? nextMorning
-                                              : nextMorning + QStringLiteral("; ") + shift.remark;
-        shift.end = *next;
+    QString times; // what the import made of the row's times
+    if (shift.end == 0 && shift.start > 0) {
+        // "16:00,00:00": the shift ends at midnight, as "24:00" says.
+        shift.end = kDay;
+        times = QStringLiteral("sluttiden 00:00 är midnatt: passet slutar 24:00");
+    } else if (const std::optional<std::int32_t> next =
+                   rules::NextMorningEnd(shift.start, shift.end)) {
+        // The next morning on the clock: the nights the clock is changed, the hours actually
+        // worked, as a calendar file's night shift is stored. An end written past 24:00
+        // ("30:00", as --csv writes it) is taken as it stands.
+        const std::int32_t worked = WorkedEnd(date, shift.start, *next);
+        times = QStringLiteral("sluttiden %1 ligger före starttiden %2: passet slutar nästa "
+                               "morgon, %3")
+                    .arg(timetext::SecondsToExactClockText(shift.end),
+                         timetext::SecondsToExactClockText(shift.start),
+                         timetext::SecondsToExactClockText(worked));
+        const QString change =
+            ClockChangeRemark(InstantOfClock(date, shift.start), worked - shift.start, worked);
+        if (!change.isEmpty())
+            times += QStringLiteral("; ") + change;
+        shift.end = worked;
     }
+    if (!times.isEmpty())
+        shift.remark = shift.remark.isEmpty() ? times : times + QStringLiteral("; ") + shift.remark;
     const bool empty = shift.start == 0 && shift.end == 0 && shift.breakTime.value_or(0) == 0 &&
                        shift.overtimeSingle.value_or(0) == 0 &&
                        shift.overtimeQualified.value_or(0) == 0 &&

@@ -302,10 +302,10 @@ void DataStore::UseDataFolderIn(const QString& appData, bool create) {
 
 void DataStore::InitDataFolder() {
     UseDataFolderIn(ApplicationDataLocation(), true);
-    if (!dataFolder_.isEmpty()) {
+    // The versions' folder is not read here: it may hold thousands of versions, and what a
+    // killed version write left there the next save writes over (store/versions.h).
+    if (!dataFolder_.isEmpty())
         RemoveLeftoverTemporaryFiles(dataFolder_, LeftoverDataFileWrite());
-        RemoveLeftoverVersionWrites(dataFolder_);
-    }
 }
 
 void DataStore::LocateDataFolder() {
