@@ -21,6 +21,9 @@ bool AsksForCommandLine(int argc, char* argv[]);
 // The sentence for an argument that neither the window's toolkit nor the program knows.
 QString UnknownWindowArgument(const QString& argument);
 
+// A sentence refusing the arguments, followed by where the right ones are listed.
+QString WithHelpHint(const QString& sentence);
+
 // Parses the arguments and runs what they ask for, with an application object of its own:
 // a QCoreApplication, or for a PDF a QGuiApplication on the offscreen platform, so no
 // display is needed. Call it instead of starting the window when there are arguments.

@@ -50,8 +50,10 @@ struct Options {
         QStringLiteral("summary"),
         QStringLiteral("Skriver månadens summor som \"etikett<TAB>värde\", en per rad; "
                        "för ett år en tabell med en rad per månad och en summarad.")};
-    const QCommandLineOption holidayPay{QStringLiteral("holiday-pay"),
-                                        QStringLiteral("Summan inkluderar semesterlön 12 %.")};
+    const QCommandLineOption holidayPay{
+        QStringLiteral("holiday-pay"),
+        QStringLiteral("Summan inkluderar semesterlön med personens egen procentsats, den i "
+                       "personens regler (”regler” i fönstret, pel_vikN.ini).")};
     const QCommandLineOption tax{
         QStringLiteral("tax"),
         QStringLiteral("Skatt i procent, 0 till 99 (annars personens sparade skatt)."),
@@ -137,17 +139,29 @@ QString Dashed(const QString& name) {
     return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }
 
+// The argument as it was typed that gave the option `name`: "-style" stays "-style".
+QString TypedAs(const QString& name, const QStringList& arguments) {
+    for (const QString& argument : arguments.mid(1)) {
+        for (const QString& dashes : {QStringLiteral("--"), QStringLiteral("-")}) {
+            if (argument == dashes + name || argument.startsWith(dashes + name + QLatin1Char('=')))
+                return argument.section(QLatin1Char('='), 0, 0);
+        }
+    }
+    return Dashed(name);
+}
+
+// Arguments that cannot be read as options at all; the hint is added by the caller.
 QString ParseError(const Options& options, const QStringList& arguments) {
     const QStringList unknown = options.parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        return QStringLiteral("Okänd flagga: %1.").arg(Dashed(unknown.first()));
+        return QStringLiteral("Okänt argument: %1").arg(TypedAs(unknown.first(), arguments));
     // An option with a value takes the next argument whatever it looks like, so only the last
     // argument can lack its value.
     for (const QCommandLineOption* option : options.ValueOptions()) {
         for (const QString& name : option->names()) {
             if (arguments.size() > 1 && (arguments.last() == QStringLiteral("--") + name ||
                                          arguments.last() == QStringLiteral("-") + name))
-                return QStringLiteral("Värdet saknas efter %1.").arg(arguments.last());
+                return QStringLiteral("Värdet saknas efter %1").arg(arguments.last());
         }
     }
     for (const QCommandLineOption* option : options.FlagOptions()) {
@@ -155,11 +169,14 @@ QString ParseError(const Options& options, const QStringList& arguments) {
             for (const QString& argument : arguments) {
                 if (argument.startsWith(QStringLiteral("--") + name + QLatin1Char('=')) ||
                     argument.startsWith(QStringLiteral("-") + name + QLatin1Char('=')))
-                    return QStringLiteral("%1 tar inget värde.").arg(Dashed(name));
+                    return QStringLiteral("%1 tar inget värde").arg(Dashed(name));
             }
         }
     }
-    return QStringLiteral("Kommandoraden kunde inte tolkas: %1").arg(options.parser.errorText());
+    QString reason = options.parser.errorText();
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return QStringLiteral("Kommandoraden kunde inte tolkas: %1").arg(reason);
 }
 
 std::optional<int> NumberIn(const QString& text, int low, int high) {
@@ -325,10 +342,14 @@ Parsed ParseVersions(const Options& o) {
 Parsed Parse(const QStringList& arguments) {
     Options o;
     QCommandLineParser& p = o.parser;
+    // Arguments that are no options, or options written wrong, are refused before any of
+    // them is acted on (--version or --help included), with the hint the window's start gives.
     if (!p.parse(arguments))
-        return Refused(ParseError(o, arguments));
+        return Refused(WithHelpHint(ParseError(o, arguments)));
     if (!p.positionalArguments().isEmpty())
-        return Refused(QStringLiteral("Okänt argument: %1.").arg(p.positionalArguments().first()));
+        return Refused(UnknownWindowArgument(p.positionalArguments().first()));
+    if (p.values(o.dataDir).contains(QString()))
+        return Refused(QStringLiteral("Ange en mapp efter --data-dir."));
     if (p.isSet(o.help))
         return Accepted(Mode::Help);
     if (p.isSet(o.version))
@@ -405,6 +426,29 @@ QString HelpText() {
     return Options().parser.helpText();
 }
 
+std::vector<OptionForShell> OptionsForShell() {
+    const Options o;
+    const auto value = [&o](const QCommandLineOption* option) {
+        if (option->valueName().isEmpty())
+            return ValueKind::None;
+        if (option == &o.pdf || option == &o.csv || option == &o.importFile || option == &o.payslip)
+            return ValueKind::File;
+        if (option == &o.dataDir)
+            return ValueKind::Folder;
+        if (option == &o.person)
+            return ValueKind::Person;
+        if (option == &o.month)
+            return ValueKind::Month;
+        return ValueKind::Typed;
+    };
+    std::vector<OptionForShell> options;
+    for (const QCommandLineOption* option : o.FlagOptions())
+        options.push_back({option->names(), value(option)});
+    for (const QCommandLineOption* option : o.ValueOptions())
+        options.push_back({option->names(), value(option)});
+    return options;
+}
+
 bool AsksForCommandLine(int argc, char* argv[]) {
     const Options options;
     QStringList names;
@@ -421,8 +465,12 @@ bool AsksForCommandLine(int argc, char* argv[]) {
     return false;
 }
 
+QString WithHelpHint(const QString& sentence) {
+    return sentence + QStringLiteral("; se skiftora --help.");
+}
+
 QString UnknownWindowArgument(const QString& argument) {
-    return QStringLiteral("Okänt argument: %1; se skiftora --help.").arg(argument);
+    return WithHelpHint(QStringLiteral("Okänt argument: %1").arg(argument));
 }
 
 } // namespace cli

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace cli {
 
@@ -42,5 +43,17 @@ Parsed Parse(const QStringList& arguments);
 
 // The help text of every option, as --help prints it.
 QString HelpText();
+
+// What an option's value is, for a shell that completes it.
+enum class ValueKind { None, File, Folder, Person, Month, Typed };
+
+// One option as a shell completes it: its names without dashes ("h", "help") and its value.
+struct OptionForShell {
+    QStringList names;
+    ValueKind value = ValueKind::None;
+};
+
+// Every option of the parser, the flags first.
+std::vector<OptionForShell> OptionsForShell();
 
 } // namespace cli

@@ -7,14 +7,18 @@
 
 namespace platform {
 
-bool QtSwedish::Install() {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+bool QtSwedish::Install(const QString& catalogueFolder) {
+    const QString folder = catalogueFolder.isEmpty()
+                               ? QLibraryInfo::path(QLibraryInfo::TranslationsPath)
+                               : catalogueFolder;
     const bool loaded =
         load(QStringLiteral("qtbase_sv"), folder) || load(QStringLiteral("qt_sv"), folder);
     // Compiled into the program from app/translations/qt_supplement_sv.ts.
     if (!supplement_.load(QStringLiteral(":/skiftora/i18n/qt_supplement_sv.qm")))
         qWarning("The Swedish supplement to Qt's texts is missing from the program");
-    return loaded && QCoreApplication::installTranslator(this);
+    if (loaded || !supplement_.isEmpty())
+        QCoreApplication::installTranslator(this);
+    return loaded;
 }
 
 QString QtSwedish::translate(const char* context, const char* sourceText,
@@ -24,9 +28,7 @@ QString QtSwedish::translate(const char* context, const char* sourceText,
         return text;
     if (std::strcmp(context, "QPlatformTheme") == 0)
         text = QTranslator::translate("QDialogButtonBox", sourceText, disambiguation, n);
-    // Only beside a loaded catalogue: without one the dialogs stay wholly English rather
-    // than half Swedish.
-    if (text.isEmpty() && !isEmpty())
+    if (text.isEmpty())
         text = supplement_.translate(context, sourceText, disambiguation, n);
     return text;
 }

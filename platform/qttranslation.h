@@ -14,9 +14,11 @@ namespace platform {
 // supplement gives (app/translations/qt_supplement_sv.ts, compiled by lrelease at build time).
 class QtSwedish : public QTranslator {
 public:
-    // Loads the catalogue and installs it in the running application. False, with Qt's
-    // English texts left in place, when no catalogue is installed.
-    bool Install();
+    // Loads the catalogue from `catalogueFolder` (Qt's translations folder unless given) and
+    // the supplement, and installs them in the running application. The catalogue is only
+    // recommended by the package: without it the supplement's texts are still Swedish, the
+    // rest of Qt's own texts English, and the result is false.
+    bool Install(const QString& catalogueFolder = {});
 
     QString translate(const char* context, const char* sourceText,
                       const char* disambiguation = nullptr, int n = -1) const override;

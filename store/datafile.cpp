@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHashFunctions>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -236,17 +237,14 @@ QString DataFileName(int person, int era) {
 
 void DataStore::UseFoldersOf(const DataStore& other) {
     dataFolder_ = other.dataFolder_;
-    legacyFolder_ = other.legacyFolder_;
+    folderProblem_ = other.folderProblem_;
 }
 
 bool DataStore::HasFileFor(int person) const {
     const QString name = DataFileName(person, era_);
-    const auto there = [&name](const QString& folder) {
-        struct stat info {};
-        return !folder.isEmpty() &&
-               ::lstat(QFile::encodeName(folder + name).constData(), &info) == 0;
-    };
-    return there(dataFolder_) || there(legacyFolder_);
+    struct stat info {};
+    return !dataFolder_.isEmpty() &&
+           ::lstat(QFile::encodeName(dataFolder_ + name).constData(), &info) == 0;
 }
 
 TransferResult WriteRecordTo(QIODevice& device, const PersonRecord& record) {
@@ -256,42 +254,73 @@ TransferResult WriteRecordTo(QIODevice& device, const PersonRecord& record) {
     return n < 0 ? TransferResult{0, true} : TransferResult{n, false};
 }
 
-void DataStore::UseFolders(const QString& appData, bool subfolderUsable) {
+namespace {
+
+// The outermost of `folder` and its parents that is no folder (yet): the one whose creation
+// decides, ~/.local of a missing ~/.local/share/skiftora64.
+QString FirstMissingFolder(const QString& folder) {
+    QString missing = folder;
+    for (QString parent = QFileInfo(missing).absolutePath();
+         parent != missing && !platform::FolderExists(parent);
+         parent = QFileInfo(missing).absolutePath())
+        missing = parent;
+    return missing;
+}
+
+// Why `folder` cannot be the data folder: a file stands where it or one of its parents
+// belongs. Empty when the folder is there or can be tried.
+QString NotAFolderReason(const QString& folder) {
+    if (platform::FolderExists(folder))
+        return {};
+    const QString missing = FirstMissingFolder(folder);
+    struct stat info {};
+    if (::stat(QFile::encodeName(missing).constData(), &info) != 0)
+        return {};
+    return QStringLiteral("kan inte skapa mappen %1: där finns redan en fil med det namnet")
+        .arg(Shown(missing));
+}
+
+// Why `folder` could not be created, naming the folder whose creation failed.
+QString CreationFailure(const QString& folder, int errorNumber) {
+    const QString inTheWay = NotAFolderReason(folder);
+    if (!inTheWay.isEmpty())
+        return inTheWay;
+    return QStringLiteral("kan inte skapa mappen %1: %2")
+        .arg(Shown(FirstMissingFolder(folder)), platform::SystemReason(errorNumber));
+}
+
+} // namespace
+
+void DataStore::UseDataFolderIn(const QString& appData, bool create) {
     dataFolder_.clear();
-    legacyFolder_.clear();
+    folderProblem_.clear();
     if (appData.isEmpty())
         return;
-    if (subfolderUsable) {
-        dataFolder_ = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder) + QLatin1Char('/');
-        legacyFolder_ = appData + QLatin1Char('/');
-    } else {
-        dataFolder_ = appData + QLatin1Char('/');
-    }
+    const QString folder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
+    folderProblem_ = NotAFolderReason(folder);
+    if (folderProblem_.isEmpty() && create && !platform::FolderExists(folder) &&
+        !CreatePrivateFolder(folder))
+        folderProblem_ = CreationFailure(folder, errno);
+    if (folderProblem_.isEmpty())
+        dataFolder_ = folder + QLatin1Char('/');
 }
 
 void DataStore::InitDataFolder() {
-    const QString appData = ApplicationDataLocation();
-    const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
-    UseFolders(appData, !appData.isEmpty() &&
-                            (platform::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
+    UseDataFolderIn(ApplicationDataLocation(), true);
     // The versions' folder is not read here: it may hold thousands of versions, and what a
     // killed version write left there the next save writes over (store/versions.h).
     if (!dataFolder_.isEmpty())
         RemoveLeftoverTemporaryFiles(dataFolder_, LeftoverDataFileWrite());
-    if (!legacyFolder_.isEmpty())
-        RemoveLeftoverTemporaryFiles(legacyFolder_, LeftoverDataFileWrite());
 }
 
 void DataStore::LocateDataFolder() {
-    // A subfolder that does not exist yet holds no file, so loads fall through to the
-    // application-data folder just as they do after InitDataFolder.
-    UseFolders(ApplicationDataLocation(), true);
+    UseDataFolderIn(ApplicationDataLocation(), false);
 }
 
 void DataStore::SetDataFolder(const QString& folder) {
     dataFolder_ =
         folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    legacyFolder_.clear();
+    folderProblem_.clear();
     currentFileName_.clear();
     expected_ = {};
     unreadable_ = false;
@@ -301,6 +330,10 @@ void DataStore::SetDataFolder(const QString& folder) {
 QString DataStore::NoFolderReason() const {
     if (!dataFolder_.isEmpty())
         return {};
+    if (!folderProblem_.isEmpty())
+        return QStringLiteral("Det finns ingen datamapp: %1. Rätta det och starta programmet "
+                              "igen; ingenting läses eller sparas förrän dess.")
+            .arg(folderProblem_);
     // Files in whatever the current directory happens to be would be lost from view at the
     // next start.
     return QStringLiteral("Det finns ingen datamapp: systemet anger ingen mapp för programdata "
@@ -327,17 +360,9 @@ LoadResult DataStore::LoadPerson(int person) {
     // of half a megabyte costs a start more than its reading, in fresh memory pages.
     char extra = 0;
     const ReadTarget into{MutableBytes(record_), &extra};
-    QString source = dataFolder_ + currentFileName_;
-    FileLook look = LookAt(source, loadFilter_, &into);
-    if (look.kind == FileLook::Kind::Absent && !legacyFolder_.isEmpty()) {
-        // The save goes to the data folder, where there is no file: nothing there to protect.
-        const QString legacy = legacyFolder_ + currentFileName_;
-        FileLook old = LookAt(legacy, loadFilter_, &into);
-        if (old.kind != FileLook::Kind::Absent) {
-            source = legacy;
-            look = std::move(old);
-        }
-    } else if (use_ == StoreUse::Edit && look.kind == FileLook::Kind::Regular) {
+    const QString source = dataFolder_ + currentFileName_;
+    const FileLook look = LookAt(source, loadFilter_, &into);
+    if (use_ == StoreUse::Edit && look.kind == FileLook::Kind::Regular) {
         // The fingerprint of the bytes just read, not of a second read: a change in between
         // shows up at the next save instead of slipping through.
         expected_ = {true, look.size, look.modifiedNs, HashOf(Bytes(record_), look.read, extra)};

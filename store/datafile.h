@@ -124,16 +124,19 @@ public:
     explicit DataStore(PersonRecord& record, StoreUse use = StoreUse::Edit)
         : record_(record), use_(use) {}
 
-    // Finds or creates the data folder: the application-data folder + "skiftora64/", in
-    // every run; the application-data folder itself only when the subfolder can neither be
-    // found nor created. A new folder gets mode 0700. Removes temporary files that a killed
-    // save left behind, but only those no running copy of the program is still writing (a
-    // save holds a lock on its temporary file). Without any application-data location, there
-    // is no data folder: loads and saves then refuse with a sentence (NoFolderReason()).
+    // Finds or creates the data folder, the application-data folder + "skiftora64/", with
+    // any missing parents, each new one of mode 0700. There is no other place: when the
+    // folder cannot be made (no application-data location, no right to create it, a file in
+    // its place), there is no data folder and loads and saves refuse with the reason
+    // (NoFolderReason()). Removes temporary files that a killed save left behind, but only
+    // those no running copy of the program is still writing (a save holds a lock on its
+    // temporary file).
     void InitDataFolder();
 
-    // Points the store where InitDataFolder would, loads then finding the same files, but
-    // creates and removes nothing: for readers that must leave the disk as they found it.
+    // Points the store at the folder InitDataFolder would use, loads then finding the same
+    // files, but creates and removes nothing: for readers that must leave the disk as they
+    // found it. A folder not made yet holds no file; something else in its place is no
+    // data folder.
     void LocateDataFolder();
 
     // Points the store at the folders `other` uses, creating and removing nothing: the eras
@@ -143,24 +146,20 @@ public:
     // Which era's file this store reads and writes (0, pel_vikN.dat, unless set).
     void SetEra(int era) { era_ = era; }
 
-    // Whether the person has something in the place of this era's file, in the data folder
-    // or where an earlier version saved.
+    // Whether the person has something in the place of this era's file.
     bool HasFileFor(int person) const;
 
-    // Points the store at `folder` alone (no earlier version's place beside it), creating
-    // and removing nothing. Forgets the person loaded before, so no save can carry a record
-    // from one folder into another without a new load. An empty `folder` is no folder: it
-    // never means the current directory.
+    // Points the store at `folder`, creating and removing nothing. Forgets the person loaded
+    // before, so no save can carry a record from one folder into another without a new load.
+    // An empty `folder` is no folder: it never means the current directory.
     void SetDataFolder(const QString& folder);
 
     // Why there is no data folder (a Swedish sentence), or empty when there is one.
     QString NoFolderReason() const;
 
-    // Resets the record to the person's defaults and reads the person's file over it. A
-    // file missing in the data folder but present in the application-data folder itself
-    // (where an earlier version saved) is read from there; the next save goes to the data
-    // folder. Throws platform::RangeError for a person outside 0..9 before anything changes:
-    // the record and CurrentFileName still belong to the person loaded before.
+    // Resets the record to the person's defaults and reads the person's file over it. Throws
+    // platform::RangeError for a person outside 0..9 before anything changes: the record and
+    // CurrentFileName still belong to the person loaded before.
     LoadResult LoadPerson(int person);
 
     // Writes the record to DataFolder + CurrentFileName, all or nothing, with mode 0600.
@@ -196,9 +195,9 @@ public:
     };
 
 private:
-    // Points the store at <appData>/skiftora64/ (with the earlier version's place, appData
-    // itself, beside it) or, when the subfolder is not usable, at appData alone.
-    void UseFolders(const QString& appData, bool subfolderUsable);
+    // Points the store at <appData>/skiftora64/, creating it when `create`; without a
+    // usable folder there, at none, with the reason kept for NoFolderReason().
+    void UseDataFolderIn(const QString& appData, bool create);
 
     // Keeps the file at `path` as a version before a save replaces it, telling in `kept` what
     // was done. A message means the save must not go on.
@@ -208,7 +207,7 @@ private:
     StoreUse use_;
     int era_ = 0;
     QString dataFolder_;
-    QString legacyFolder_; // the application-data folder itself, when it is not dataFolder_
+    QString folderProblem_; // why there is no data folder, when the system names a place
     QString currentFileName_;
     Fingerprint expected_;         // the save target as of the last load or save
     bool unreadable_ = false;      // the last load found something it could not read

@@ -341,9 +341,20 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
         {"tax above 99", p3 + QStringList{summary, QStringLiteral("--tax"), QStringLiteral("100")},
          "Skatten måste vara ett heltal från 0 till 99 (inte \"100\")."},
         {"unknown option", p3 + toCsv + QStringList{QStringLiteral("--frobnicate")},
-         "Okänd flagga: --frobnicate."},
+         "Okänt argument: --frobnicate; se skiftora --help."},
         {"stray argument", p3 + toCsv + QStringList{QStringLiteral("april")},
-         "Okänt argument: april."},
+         "Okänt argument: april; se skiftora --help."},
+        {"--version with a stray word",
+         {QStringLiteral("--version"), QStringLiteral("extra")},
+         "Okänt argument: extra; se skiftora --help."},
+        {"-h with an unknown option",
+         {QStringLiteral("-h"), QStringLiteral("--bogus")},
+         "Okänt argument: --bogus; se skiftora --help."},
+        {"a flag given a value",
+         {QStringLiteral("--help=3")},
+         "--help tar inget värde; se skiftora --help."},
+        {"empty data folder", p3 + QStringList{summary, QStringLiteral("--data-dir"), QString()},
+         "Ange en mapp efter --data-dir."},
         {"no mode", p3, "Ange ett av --summary, --check, --pdf FIL och --csv FIL."},
         {"two modes", p3 + toCsv + QStringList{summary},
          "Ange bara ett av --summary, --check, --pdf FIL och --csv FIL."},
@@ -351,7 +362,7 @@ TEST_F(CommandLineTest, BadArgumentsExitWithCodeTwoAndOneSentenceAndWriteNothing
          "Ange --person N och --year ÅR (och --month M för en månad)."},
         {"value missing",
          person("3") + toCsv + QStringList{QStringLiteral("--year"), QStringLiteral("2026"), month},
-         "Värdet saknas efter --month."},
+         "Värdet saknas efter --month; se skiftora --help."},
         {"tax without summary",
          p3 + toCsv + QStringList{QStringLiteral("--tax"), QStringLiteral("30")},
          "--holiday-pay och --tax hör bara till --summary, --check och till årets --pdf."},
@@ -462,8 +473,8 @@ TEST_F(CommandLineTest, WithoutADataLocationRefusesInsteadOfReadingTheCurrentFol
     }
 }
 
-// Without --data-dir the program reads the data folder (and, as the window does, the
-// application-data folder an earlier version saved in) but creates and removes nothing.
+// Without --data-dir the program reads the data folder the window uses, and only that one,
+// but creates and removes nothing.
 TEST_F(CommandLineTest, ReadsTheDataFolderWithoutCreatingOrCleaningIt) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -482,22 +493,22 @@ TEST_F(CommandLineTest, ReadsTheDataFolderWithoutCreatingOrCleaningIt) {
         QStringLiteral("Person 3 har ingen datafil: %1/pel_vik3.dat finns inte.\n").arg(folder));
     EXPECT_FALSE(QFileInfo::exists(folder));
 
-    // The file where an earlier version saved, then in the data folder; each time beside a
-    // killed save's leftover, which the window would clear away.
-    for (const QString& place : {home.path(), folder}) {
-        SCOPED_TRACE(place.toStdString());
-        ASSERT_TRUE(QDir().mkpath(place));
-        const QString file = place + QStringLiteral("/pel_vik3.dat");
-        const QString leftover = file + QStringLiteral(".Ab12Cd");
-        ASSERT_TRUE(QFile::copy(Data(QStringLiteral("pel_vik3.dat")), file));
-        ASSERT_TRUE(QFile::copy(file, leftover));
-        const Outcome run = RunProgram(arguments, environment);
-        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_TRUE(run.out.startsWith(QStringLiteral("timmar\t26.00\n")));
-        EXPECT_EQ(place == folder, QFileInfo::exists(folder)); // not created by the run
-        EXPECT_TRUE(QFileInfo::exists(leftover));
-        ASSERT_TRUE(QFile::remove(file));
-    }
+    // A file beside the data folder, in the shared folder around it, is not the person's.
+    const QString beside = home.filePath(QStringLiteral("pel_vik3.dat"));
+    ASSERT_TRUE(QFile::copy(Data(QStringLiteral("pel_vik3.dat")), beside));
+    EXPECT_EQ(RunProgram(arguments, environment).err, none.err);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+
+    // In the data folder, beside a killed save's leftover, which the window would clear away.
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/pel_vik3.dat");
+    const QString leftover = file + QStringLiteral(".Ab12Cd");
+    ASSERT_TRUE(QFile::copy(Data(QStringLiteral("pel_vik3.dat")), file));
+    ASSERT_TRUE(QFile::copy(file, leftover));
+    const Outcome run = RunProgram(arguments, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("timmar\t26.00\n")));
+    EXPECT_TRUE(QFileInfo::exists(leftover));
 }
 
 TEST_F(CommandLineTest, VersionAndHelpGoToStandardOutput) {
@@ -570,7 +581,7 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
         RunProgram({QStringLiteral("-style"), QStringLiteral("Fusion"), QStringLiteral("-version")},
                    environment);
     EXPECT_EQ(own.exitCode, 2);
-    EXPECT_TRUE(own.err.startsWith(QStringLiteral("Okänd flagga: --style.")))
+    EXPECT_EQ(own.err, QStringLiteral("Okänt argument: -style; se skiftora --help.\n"))
         << own.err.toStdString();
 }
 

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -135,6 +136,30 @@ TEST(InstallQtSwedish, StandardButtonsAndPrintDialogInSwedish) {
     EXPECT_TRUE(buttons.contains(QStringLiteral("Skriv &ut"))) << buttons.join(u'|').toStdString();
     EXPECT_TRUE(buttons.contains(QStringLiteral("Avbryt"))) << buttons.join(u'|').toStdString();
     dialog.hide();
+    QCoreApplication::removeTranslator(&translator);
+}
+
+// The catalogue is only recommended by the package: without it the program's own supplement
+// still gives its texts in Swedish (the help's headings, the print dialog's PDF choice), and
+// the rest of Qt's texts stay English rather than missing.
+TEST(InstallQtSwedish, SupplementWithoutTheCatalogue) {
+    const QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    platform::QtSwedish translator;
+    EXPECT_FALSE(translator.Install(empty.path())) << "no catalogue to load";
+    const struct {
+        const char* context;
+        const char* source;
+        const char* shown; // UTF-8
+    } texts[] = {
+        {"QCommandLineParser", "Options:", "Flaggor:"},
+        {"QPrintDialog", "Print to File (PDF)", "Skriv till fil (PDF)"},
+        {"QFileDialog", "Look in:", "Leta i:"},
+        {"QFileDialog", "File &name:", "File &name:"}, // the catalogue's, not the supplement's
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(QCoreApplication::translate(t.context, t.source), QString::fromUtf8(t.shown))
+            << t.context << " " << t.source;
     QCoreApplication::removeTranslator(&translator);
 }
 

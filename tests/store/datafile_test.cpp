@@ -141,14 +141,45 @@ TEST_F(DataFileTest, EveryStartUsesTheSameSubfolder) {
     EXPECT_EQ(Entries(AppData()), QStringList{"skiftora64"});
 }
 
-TEST_F(DataFileTest, AppDataFolderIsUsedOnlyWhenTheSubfolderCannotBeMade) {
-    ASSERT_TRUE(QDir().mkpath(AppData()));
-    WriteFile(AppData() + "/skiftora64", "a file, not a folder");
-    Run run;
-    EXPECT_EQ(run.store.DataFolder(), AppData() + "/");
-    run.store.LoadPerson(0);
-    ASSERT_TRUE(run.store.SavePerson().Ok());
-    EXPECT_TRUE(SameBytes(ReadFile(AppData() + "/pel_vik0.dat"), Defaults(0)));
+// There is one data folder: when something stands in its place, the window and the readers
+// alike refuse with the reason, and nothing lands in the shared folder around it.
+TEST_F(DataFileTest, FileInTheDataFolderPlaceIsRefusedEverywhere) {
+    const struct {
+        const char* name;
+        QString file;  // the file standing in the way
+        QString named; // the folder the sentence names
+    } cases[] = {
+        {"a file named skiftora64", AppData() + "/skiftora64", AppData() + "/skiftora64"},
+        {"a file in the application-data folder's place", AppData(), AppData()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(home_.path()).removeRecursively() && QDir().mkpath(home_.path()));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.file).path()));
+        WriteFile(c.file, "a file, not a folder");
+        const QStringList before = Entries(home_.path());
+        const QString reason =
+            "kan inte skapa mappen " + c.named + ": där finns redan en fil med det namnet";
+        for (const StoreUse use : {StoreUse::Edit, StoreUse::ReadOnly}) {
+            auto record = std::make_unique<PersonRecord>();
+            DataStore store(*record, use);
+            if (use == StoreUse::Edit)
+                store.InitDataFolder();
+            else
+                store.LocateDataFolder();
+            EXPECT_EQ(store.DataFolder(), QString());
+            const LoadResult loaded = store.LoadPerson(0);
+            EXPECT_EQ(loaded.status, LoadStatus::NoFolder);
+            EXPECT_TRUE(loaded.message.contains(reason)) << loaded.message.toStdString();
+            const SaveResult saved = store.SavePerson(Overwrite::Confirmed);
+            EXPECT_EQ(saved.status, SaveStatus::Failed);
+            if (use == StoreUse::Edit) {
+                EXPECT_EQ(saved.message, loaded.message);
+            }
+        }
+        EXPECT_EQ(Entries(home_.path()), before) << "nothing written beside it";
+        EXPECT_EQ(ReadFile(c.file), QByteArray("a file, not a folder"));
+    }
 }
 
 TEST_F(DataFileTest, FolderAndFilesArePrivateWhateverTheUmask) {
@@ -280,23 +311,18 @@ TEST_F(DataFileTest, RefusedPersonLeavesRecordAndFileNameTogether) {
     }
 }
 
-TEST_F(DataFileTest, OldFileInTheAppDataFolderIsReadAndSavedIntoTheSubfolder) {
+// The shared application-data folder around the data folder is nobody's data folder: a data
+// file there is neither read nor replaced.
+TEST_F(DataFileTest, FileBesideTheDataFolderIsLeftAlone) {
     Run run;
-    const QString legacy = AppData() + "/pel_vik3.dat";
-    WriteFile(legacy, Pattern(kSize));
+    const QString beside = AppData() + "/pel_vik3.dat";
+    WriteFile(beside, Pattern(kSize));
 
-    const LoadResult loaded = run.store.LoadPerson(3);
-    EXPECT_EQ(loaded.status, LoadStatus::Loaded);
-    EXPECT_EQ(loaded.path, legacy);
-    EXPECT_TRUE(SameBytes(Bytes(*run.record), Pattern(kSize)));
-
-    run.record->Name.Assign("Ny");
+    EXPECT_EQ(run.store.LoadPerson(3).status, LoadStatus::NoFile);
+    EXPECT_TRUE(SameBytes(Bytes(*run.record), Defaults(3)));
     ASSERT_TRUE(run.store.SavePerson().Ok());
-    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik3.dat"), Bytes(*run.record)));
-    EXPECT_TRUE(SameBytes(ReadFile(legacy), Pattern(kSize)));
-
-    EXPECT_EQ(Run().store.LoadPerson(3).path, Folder() + "pel_vik3.dat")
-        << "the subfolder's file wins from then on";
+    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik3.dat"), Defaults(3)));
+    EXPECT_TRUE(SameBytes(ReadFile(beside), Pattern(kSize)));
 }
 
 TEST_F(DataFileTest, FailedWriteLeavesTheOldFileAndCanBeRetried) {
@@ -529,7 +555,8 @@ TEST_F(DataFileTest, StartRemovesOnlyTemporaryFilesNoRunningSaveHolds) {
 
     Run second;
     EXPECT_EQ(Entries(Folder()), kept);
-    EXPECT_EQ(Entries(AppData()), QStringList{"skiftora64"});
+    EXPECT_EQ(Entries(AppData()), (QStringList{"pel_vik5.dat.QwErTy", "skiftora64"}))
+        << "the shared folder around the data folder is not the program's to clean";
     ::close(writer);
 }
 
@@ -653,6 +680,38 @@ TEST_F(DataFileTest, PermissionProblemsAreNamedInSwedish) {
     }
     ASSERT_EQ(::chmod(QFile::encodeName(path), 0600), 0);
     EXPECT_TRUE(SameBytes(ReadFile(path), Pattern(kSize)));
+}
+
+// A home folder nobody may write to: the folder whose creation failed and why, at the start
+// (the load) and at every save, instead of a file that never existed.
+TEST_F(DataFileTest, DataFolderThatCannotBeCreatedIsNamedWithTheReason) {
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString closed = home_.path() + "/stangd";
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_EQ(::chmod(QFile::encodeName(home_.path()), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed), 0555), 0);
+    qunsetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(closed));
+    {
+        WithoutPrivileges nobody;
+        if (!nobody.Applies()) {
+            qputenv("HOME", savedHome);
+            GTEST_SKIP() << "running as root and cannot become nobody";
+        }
+        Run run;
+        EXPECT_EQ(run.store.DataFolder(), QString());
+        const LoadResult loaded = run.store.LoadPerson(0);
+        EXPECT_EQ(loaded.status, LoadStatus::NoFolder);
+        EXPECT_TRUE(loaded.message.startsWith(
+            QString::fromUtf8(
+                "Det finns ingen datamapp: kan inte skapa mappen %1/.local: du saknar behörighet")
+                .arg(closed)))
+            << loaded.message.toStdString();
+        EXPECT_EQ(run.store.SavePerson(Overwrite::Confirmed).message, loaded.message);
+    }
+    qputenv("HOME", savedHome);
+    ASSERT_EQ(::chmod(QFile::encodeName(closed), 0755), 0);
+    EXPECT_EQ(Entries(closed), QStringList());
 }
 
 TEST_F(DataFileTest, NoDataFolderMeansNoLoadAndNoSaveNotTheCurrentDirectory) {
