@@ -3,6 +3,7 @@
 
 #include "app/editcommands.h"
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "app/versionsdialog.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
@@ -69,12 +70,12 @@ void MainWindow::OnVersions() {
         return;
     const QString folder = store::DataFolder();
     if (folder.isEmpty()) {
-        dialogs_->ShowProblem(this, store::Book().NoFolderReason());
+        dialogs_->ShowProblem(this, document_->Book().NoFolderReason());
         return;
     }
     const QString dataFile = store::CurrentFileName();
     const std::vector<app::VersionRow> rows =
-        app::VersionRowsOf(folder, dataFile, store::RecordOnView());
+        app::VersionRowsOf(folder, dataFile, document_->Record());
     const std::optional<app::VersionChoice> choice =
         versionQuestions_->Ask(this, rows, store::VersionFolder(folder));
     if (!choice || choice->row >= rows.size() || !rows[choice->row].record)
@@ -82,7 +83,7 @@ void MainWindow::OnVersions() {
     const app::VersionRow& row = rows[choice->row];
     const int firstYear = store::FirstYearOfDataFile(dataFile);
     std::vector<app::RecordPatch> patches = RestorePatches(
-        store::RecordOnView(), *row.record, choice->month, firstYear, store::Book().CurrentEra());
+        document_->Record(), *row.record, choice->month, firstYear, document_->Book().CurrentEra());
     const QString from = app::SavedAtText(row.version);
     if (patches.empty()) {
         dialogs_->ShowProblem(this, QStringLiteral("Inget att återställa: det som visas är "

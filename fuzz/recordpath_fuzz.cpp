@@ -63,11 +63,10 @@ using store::PersonRecord;
 
 using testsupport::SilentDialogs;
 
-// What showing the other person's month leaves in the window: every cell and every edit that
-// ShowRecordInGrid fills. Put back from here, it costs no text formatting per run.
+// What showing the other person's month leaves in the window's edits, which ShowRecordInGrid
+// fills; the grid shows the record through its model. Put back from here, it costs no text
+// formatting per run.
 struct WindowState {
-    int rowCount = 0;
-    QStringList cells;
     QStringList edits;
     int tax = 0;
 };
@@ -170,10 +169,6 @@ void MakeOtherPerson(PersonRecord& record) {
     record.TaxPercent = 44;
 }
 
-platform::StringGrid& Grid() {
-    return *harness->window->Controls().monthView;
-}
-
 std::vector<QLineEdit*> FilledEdits() {
     Ui::MainWindow& ui = harness->window->Controls();
     return {ui.wageEdit,
@@ -189,10 +184,6 @@ std::vector<QLineEdit*> FilledEdits() {
 
 WindowState TakeWindowState() {
     WindowState state;
-    state.rowCount = Grid().RowCount();
-    for (int col = 0; col < Grid().ColCount(); ++col)
-        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
-            state.cells << Grid().Cell(col, row);
     for (QLineEdit* edit : FilledEdits())
         state.edits << edit->text();
     state.tax = harness->window->Controls().taxSpin->Position();
@@ -200,11 +191,6 @@ WindowState TakeWindowState() {
 }
 
 void PutWindowState(const WindowState& state) {
-    Grid().SetRowCount(state.rowCount);
-    qsizetype i = 0;
-    for (int col = 0; col < Grid().ColCount(); ++col)
-        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
-            Grid().SetCell(col, row, state.cells[i++]);
     const std::vector<QLineEdit*> edits = FilledEdits();
     for (std::size_t e = 0; e < edits.size(); ++e)
         edits[e]->setText(state.edits[static_cast<qsizetype>(e)]);

@@ -6,7 +6,7 @@
 
 #include "tests/gui/windowfixture.h"
 
-#include "app/monthrows.h"
+#include "app/monthmodel.h"
 #include "store/defaults.h"
 
 #include <QAbstractButton>
@@ -182,7 +182,7 @@ TEST_F(WindowKeysTest, TheGridShowsDurationsUnfolded) {
     EXPECT_EQ(Grid().Cell(4, 3), QStringLiteral("25.00"));
 }
 
-TEST(MonthRowsLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
+TEST(MonthModelLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
     platform::SetClock([] { return QDateTime(QDate(2026, 4, 7), QTime(9, 0)); });
     store::PersonRecord record;
     store::ResetToBaseDefaults(record);
@@ -202,22 +202,13 @@ TEST(MonthRowsLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
         {"23 December on a weekday", 2026, 12, 23, false},
         {"the eve of Epiphany on a weekday", 2026, 1, 5, false},
     };
-    app::MonthRows rows;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        record.Year = static_cast<std::uint32_t>(c.year);
-        record.Month = static_cast<std::uint32_t>(c.month);
-        rows.Show(record);
-        EXPECT_EQ(rows.Row(c.day).red, c.red);
+        EXPECT_EQ(app::MakeDayRow(record, c.year, c.month, c.day).red, c.red);
     }
-    record.Year = 2026;
-    record.Month = 4;
-    rows.Show(record);
-    EXPECT_TRUE(rows.Row(7).today);
-    EXPECT_FALSE(rows.Row(6).today);
-    record.Month = 5;
-    rows.Show(record);
-    EXPECT_FALSE(rows.Row(7).today) << "7 May is not today";
+    EXPECT_TRUE(app::MakeDayRow(record, 2026, 4, 7).today);
+    EXPECT_FALSE(app::MakeDayRow(record, 2026, 4, 6).today);
+    EXPECT_FALSE(app::MakeDayRow(record, 2026, 5, 7).today) << "7 May is not today";
     platform::SetClock({});
 }
 
