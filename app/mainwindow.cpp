@@ -35,6 +35,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace app {
+
 namespace {
 
 // Why the person left was not saved, and what going on would lose.
@@ -485,3 +487,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         break;
     }
 }
+
+} // namespace app

@@ -48,7 +48,6 @@ class PersonRules;
 class SettingFields;
 class VersionQuestions;
 struct RecordPatch;
-} // namespace app
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -202,3 +201,5 @@ private:
     std::optional<NextMorningOffer> nextMorning_;
     const QWidget* typingField_ = nullptr; // the setting edit whose typing is being stored
 };
+
+} // namespace app

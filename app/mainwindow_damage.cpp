@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace app {
+
 namespace {
 
 QString DataFilePath() {
@@ -105,3 +107,5 @@ void MainWindow::OpenOnAMonthTheFileHolds(const QString& file) {
                .arg(year)
                .arg(month, 2, 10, QLatin1Char('0')));
 }
+
+} // namespace app

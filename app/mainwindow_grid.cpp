@@ -28,10 +28,11 @@
 
 #include <algorithm>
 
+namespace app {
+
 namespace {
 
 using store::DayRecord;
-using namespace app;
 
 // Column 11 is measured two points shorter than its header shows.
 const char* const kNoteMeasuringText = "övrig info.................................";
@@ -303,3 +304,5 @@ void MainWindow::ShowImported(const std::vector<app::DayEntryChange>& changes) {
     ui_->problemLabel->setText(told);
     ui_->problemLabel->setToolTip(told);
 }
+
+} // namespace app

@@ -19,6 +19,8 @@
 #include <array>
 #include <optional>
 
+namespace app {
+
 namespace {} // namespace
 
 void MainWindow::ClearSummary() {
@@ -126,3 +128,5 @@ void MainWindow::OnRules() {
         return;
     personRules_->EditRules(document_->Book(), document_->ViewYear(), document_->ViewMonth());
 }
+
+} // namespace app

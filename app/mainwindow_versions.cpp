@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+namespace app {
+
 namespace {
 
 template <typename T> const char* BytesOf(const T& part) {
@@ -103,3 +105,5 @@ void MainWindow::OnVersions() {
         Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0, std::move(patches));
     }
 }
+
+} // namespace app

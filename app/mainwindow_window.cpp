@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace app {
+
 void MainWindow::FitIntoScreen() {
     const QScreen* shown = screen();
     if (shown == nullptr)
@@ -124,3 +126,5 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (std::exchange(damageWaiting_, false))
         ReportDamage();
 }
+
+} // namespace app

@@ -50,7 +50,7 @@ using testsupport::SilentDialogs;
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
     QStringList reported; // what the default error report would have shown
     // Kept for the whole run: a record is half a megabyte, and a fresh one per month costs
     // the sanitizers more than the month's painting.
@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::SetErrorReporter([](const QString& message) { harness->reported << message; });
     fuzzsupport::MakePersonDefaults(*harness->defaults, 0);
 
-    harness->window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
+    harness->window = std::make_unique<app::MainWindow>(std::make_unique<SilentDialogs>());
     // Large enough for the grid to show every cell of a 31-day month, so each gets painted.
     int width = 0, height = 0;
     for (int col = 0; col < Grid().ColCount(); ++col)

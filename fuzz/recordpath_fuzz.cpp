@@ -124,7 +124,7 @@ private:
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
     std::unique_ptr<store::DataStore> store;
     std::vector<char> image; // one record and a few bytes more: the longest file an input makes
     const PersonRecord* imageStart = nullptr; // the start record `image` was made from
@@ -272,7 +272,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     MakeFilledRecord(*harness->filled);
 
     // Never shown: nothing is painted.
-    harness->window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
+    harness->window = std::make_unique<app::MainWindow>(std::make_unique<SilentDialogs>());
     std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(PersonRecord));
     FUZZ_CHECK(fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); }),
                "the other person shows");
