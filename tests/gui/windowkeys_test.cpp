@@ -10,6 +10,7 @@
 #include "store/defaults.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDialog>
 #include <QKeySequence>
 #include <QMap>
@@ -17,7 +18,9 @@
 #include <QTextBrowser>
 
 #include <initializer_list>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -180,6 +183,47 @@ TEST_F(WindowKeysTest, TheGridShowsDurationsUnfolded) {
     TypeIntoCell(2, 3, QStringLiteral("3100"));
     EXPECT_EQ(Grid().Cell(2, 3), QStringLiteral("07:00")) << "a clock time as printed";
     EXPECT_EQ(Grid().Cell(4, 3), QStringLiteral("25.00"));
+}
+
+// What a screen reader says of the month table: its name is the month on view, the column
+// headers are their words without the padding they are measured by, and a day row is its
+// date in words.
+TEST_F(WindowKeysTest, TheMonthTableReadsAsTheMonthItShows) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto names = [this] {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&Grid());
+        std::map<QAccessible::Role, QStringList> byRole;
+        if (table == nullptr)
+            return std::pair{QString(), byRole};
+        for (int i = 0; i < table->childCount(); ++i) {
+            QAccessibleInterface* child = table->child(i);
+            if (child != nullptr)
+                byRole[child->role()] << child->text(QAccessible::Name);
+        }
+        return std::pair{table->text(QAccessible::Name), byRole};
+    };
+    auto [name, children] = names();
+    EXPECT_EQ(name, QStringLiteral("september 2018"));
+    const QStringList& headers = children[QAccessible::ColumnHeader];
+    EXPECT_TRUE(headers.contains(QStringLiteral("rast")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("sluttid")));
+    EXPECT_TRUE(headers.contains(QString::fromUtf8("övrig info")));
+    for (const QString& header : headers) {
+        SCOPED_TRACE(header.toStdString());
+        EXPECT_EQ(header, header.trimmed());
+        EXPECT_FALSE(header.endsWith(QLatin1Char('.')));
+    }
+    const QStringList& rows = children[QAccessible::RowHeader];
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[0], QString::fromUtf8("lördag 1 september"));
+    EXPECT_EQ(rows[2], QString::fromUtf8("måndag 3 september"));
+    EXPECT_EQ(Grid().Cell(0, 3), QStringLiteral(" 3 M 36")) << "the visible label stays";
+
+    ShowMonth(2026, 12);
+    std::tie(name, children) = names();
+    EXPECT_EQ(name, QStringLiteral("december 2026"));
+    ASSERT_FALSE(children[QAccessible::RowHeader].isEmpty());
+    EXPECT_EQ(children[QAccessible::RowHeader][0], QStringLiteral("tisdag 1 december"));
 }
 
 TEST(MonthModelLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
