@@ -227,7 +227,7 @@ void MainWindow::SetUpWindow() {
 }
 
 void MainWindow::LoadPersonAndAnnounce(int person) {
-    const store::LoadResult result = store::LoadPerson(person);
+    const store::LoadResult result = document_->Load(person);
     if (result.status == store::LoadStatus::NoFile) {
         // A new person starts on the month of today, when the file has room for it.
         const platform::DateTime now = platform::Now();
@@ -241,10 +241,9 @@ void MainWindow::LoadPersonAndAnnounce(int person) {
     if (result.status != store::LoadStatus::NoFile)
         OpenOnAMonthTheFileHolds(document_->Book().FilePath(0));
     const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
-    document_->Undo().clear();
     reportedMonths_.clear();
     ratesReported_ = false;
-    RememberSavedState();
+    UpdateTitle();
     if (!result.message.isEmpty())
         Notify(result.message);
     if (!rulesNotice.isEmpty())
@@ -265,11 +264,6 @@ bool MainWindow::DiffersFromFiles() const {
     return document_->HasChanges() || personRules_->HasUnsavedChanges();
 }
 
-void MainWindow::RememberSavedState() {
-    document_->Undo().setClean();
-    UpdateTitle();
-}
-
 void MainWindow::UpdateTitle() {
     const store::PersonRecord& record = document_->Record();
     QString title =
@@ -286,33 +280,18 @@ void MainWindow::UpdateTitle() {
     setWindowModified(DiffersFromFiles());
 }
 
-MainWindow::SaveAttempt MainWindow::SaveAsking() {
-    // At most two questions: whether to replace a file that must not be replaced silently,
-    // and, on a full disk, whether to save without keeping the old file as a version.
-    store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
-    store::Versioning versioning = store::Versioning::Keep;
-    store::SaveResult result = store::SavePerson(overwrite, versioning);
-    while ((result.NeedsConfirmation() && overwrite == store::Overwrite::OnlyIfSafe) ||
-           (result.status == store::SaveStatus::NoRoomForVersion &&
-            versioning == store::Versioning::Keep)) {
-        if (!dialogs_->Confirm(this, result.message))
-            return {false, true, {}};
-        if (result.NeedsConfirmation())
-            overwrite = store::Overwrite::Confirmed;
-        else
-            versioning = store::Versioning::Skip;
-        result = store::SavePerson(overwrite, versioning);
-    }
-    if (!result.Ok())
-        return {false, false, result.message};
-    RememberSavedState();
+PersonDocument::SaveAttempt MainWindow::SaveAsking() {
+    const PersonDocument::SaveAttempt data = document_->SaveAsking(*dialogs_, this);
+    if (!data.saved)
+        return data;
+    UpdateTitle();
     // The settings file after the data file: the days typed are what matters most.
     const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
     return {rules.saved, rules.declined, rules.problem};
 }
 
 bool MainWindow::SaveWithConfirmation() {
-    const SaveAttempt attempt = SaveAsking();
+    const PersonDocument::SaveAttempt attempt = SaveAsking();
     if (!attempt.saved && !attempt.declined)
         dialogs_->ShowProblem(this, attempt.problem);
     return attempt.saved;
@@ -347,7 +326,7 @@ void MainWindow::OnPersonChanging(bool& allowChange, int newValue, platform::UpD
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
     if (DiffersFromFiles()) {
-        const SaveAttempt attempt = SaveAsking();
+        const PersonDocument::SaveAttempt attempt = SaveAsking();
         if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
                                   this, LeaveQuestion(attempt, spin.Position(), newValue)))
             return;

@@ -118,17 +118,11 @@ private:
     void ConnectGrid();
     // Loads person n, announcing a file that could not be read or has the wrong size.
     void LoadPersonAndAnnounce(int person);
-    struct SaveAttempt {
-        bool saved = false;
-        bool declined = false; // the user said no to replacing the file
-        QString problem;       // why the save failed (when neither saved nor declined)
-    };
-    // Saves the person on view, asking before it replaces a file it must not silently
-    // replace.
-    SaveAttempt SaveAsking();
+    // Saves the person on view, data file and rules, asking before it replaces a file it
+    // must not silently replace.
+    PersonDocument::SaveAttempt SaveAsking();
     // As SaveAsking, and shows why a save failed. True when the file was written.
     bool SaveWithConfirmation();
-    void RememberSavedState();
     bool DiffersFromFiles() const;
     // The record as the window shows it (every edit is in it already, saved or not), or null
     // when a typed text could not be stored: the check has said why, and nothing is printed.
