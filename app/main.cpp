@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "app/windowarguments.h"
 #include "cli/commandline.h"
+#include "pay/versiondiff.h"
 #include "platform/appinfo.h"
 #include "platform/beep.h"
 #include "platform/qttranslation.h"
@@ -15,6 +16,8 @@
 int main(int argc, char* argv[]) {
     // The start-up stamp of the time and calendar library, taken before the toolkit starts.
     timetext::InitStartStamp();
+    // Every version a save keeps is described with its months' hours.
+    store::CountVersionHoursWith(&pay::WorkedSecondsOfMonth);
     // Only the program's own options run it without a window (and without a display); the
     // toolkit's options (-style, -platform, -reverse, ...) are the window's.
     if (cli::AsksForCommandLine(argc, argv))

@@ -11,6 +11,7 @@
 #include "ui_mainwindow.h"
 
 #include <QByteArray>
+#include <QProgressDialog>
 
 #include <cstddef>
 #include <cstring>
@@ -76,16 +77,32 @@ void MainWindow::OnVersions() {
         return;
     }
     const QString dataFile = store::CurrentFileName();
+    // The list comes from the versions' log; rebuilding it (after versions were copied in by
+    // hand, say) unpacks each new version once, which may take a while.
+    QProgressDialog progress(QStringLiteral("Läser versionerna …"), QString(), 0, 0, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
     const std::vector<app::VersionRow> rows =
-        app::VersionRowsOf(folder, dataFile, document_->Record());
+        app::VersionRowsOf(folder, dataFile, document_->Record(), [&](int done, int total) {
+            progress.setMaximum(total);
+            progress.setValue(done);
+        });
+    progress.reset();
     const std::optional<app::VersionChoice> choice =
         versionQuestions_->Ask(this, rows, store::VersionFolder(folder));
-    if (!choice || choice->row >= rows.size() || !rows[choice->row].record)
+    if (!choice || choice->row >= rows.size() || !rows[choice->row].restorable)
         return;
     const app::VersionRow& row = rows[choice->row];
+    QString problem;
+    const std::unique_ptr<store::PersonRecord> then = app::ReadVersionRecord(row.version, problem);
+    if (!then) {
+        dialogs_->ShowProblem(this, QStringLiteral("Versionen från %1 kunde inte återställas: %2.")
+                                        .arg(app::SavedAtText(row.version), problem));
+        return;
+    }
     const int firstYear = store::FirstYearOfDataFile(dataFile);
     std::vector<app::RecordPatch> patches = RestorePatches(
-        document_->Record(), *row.record, choice->month, firstYear, document_->Book().CurrentEra());
+        document_->Record(), *then, choice->month, firstYear, document_->Book().CurrentEra());
     const QString from = app::SavedAtText(row.version);
     if (patches.empty()) {
         dialogs_->ShowProblem(this, QStringLiteral("Inget att återställa: det som visas är "

@@ -9,28 +9,46 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace app {
 
 std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& dataFile,
-                                      const store::PersonRecord& current) {
+                                      const store::PersonRecord& current,
+                                      const store::IndexProgress& progress) {
+    const store::VersionContent now = store::ContentOf(current);
     std::vector<VersionRow> rows;
-    for (store::Version& version : store::ListVersions(dataFolder)) {
-        if (version.dataFile != dataFile)
-            continue;
-        VersionRow row{std::move(version), nullptr, {}, {}};
-        const store::Unpacked kept = store::ReadVersion(row.version);
-        std::shared_ptr<store::PersonRecord> record =
-            kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
-        if (!kept.bytes)
-            row.problem = QStringLiteral("kan inte läsas: ") + kept.reason;
-        else if (!record)
-            row.problem = QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
-        else
-            row.changes = pay::ChangesOf(*record, current, store::FirstYearOfDataFile(dataFile));
-        row.record = std::move(record);
-        rows.push_back(std::move(row));
-    }
+    store::VisitVersions(
+        dataFolder,
+        [&](const store::IndexedVersion& version) {
+            if (version.version.dataFile != dataFile)
+                return;
+            VersionRow row{version.version, version.content.whole, {}, {}};
+            if (row.restorable) {
+                row.changes = pay::ChangesOf(version, current, now);
+            } else {
+                // Rare: the log found no whole record in it; the version itself says why.
+                ReadVersionRecord(row.version, row.problem);
+            }
+            rows.push_back(std::move(row));
+        },
+        progress);
+    std::sort(rows.begin(), rows.end(), [](const VersionRow& a, const VersionRow& b) {
+        return store::NewerFirst(a.version, b.version);
+    });
     return rows;
+}
+
+std::unique_ptr<store::PersonRecord> ReadVersionRecord(const store::Version& version,
+                                                       QString& problem) {
+    const store::Unpacked kept = store::ReadVersion(version);
+    std::unique_ptr<store::PersonRecord> record =
+        kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
+    if (!kept.bytes)
+        problem = QStringLiteral("kan inte läsas: ") + kept.reason;
+    else if (!record)
+        problem = QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
+    return record;
 }
 
 QString SavedAtText(const store::Version& version) {
@@ -74,7 +92,7 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, SavedAtText(row.version));
         item->setText(1, FileText(row.version.dataFile));
-        item->setText(2, row.record ? pay::ChangesText(row.changes) : row.problem);
+        item->setText(2, row.restorable ? pay::ChangesText(row.changes) : row.problem);
         item->setToolTip(2, item->text(2));
     }
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -128,12 +146,12 @@ void VersionsDialog::ShowRow() {
         if (months_->count() > 0)
             months_->setCurrentRow(0);
     }
-    problem_->setText(row == nullptr || row->record
+    problem_->setText(row == nullptr || row->restorable
                           ? QString()
                           : QStringLiteral("Versionen kan inte återställas här: %1. Packa upp "
                                            "den med gunzip -N för att se den.")
                                 .arg(row->problem));
-    const bool restorable = row != nullptr && row->record != nullptr;
+    const bool restorable = row != nullptr && row->restorable;
     restoreAll_->setEnabled(restorable);
     restoreMonth_->setEnabled(restorable && months_->currentRow() >= 0);
 }

@@ -21,18 +21,25 @@ class QTreeWidget;
 
 namespace app {
 
-// One version as the dialog lists it.
+// One version as the dialog lists it: what the versions' log tells of it. Only the version
+// chosen is unpacked, when it is restored.
 struct VersionRow {
     store::Version version;
-    std::shared_ptr<const store::PersonRecord> record; // null when it cannot be restored
-    QString problem;                                   // why not, when record is null
-    std::vector<pay::MonthChange> changes;             // against the window's record
+    bool restorable = false;               // a whole record, as far as the log knows
+    QString problem;                       // why not, when it is not
+    std::vector<pay::MonthChange> changes; // against the window's record
 };
 
 // The person's versions (newest first), compared with `current`, the record of the data file
-// `dataFile` as the window holds it; versions of other data files are left out.
+// `dataFile` as the window holds it; versions of other data files are left out. `progress`
+// hears of a rebuild of the versions' log, the one step that may take long.
 std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& dataFile,
-                                      const store::PersonRecord& current);
+                                      const store::PersonRecord& current,
+                                      const store::IndexProgress& progress = {});
+
+// The record a version holds, read now; nullptr with `problem` set when it cannot be.
+std::unique_ptr<store::PersonRecord> ReadVersionRecord(const store::Version& version,
+                                                       QString& problem);
 
 // What the user chose: the row, and one month of it or (nullopt) the whole file.
 struct VersionChoice {

@@ -130,6 +130,54 @@ interleaved "$results/loadsave.tsv" \
     "load+save" "$bin/bench_store" loadsave "$work/store" -- \
     "process start" "$bin/bench_store" start "$work/store"
 
+# --- Many files and versions -----------------------------------------------------------
+# A person who has saved every few minutes for a week: 3,000 versions of the sample file
+# (none old enough to thin), and the same person with four full files, for start-up; 10 and
+# 1,000 versions beside them for --versions. The save with none starts from a folder without
+# versions (each round adds one, so it ends with as many versions as rounds).
+echo
+echo "== preparing data folders with 10, 1,000 and 3,000 versions"
+for n in 10 1000 3000; do
+    mkdir -p "$work/v$n"
+    cp "$data/pel_vik0.dat" "$work/v$n/pel_vik0.dat"
+    "$bin/bench_store" versions "$work/v$n" "$n"
+done
+mkdir -p "$work/xdg0" "$work/xdg4/skiftora64" "$work/nosave"
+cp -r "$work/v3000/." "$work/xdg4/skiftora64/"
+"$bin/bench_store" eras "$work/xdg4/skiftora64"
+cp "$data/pel_vik0.dat" "$work/nosave/pel_vik0.dat"
+cp "$data/pel_vik0.dat" "$work/floor/pel_vik0.dat"
+cp "$(ls "$work/v10/versioner/"*.gz | head -1)" "$work/floor/version.gz"
+
+echo
+echo "== start-up by the person's data: empty, the sample, four files + 3,000 versions"
+by_data=(yardstick env XDG_DATA_HOME="$work/xdg" "$bin/yardstick_window" --
+    empty env XDG_DATA_HOME="$work/xdg0" "$program" --
+    sample env XDG_DATA_HOME="$work/xdg" "$program" --
+    "4 files+3000 versions" env XDG_DATA_HOME="$work/xdg4" "$program")
+env SKIFTORA_EXIT_AFTER_FIRST_FRAME=1 "$bin/interleave" "$rounds" "$warmup" \
+    "$results/startup-data-offscreen.tsv" "${by_data[@]}"
+echo
+echo "== the same under Xvfb (xcb)"
+"${xvfb[@]}" env SKIFTORA_EXIT_AFTER_FIRST_FRAME=1 QT_QPA_PLATFORM=xcb \
+    "$bin/interleave" "$rounds" "$warmup" "$results/startup-data-xvfb.tsv" "${by_data[@]}"
+
+echo
+echo "== a save (load + save, a version kept) with none and with 3,000 versions, beside the" \
+    "floor of its two files"
+interleaved "$results/save-versions.tsv" \
+    floor2 "$bin/bench_store" floor2 "$work/floor" -- \
+    "save, no versions" "$bin/bench_store" loadsave "$work/nosave" -- \
+    "save, 3000 versions" "$bin/bench_store" loadsave "$work/v3000" -- \
+    "process start" "$bin/bench_store" start "$work/nosave"
+
+echo
+echo "== --versions with 10, 1,000 and 3,000 versions"
+interleaved "$results/versions-list.tsv" \
+    "10" "$program" --data-dir "$work/v10" --person 0 --versions -- \
+    "1000" "$program" --data-dir "$work/v1000" --person 0 --versions -- \
+    "3000" "$program" --data-dir "$work/v3000" --person 0 --versions
+
 # --- The table -------------------------------------------------------------------------
 # One field of a result: FILE NAME MEASURE COLUMN (3 median, 4 p10, 5 p90, 6-8 the ratio's).
 # MEASURE: ms (wall-clock), cpu (processor time, ms) or kib (peak resident memory).
@@ -165,6 +213,21 @@ ratio_row() { # WHAT FILE NAME YARD MEASURE DIV DIGITS UNIT LIMIT AIM
         "$4 $(figure "$2" "$4" "$5" "$6" "$7" "$8")" \
         "$(awk -v r="$ratio" -v l="$low" -v h="$high" \
             'BEGIN { printf "%.2fx [%.2f-%.2f]", r, l, h }')" "$target" "$verdict"
+}
+# Two commands of one comparison neither of which ran first: the quotient of their median
+# ratios to the first command, the same rounds behind both.
+quotient_row() { # WHAT FILE NAME OVER MEASURE LIMIT
+    local a b
+    a=$(field "$2" "$3" "$5" 6)
+    b=$(field "$2" "$4" "$5" 6)
+    if [ -z "$a" ] || [ -z "$b" ]; then
+        printf '%-40s not measured\n' "$1"
+        return
+    fi
+    awk -v w="$1" -v a="$a" -v b="$b" -v o="$4" -v l="$6" 'BEGIN {
+        q = a / b
+        printf "%-40s %-24s %-34s %-19s %-8s %s\n", w, "", "over " o, sprintf("%.2fx", q),
+            l != 0 ? "<= " l "x" : "", l == 0 ? "ref" : (q <= l ? "PASS" : "MISS") }'
 }
 # The median over repetitions, or the single run of a benchmark that has no repetitions.
 jq -r '.benchmarks[]
@@ -206,5 +269,23 @@ keystroke_row "keystroke + row repaint, 99th percentile" 5 16
 for call in --summary --csv --pdf; do
     ratio_row "skiftora $call, one month" "$cl" "$call" --version ms 1 1 ms 0 ""
 done
+sdo="$results/startup-data-offscreen.tsv"
+sdx="$results/startup-data-xvfb.tsv"
+sv="$results/save-versions.tsv"
+vl="$results/versions-list.tsv"
+ratio_row "start-up, empty folder, offscreen" "$sdo" empty yardstick ms 1 1 ms 1.2 ""
+ratio_row "start-up, 4 files+3000 versions, offs." "$sdo" "4 files+3000 versions" yardstick \
+    ms 1 1 ms 0 ""
+quotient_row "  against the empty folder" "$sdo" "4 files+3000 versions" empty ms 1.05
+ratio_row "start-up, empty folder, Xvfb" "$sdx" empty yardstick ms 1 1 ms 1.2 ""
+ratio_row "start-up, 4 files+3000 versions, Xvfb" "$sdx" "4 files+3000 versions" yardstick \
+    ms 1 1 ms 0 ""
+quotient_row "  against the empty folder" "$sdx" "4 files+3000 versions" empty ms 1.05
+ratio_row "save, no versions (whole process)" "$sv" "save, no versions" floor2 ms 1 2 ms 0 ""
+ratio_row "save, 3000 versions (whole process)" "$sv" "save, 3000 versions" floor2 ms 1 2 ms 0 ""
+quotient_row "  against the save with none" "$sv" "save, 3000 versions" "save, no versions" ms 0
+ratio_row "  ref: process start alone" "$sv" "process start" floor2 ms 1 2 ms 0 ""
+ratio_row "--versions, 1000 versions" "$vl" 1000 10 ms 1 1 ms 0 ""
+ratio_row "--versions, 3000 versions" "$vl" 3000 10 ms 1 1 ms 3 ""
 echo
 echo "Raw results: $results/"

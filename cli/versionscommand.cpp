@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -27,9 +28,28 @@ VersionsOutcome Failed(const QString& sentence) {
 // The local time of a version to the millisecond, "2026-12-17T14:05:09.123": what a TIME
 // given to --restore is the start of.
 QString FullTime(const store::Version& version) {
+    // From the numbers: a listing of thousands of versions spent most of its time in the
+    // locale's date and time formatting.
     const QDateTime local = version.savedAt.toLocalTime();
-    return local.date().toString(Qt::ISODate) + QLatin1Char('T') +
-           local.time().toString(QStringLiteral("HH:mm:ss.zzz"));
+    const QDate date = local.date();
+    const QTime time = local.time();
+    QString text(23, QLatin1Char('-'));
+    const auto put = [&text](qsizetype at, int value, int digits) {
+        for (qsizetype i = at + digits - 1; i >= at; --i, value /= 10)
+            text[i] = QLatin1Char(static_cast<char>('0' + value % 10));
+    };
+    put(0, date.year(), 4);
+    put(5, date.month(), 2);
+    put(8, date.day(), 2);
+    text[10] = QLatin1Char('T');
+    put(11, time.hour(), 2);
+    text[13] = QLatin1Char(':');
+    put(14, time.minute(), 2);
+    text[16] = QLatin1Char(':');
+    put(17, time.second(), 2);
+    text[19] = QLatin1Char('.');
+    put(20, time.msec(), 3);
+    return text;
 }
 
 // The data folder the request names, or where the window keeps its files; empty with
@@ -59,40 +79,67 @@ std::unique_ptr<store::PersonRecord> CurrentRecord(const QString& path) {
     return store::RecordOfBytes(*now.bytes);
 }
 
+// A data file as it is now, and what it holds, to compare the versions' logged content with.
+struct Now {
+    std::unique_ptr<store::PersonRecord> record; // null when it cannot be read
+    store::VersionContent content;
+};
+
+// What a version changes against its file now, as --versions says it.
+QString ChangesNow(const QString& folder, const store::IndexedVersion& version,
+                   std::map<QString, Now>& current) {
+    Now& now = current[version.version.dataFile];
+    if (!now.record) {
+        now.record = CurrentRecord(folder + version.version.dataFile);
+        if (now.record)
+            now.content = store::ContentOf(*now.record);
+    }
+    if (!version.content.whole) {
+        // Rare: the log found no whole record in it; the version itself says why.
+        const store::Unpacked kept = store::ReadVersion(version.version);
+        return !kept.bytes
+                   ? QStringLiteral("kan inte läsas: ") + kept.reason
+                   : QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
+    }
+    if (!now.record)
+        return QStringLiteral("datafilen kan inte jämföras nu");
+    return pay::ChangesText(pay::ChangesOf(version, *now.record, now.content));
+}
+
 QString ListVersions(const QString& folder, int person) {
-    const std::vector<store::Version> versions = store::VersionsOfPerson(folder, person);
-    if (versions.empty())
+    struct Line {
+        store::Version version;
+        QString fullTime;
+        QString changes;
+    };
+    std::vector<Line> listed;
+    std::map<QString, bool> persons; // a person has few data files, and versions many
+    std::map<QString, Now> current;
+    store::VisitVersions(folder, [&](const store::IndexedVersion& version) {
+        const auto [at, added] = persons.try_emplace(version.version.dataFile, false);
+        if (added)
+            at->second = store::IsDataFileOfPerson(version.version.dataFile, person);
+        if (at->second)
+            listed.push_back(
+                {version.version, FullTime(version.version), ChangesNow(folder, version, current)});
+    });
+    if (listed.empty())
         return QStringLiteral("Person %1 har inga versioner i %2.\n")
             .arg(person)
             .arg(Shown(store::VersionFolder(folder)));
+    std::sort(listed.begin(), listed.end(),
+              [](const Line& a, const Line& b) { return store::NewerFirst(a.version, b.version); });
     // Seconds suffice unless two versions of one file share them.
     std::map<QString, int> sameSecond;
-    for (const store::Version& version : versions)
-        ++sameSecond[version.dataFile + FullTime(version).left(19)];
-    std::map<QString, std::unique_ptr<store::PersonRecord>> current;
+    for (const Line& line : listed)
+        ++sameSecond[line.version.dataFile + line.fullTime.left(19)];
     QString lines;
-    for (const store::Version& version : versions) {
-        const QString full = FullTime(version);
-        const QString time =
-            sameSecond[version.dataFile + full.left(19)] > 1 ? full : full.left(19);
-        auto& now = current[version.dataFile];
-        if (!now)
-            now = CurrentRecord(folder + version.dataFile);
-        const store::Unpacked kept = store::ReadVersion(version);
-        const std::unique_ptr<store::PersonRecord> then =
-            kept.bytes ? store::RecordOfBytes(*kept.bytes) : nullptr;
-        QString changes;
-        if (!kept.bytes)
-            changes = QStringLiteral("kan inte läsas: ") + kept.reason;
-        else if (!then)
-            changes = QStringLiteral("inte en hel datafil (%1 byte)").arg(kept.bytes->size());
-        else if (!now)
-            changes = QStringLiteral("datafilen kan inte jämföras nu");
-        else
-            changes = pay::ChangesText(
-                pay::ChangesOf(*then, *now, store::FirstYearOfDataFile(version.dataFile)));
-        lines += time + QLatin1Char('\t') + version.dataFile + QLatin1Char('\t') + changes +
-                 QLatin1Char('\n');
+    for (const Line& line : listed) {
+        const QString time = sameSecond[line.version.dataFile + line.fullTime.left(19)] > 1
+                                 ? line.fullTime
+                                 : line.fullTime.left(19);
+        lines += time + QLatin1Char('\t') + line.version.dataFile + QLatin1Char('\t') +
+                 line.changes + QLatin1Char('\n');
     }
     return lines;
 }

@@ -6,43 +6,91 @@
 
 #include <QStringList>
 
+#include <map>
+#include <memory>
+
 namespace pay {
 namespace {
 
 std::optional<long double> HoursOf(const store::PersonRecord& record, int yearIndex,
                                    int monthIndex) {
-    long double seconds = 0;
-    try {
-        for (const store::DayRecord& day : record.Days[yearIndex][monthIndex])
-            seconds += rules::CountedWorkingTime(day);
-    } catch (const platform::FrameworkError&) {
-        return std::nullopt;
-    }
-    return seconds / 3600.0L;
+    const std::optional<qint64> seconds = WorkedSecondsOfMonth(record.Days[yearIndex][monthIndex]);
+    return seconds ? std::optional<long double>(static_cast<long double>(*seconds) / 3600.0L)
+                   : std::nullopt;
 }
 
 QString HoursText(const std::optional<long double>& hours) {
-    return hours ? FigureText(*hours) + QStringLiteral(" h") : QStringLiteral("skadad");
+    if (!hours)
+        return QStringLiteral("skadad");
+    // A listing of thousands of versions shows the same few figures again and again (every
+    // version's "now"), and a figure's text is a decimal expansion.
+    thread_local std::map<long double, QString> known;
+    const auto found = known.find(*hours);
+    if (found != known.end())
+        return found->second;
+    if (known.size() > 4096)
+        known.clear();
+    return known.emplace(*hours, FigureText(*hours) + QStringLiteral(" h")).first->second;
 }
 
 } // namespace
 
-std::vector<MonthChange> ChangesOf(const store::PersonRecord& version,
-                                   const store::PersonRecord& current, int firstYear) {
+std::optional<qint64> WorkedSecondsOfMonth(const store::DayRecord (&days)[store::kDaysPerMonth]) {
+    qint64 seconds = 0;
+    try {
+        for (const store::DayRecord& day : days)
+            seconds += rules::CountedWorkingTime(day);
+    } catch (const platform::FrameworkError&) {
+        return std::nullopt;
+    }
+    return seconds;
+}
+
+std::vector<MonthChange> ChangesOf(const store::IndexedVersion& version,
+                                   const store::PersonRecord& current,
+                                   const store::VersionContent& now) {
+    const store::VersionContent& then = version.content;
+    const int firstYear = store::FirstYearOfDataFile(version.version.dataFile);
+    std::unique_ptr<store::PersonRecord> body; // read only for hours the log lacks
     std::vector<MonthChange> changes;
-    for (const store::SheetMonth& month : store::ChangedMonths(version, current, firstYear)) {
-        const int y = month.year - firstYear;
-        const int m = month.month - 1;
-        changes.push_back({month, HoursOf(version, y, m), HoursOf(current, y, m)});
+    for (std::size_t i = 0; i < then.marks.size(); ++i) {
+        const bool had = then.withData.test(i);
+        if (had == now.withData.test(i) &&
+            (!had || then.marks[i].fingerprint == now.marks[i].fingerprint))
+            continue;
+        const int y = static_cast<int>(i) / store::kMonthCount;
+        const int m = static_cast<int>(i) % store::kMonthCount;
+        std::optional<long double> hoursThen = 0.0L;
+        if (had && then.marks[i].seconds == store::kUnknownSeconds) {
+            if (!body)
+                body = store::RecordOfBytes(
+                    store::ReadVersion(version.version).bytes.value_or(QByteArray()));
+            hoursThen = body ? HoursOf(*body, y, m) : std::nullopt;
+        } else if (had) {
+            hoursThen = then.marks[i].seconds == store::kDamagedSeconds
+                            ? std::nullopt
+                            : std::optional<long double>(
+                                  static_cast<long double>(then.marks[i].seconds) / 3600.0L);
+        }
+        // The record now was described with the rule when the program gave it one.
+        std::optional<long double> hoursNow = 0.0L;
+        if (now.withData.test(i) && now.marks[i].seconds >= 0)
+            hoursNow = static_cast<long double>(now.marks[i].seconds) / 3600.0L;
+        else if (now.withData.test(i))
+            hoursNow = HoursOf(current, y, m);
+        changes.push_back({{firstYear + y, m + 1}, hoursThen, hoursNow});
     }
     return changes;
 }
 
 QString MonthChangeText(const MonthChange& change) {
-    return QStringLiteral("%1-%2: %3 då, %4 nu")
-        .arg(change.month.year)
-        .arg(change.month.month, 2, 10, QLatin1Char('0'))
-        .arg(HoursText(change.hoursThen), HoursText(change.hoursNow));
+    // Put together piece by piece: a listing writes one or two for each of thousands of
+    // versions.
+    const QString month = QString::number(change.month.year) +
+                          (change.month.month < 10 ? QStringLiteral("-0") : QStringLiteral("-")) +
+                          QString::number(change.month.month);
+    return month + QStringLiteral(": ") + HoursText(change.hoursThen) + QStringLiteral(" då, ") +
+           HoursText(change.hoursNow) + QStringLiteral(" nu");
 }
 
 QString ChangesText(const std::vector<MonthChange>& changes) {

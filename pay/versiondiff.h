@@ -4,6 +4,7 @@
 // "versioner" and `--versions` show the same list.
 
 #include "store/persondata.h"
+#include "store/versionindex.h"
 #include "store/versions.h"
 
 #include <QString>
@@ -19,10 +20,17 @@ struct MonthChange {
     std::optional<long double> hoursNow;  // (a damaged value)
 };
 
-// The months whose 31 day entries differ between `version` and `current`, two records of the
-// data file whose first year is `firstYear`, in calendar order.
-std::vector<MonthChange> ChangesOf(const store::PersonRecord& version,
-                                   const store::PersonRecord& current, int firstYear);
+// The seconds a month's days count as worked, or nullopt when a day cannot be counted: the
+// hours of a month. The program gives it to the store (store::CountVersionHoursWith), which
+// writes them beside every version it keeps.
+std::optional<qint64> WorkedSecondsOfMonth(const store::DayRecord (&days)[store::kDaysPerMonth]);
+
+// The months whose 31 day entries differ between `version` and `current`, the record of the
+// same data file now (whose content is `now`), in calendar order. Read from what the
+// versions' log tells; only hours it lacks are counted from the version's body.
+std::vector<MonthChange> ChangesOf(const store::IndexedVersion& version,
+                                   const store::PersonRecord& current,
+                                   const store::VersionContent& now);
 
 // "2026-03: 160.00 h då, 152.50 h nu"; a month that cannot be counted shows "skadad".
 QString MonthChangeText(const MonthChange& change);

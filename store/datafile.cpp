@@ -269,10 +269,10 @@ void DataStore::InitDataFolder() {
     const QString subfolder = appData + QLatin1Char('/') + QLatin1String(kDataSubfolder);
     UseFolders(appData, !appData.isEmpty() &&
                             (platform::FolderExists(subfolder) || CreatePrivateFolder(subfolder)));
-    if (!dataFolder_.isEmpty()) {
+    // The versions' folder is not read here: it may hold thousands of versions, and what a
+    // killed version write left there the next save writes over (store/versions.h).
+    if (!dataFolder_.isEmpty())
         RemoveLeftoverTemporaryFiles(dataFolder_, LeftoverDataFileWrite());
-        RemoveLeftoverVersionWrites(dataFolder_);
-    }
     if (!legacyFolder_.isEmpty())
         RemoveLeftoverTemporaryFiles(legacyFolder_, LeftoverDataFileWrite());
 }

@@ -1,26 +1,23 @@
 #include "store/versions.h"
 
 #include "store/privatefiles.h"
+#include "store/versionindex.h"
 
+#include "platform/files.h"
 #include "platform/systemreason.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QTimeZone>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -45,12 +42,15 @@ const QRegularExpression& VersionPattern() {
     return pattern;
 }
 
-// A version's temporary file of QSaveFile, left by a write that was killed.
+// The temporary file of a version write of earlier versions of the program (QSaveFile names
+// it after the version), left by a write that was killed.
 const QRegularExpression& LeftoverVersionWrite() {
     static const QRegularExpression pattern(QLatin1Char('^') + QLatin1String(kVersionName) +
                                             QStringLiteral("\\.[A-Za-z0-9]{6}$"));
     return pattern;
 }
+
+constexpr qint64 kJulianDayOf1970 = 2'440'588;
 
 bool IsNoRoom(int error) {
     return error == ENOSPC || error == EDQUOT;
@@ -71,66 +71,58 @@ KeepResult Refusal(int error) {
             {}};
 }
 
-// Writes `packed` as the version file `path`: all of it, synced, or nothing.
-// The months of the time sheet a version holds data for, one bit each.
-using SheetMonths = std::bitset<static_cast<std::size_t>(kYearCount* kMonthCount)>;
-
-// A version never changes once written (its name is new each time), so what it holds is
-// unpacked once per run: a version kept for a month it alone holds is looked at in every
-// thinning.
-std::optional<SheetMonths> MonthsWithData(const Version& version) {
-    static QHash<QString, SheetMonths> known;
-    if (const auto found = known.constFind(version.path); found != known.constEnd())
-        return *found;
-    const Unpacked unpacked = ReadVersion(version);
-    const std::unique_ptr<PersonRecord> record =
-        unpacked.bytes ? RecordOfBytes(*unpacked.bytes) : nullptr;
-    if (!record)
-        return std::nullopt;
-    SheetMonths holds;
-    for (int y = 0; y < kYearCount; ++y)
-        for (int m = 0; m < kMonthCount; ++m)
-            holds[static_cast<std::size_t>(y * kMonthCount + m)] = MonthHoldsData(*record, y, m);
-    known.insert(version.path, holds);
-    return holds;
-}
-
+// Writes `packed` as the version file `path`: all of it, synced, or nothing. The caller holds
+// the folder's lock, so the one temporary name is this write's alone.
 KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
                             const DeviceFilter& filter) {
-    QSaveFile file(path);
+    const QString folder = QFileInfo(path).path() + QLatin1Char('/');
+    const QByteArray temporary = QFile::encodeName(folder + QLatin1String(kVersionTemporaryName));
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    const Descriptor fd(
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0)
         return Refusal(errno);
-    // Held until the file is closed: a start of another copy removes only temporary files
-    // nobody holds.
-    ::flock(file.handle(), LOCK_EX | LOCK_NB);
-    file.setPermissions(kFileMode);
-    std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
-    QIODevice& device = filtered ? *filtered : file;
-    errno = 0;
-    const qint64 written = device.write(packed);
-    int error = errno;
-    const bool whole = written == packed.size();
-    filtered.reset();
-    if (whole) {
+    ::fchmod(fd.get(), 0600); // a file left by a killed write keeps its mode otherwise
+    int error = 0;
+    {
+        QFile file;
+        if (!file.open(fd.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            ::unlink(temporary.constData());
+            return Refusal(EIO);
+        }
+        std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
+        QIODevice& device = filtered ? *filtered : file;
         errno = 0;
-        if (!file.flush() || ::fsync(file.handle()) != 0)
-            error = errno != 0 ? errno : EIO;
-        else if (file.commit())
-            return {KeepResult::Status::Kept, {}, path};
-        else
-            error = errno != 0 ? errno : EIO;
-    } else if (written >= 0) {
-        error = ENOSPC; // a full disk takes part of a write without any error
+        const qint64 written = device.write(packed);
+        error = errno;
+        const bool whole = written == packed.size();
+        filtered.reset();
+        if (whole) {
+            errno = 0;
+            if (!file.flush() || ::fsync(fd.get()) != 0)
+                error = errno != 0 ? errno : EIO;
+            else
+                error = 0;
+        } else if (written >= 0) {
+            error = ENOSPC; // a full disk takes part of a write without any error
+        } else if (error == 0) {
+            error = EIO;
+        }
     }
-    file.cancelWriting();
+    if (error == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
+        FlushFolder(folder);
+        return {KeepResult::Status::Kept, {}, path};
+    }
+    if (error == 0)
+        error = errno != 0 ? errno : EIO;
+    ::unlink(temporary.constData());
     return Refusal(error);
 }
 
 } // namespace
 
-void RemoveLeftoverVersionWrites(const QString& dataFolder) {
-    RemoveLeftoverTemporaryFiles(VersionFolder(dataFolder), LeftoverVersionWrite());
+void RemoveLeftoverVersionWrites(const QString& versionFolder) {
+    RemoveLeftoverTemporaryFiles(versionFolder, LeftoverVersionWrite());
 }
 
 QString VersionFolder(const QString& dataFolder) {
@@ -171,11 +163,14 @@ int FirstYearOfDataFile(const QString& dataFile) {
     return match.hasMatch() ? match.captured(1).toInt() : kFirstYear;
 }
 
+// zlib's default: a full record packs to 8.4 kB against the best level's 6.9 kB, in an eighth
+// of the time (2 ms against 16 ms), and the save waits for it.
+constexpr int kVersionLevel = 6;
+
 QByteArray Compressed(QByteArrayView bytes, const QString& name, const QDateTime& savedAt) {
     z_stream stream{};
     // 15 + 16: a window of 32 KB in a gzip wrapper, which every unpacking tool reads.
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) !=
-        Z_OK)
+    if (deflateInit2(&stream, kVersionLevel, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
     QByteArray headerName = QFile::encodeName(name);
     gz_header header{};
@@ -269,13 +264,21 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
     if (!CreatePrivateFolder(folder.chopped(1)))
         return Refusal(errno);
     const QByteArray packed = Compressed(current.bytes, dataFile, current.modified);
+    VersionIndex index(folder, VersionIndex::Need::Months);
     // Another content saved in the same millisecond gets a name of its own; the same content
     // is kept already.
     for (int copy = 1; copy < 1000; ++copy) {
         const QString path = folder + VersionFileName(dataFile, current.modified, copy);
-        if (!QFile::exists(path))
-            return WriteVersionFile(path, packed, filter);
-        const Unpacked there = ReadVersion(*VersionOfName(folder, path.mid(folder.size())));
+        const Version version = *VersionOfName(folder, path.mid(folder.size()));
+        if (!QFile::exists(path)) {
+            KeepResult kept = WriteVersionFile(path, packed, filter);
+            if (kept.status == KeepResult::Status::Kept) {
+                index.Added(version, ContentOfBytes(current.bytes));
+                index.Commit();
+            }
+            return kept;
+        }
+        const Unpacked there = ReadVersion(version);
         if (there.bytes && *there.bytes == current.bytes)
             return {KeepResult::Status::Kept, {}, path};
     }
@@ -286,15 +289,19 @@ KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
 
 std::vector<Version> ListVersions(const QString& dataFolder) {
     const QString folder = VersionFolder(dataFolder);
+    if (!platform::FolderExists(folder))
+        return {};
+    VersionIndex index(folder, VersionIndex::Need::Months);
+    index.Commit(); // a rebuilt log is written for the next reader
     std::vector<Version> versions;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (std::optional<Version> version = VersionOfName(folder, name))
-            versions.push_back(std::move(*version));
-    }
-    std::stable_sort(versions.begin(), versions.end(), [](const Version& a, const Version& b) {
-        return a.savedAt != b.savedAt ? a.savedAt > b.savedAt : a.path > b.path;
-    });
+    for (const VersionIndex::Entry* entry : index.Live())
+        versions.push_back(VersionOfEntry(folder, *entry));
+    std::sort(versions.begin(), versions.end(), NewerFirst);
     return versions;
+}
+
+bool NewerFirst(const Version& a, const Version& b) {
+    return a.savedAt != b.savedAt ? a.savedAt > b.savedAt : a.path > b.path;
 }
 
 std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person) {
@@ -305,26 +312,50 @@ std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person) {
     return versions;
 }
 
+namespace {
+
+// A date as the days since 1970-01-01, and a calendar month as one number.
+qint64 DayNumber(qint64 wallMs) {
+    return wallMs >= 0 ? wallMs / 86'400'000 : -((-wallMs + 86'399'999) / 86'400'000);
+}
+
+} // namespace
+
 QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, const QDateTime& now) {
-    std::vector<Version> versions = ListVersions(dataFolder);
-    std::erase_if(versions, [&](const Version& version) { return version.dataFile != dataFile; });
+    const QString folder = VersionFolder(dataFolder);
+    if (!platform::FolderExists(folder))
+        return {};
+    VersionIndex index(folder, VersionIndex::Need::Months);
+    const QByteArray file = QFile::encodeName(dataFile);
+    std::vector<const VersionIndex::Entry*> versions = index.Live();
+    std::erase_if(versions, [&](const VersionIndex::Entry* entry) {
+        return VersionIndex::DataFileOf(*entry) != QByteArrayView(file);
+    });
+    // Newest first, as the name orders the same millisecond.
+    std::sort(versions.begin(), versions.end(), [](const auto* a, const auto* b) {
+        return a->savedMs != b->savedMs ? a->savedMs > b->savedMs : a->name > b->name;
+    });
 
     // By age: each version of the last 7 days is a bucket of its own; then the newest of each
-    // day (3 months back), then the newest of each month. Newest first, so the first of a
-    // bucket is the one kept.
+    // day (3 months back), then the newest of each month, each by the local date its name
+    // gives. Newest first, so the first of a bucket is the one kept.
     const QDateTime local = now.toLocalTime();
-    const QDateTime week = local.addDays(-7);
-    const QDate quarter = local.date().addMonths(-3);
-    QSet<QString> buckets;
+    const qint64 week = local.addDays(-7).toMSecsSinceEpoch();
+    const qint64 quarter = local.date().addMonths(-3).toJulianDay() - kJulianDayOf1970;
+    QSet<qint64> buckets;
     std::vector<bool> keep(versions.size());
     for (std::size_t i = 0; i < versions.size(); ++i) {
-        const QDateTime at = versions[i].savedAt.toLocalTime();
-        if (at >= week) {
+        const VersionIndex::Entry& version = *versions[i];
+        if (version.savedMs >= week) {
             keep[i] = true;
             continue;
         }
-        const QString bucket = at.date() >= quarter ? at.date().toString(Qt::ISODate)
-                                                    : at.date().toString(QStringLiteral("yyyy-MM"));
+        const qint64 day = DayNumber(version.savedMs + qint64{version.offset} * 1000);
+        qint64 bucket = day;
+        if (day < quarter) {
+            const QDate date = QDate::fromJulianDay(day + kJulianDayOf1970);
+            bucket = -(date.year() * 12 + date.month()); // below every day of the era
+        }
         keep[i] = !buckets.contains(bucket);
         buckets.insert(bucket);
     }
@@ -338,20 +369,23 @@ QStringList ThinVersions(const QString& dataFolder, const QString& dataFile, con
     const std::size_t last = static_cast<std::size_t>(keep.rend() - oldestCandidate) - 1;
     QStringList removed;
     for (std::size_t i = 0; i <= last; ++i) {
-        const std::optional<SheetMonths> months = MonthsWithData(versions[i]);
-        if (!months) {
+        const VersionIndex::Entry& version = *versions[i];
+        if (!version.whole) {
             keep[i] = true; // what cannot be read is never removed
             continue;
         }
-        const SheetMonths& holds = *months;
-        if ((holds & ~covered).any())
+        if ((version.withData & ~covered).any())
             keep[i] = true;
-        covered |= holds;
-        if (!keep[i] && QFile::remove(versions[i].path))
-            removed << QFileInfo(versions[i].path).fileName();
+        covered |= version.withData;
+        const QString name = QFile::decodeName(version.name);
+        if (!keep[i] && QFile::remove(folder + name))
+            removed << name;
     }
-    if (!removed.isEmpty())
-        FlushFolder(VersionFolder(dataFolder));
+    if (!removed.isEmpty()) {
+        FlushFolder(folder);
+        index.Removed(removed);
+        index.Commit();
+    }
     return removed;
 }
 

@@ -98,13 +98,21 @@ struct KeepResult {
 KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
                        const DeviceFilter& filter = {});
 
-// Removes what a version write killed half-way left in the versions' folder (never a
-// temporary file that a running save still holds).
-void RemoveLeftoverVersionWrites(const QString& dataFolder);
+// A version is written under this name in the versions' folder and renamed into place; the
+// folder's lock (store/versionindex.h) lets one save at a time write it, so what a killed
+// save left there is simply written over by the next one, and a start never looks for it.
+inline constexpr char kVersionTemporaryName[] = "ny-version.tmp";
 
-// Every version in the data folder's versions' folder, newest first; files whose names are no
-// version's are left out.
+// Removes the temporary files that earlier versions of the program, writing each version
+// under a name of its own, left in `versionFolder` when killed (never one that a running save
+// still holds).
+void RemoveLeftoverVersionWrites(const QString& versionFolder);
+
+// Every version in the data folder's versions' folder, newest first, as its log
+// (store/versionindex.h) tells; files whose names are no version's are left out.
 std::vector<Version> ListVersions(const QString& dataFolder);
+// The order of every list of versions: the newer first, and of one millisecond the later name.
+bool NewerFirst(const Version& a, const Version& b);
 std::vector<Version> VersionsOfPerson(const QString& dataFolder, int person);
 
 // Removes the versions of `dataFile` that the thinning rule lets go, as of `now`; returns the

@@ -31,19 +31,49 @@ std::optional<std::int32_t> InRange(std::int64_t seconds) {
     return static_cast<std::int32_t>(seconds);
 }
 
-QString TwoDigits(std::int64_t value) {
-    return QString::number(value).rightJustified(2, QLatin1Char('0'));
-}
+// The texts are built in one small buffer and become a QString once: an import prints
+// several of them for every day, and a string per digit group cost more than the day's work.
+class TextBuffer {
+public:
+    void Sign(bool negative) {
+        if (negative)
+            Put('-');
+    }
+    void Put(char c) { text_[size_++] = c; }
+    // At least `width` digits, zero-padded.
+    void Number(std::int64_t value, int width) {
+        char digits[20];
+        int n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (int pad = n; pad < width; ++pad)
+            Put('0');
+        while (n > 0)
+            Put(digits[--n]);
+    }
+    QString Text() const { return QString::fromLatin1(text_, size_); }
+
+private:
+    char text_[48];
+    int size_ = 0;
+};
 
 } // namespace
 
 QString SecondsToExactClockText(std::int32_t seconds) {
     const std::int64_t magnitude = std::abs(static_cast<std::int64_t>(seconds));
-    QString text = seconds < 0 ? QStringLiteral("-") : QString();
-    text += TwoDigits(magnitude / 3600) + QLatin1Char(':') + TwoDigits(magnitude / 60 % 60);
-    if (magnitude % 60 != 0)
-        text += QLatin1Char(':') + TwoDigits(magnitude % 60);
-    return text;
+    TextBuffer text;
+    text.Sign(seconds < 0);
+    text.Number(magnitude / 3600, 2);
+    text.Put(':');
+    text.Number(magnitude / 60 % 60, 2);
+    if (magnitude % 60 != 0) {
+        text.Put(':');
+        text.Number(magnitude % 60, 2);
+    }
+    return text.Text();
 }
 
 std::optional<std::int32_t> ExactClockTextToSeconds(QStringView text) {
@@ -74,10 +104,12 @@ QString SecondsToExactHoursText(std::int32_t seconds) {
     const std::int64_t scale = hundredths ? 100 : 10000;
     // Round half up on the exact fraction, in integers, so no binary fraction creeps in.
     const std::int64_t scaled = (magnitude * scale * 2 + 3600) / (3600 * 2);
-    QString text = seconds < 0 ? QStringLiteral("-") : QString();
-    text += TwoDigits(scaled / scale) + QLatin1Char('.') +
-            QString::number(scaled % scale).rightJustified(decimals, QLatin1Char('0'));
-    return text;
+    TextBuffer text;
+    text.Sign(seconds < 0);
+    text.Number(scaled / scale, 2);
+    text.Put('.');
+    text.Number(scaled % scale, decimals);
+    return text.Text();
 }
 
 std::optional<std::int32_t> ExactHoursTextToSeconds(QStringView text) {

@@ -6,6 +6,7 @@
 #include "versions.h"
 
 #include "store/datafile.h"
+#include "store/versionindex.h"
 #include "store/versions.h"
 
 #include <QDir>
@@ -40,13 +41,17 @@ QStringList Entries(const QString& folder) {
 }
 
 // The data folder's entries beside the versions' folder, and in that folder whatever is no
-// version: each is a temporary file that a kill left behind.
+// version and not the versions' log: each is a temporary file that a kill left behind. The
+// version write's one temporary name is no leftover: a start does not read the versions'
+// folder, and the next save writes over it.
 QStringList Leftovers(const QString& folder) {
     QStringList entries = Entries(folder);
     entries.removeAll(QString::fromLatin1(store::kVersionSubfolder));
     const QString versions = store::VersionFolder(folder);
     for (const QString& name : Entries(versions))
-        if (!store::VersionOfName(versions, name))
+        if (!store::VersionOfName(versions, name) &&
+            name != QLatin1String(store::kVersionIndexName) &&
+            name != QLatin1String(store::kVersionTemporaryName))
             entries << QStringLiteral("versioner/") + name;
     return entries;
 }
@@ -173,6 +178,17 @@ TEST(SaveKill, EveryKillLeavesTheLastReportedVersionOrANewerOneAndNoTemporaryFil
                 "and removed at the next start: %d\n",
                 kills, static_cast<double>(total.elapsed()) / 1000, saveMicroseconds / 1000,
                 found[0], found[1], found[2], leftovers);
+
+    // What the last kill left of a version write, the next save writes over.
+    {
+        const auto record = std::make_unique<store::PersonRecord>();
+        store::DataStore store(*record);
+        store.InitDataFolder();
+        store.LoadPerson(0);
+        ASSERT_TRUE(store.SavePerson(store::Overwrite::Confirmed).Ok());
+        EXPECT_FALSE(QFile::exists(store::VersionFolder(folder) +
+                                   QLatin1String(store::kVersionTemporaryName)));
+    }
     qputenv("XDG_DATA_HOME", savedDataHome);
 }
 
