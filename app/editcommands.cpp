@@ -16,38 +16,34 @@ std::optional<DayAt> DayOfPatch(const RecordPatch& patch) {
                  1 + static_cast<int>(index % store::kDaysPerMonth)};
 }
 
-RecordEditCommand::RecordEditCommand(const QString& text, int mergeKey,
+RecordEditCommand::RecordEditCommand(store::PersonBook& book, const QString& text, int mergeKey,
                                      std::vector<RecordPatch> patches, Applied applied)
-    : QUndoCommand(text), mergeKey_(mergeKey), patches_(std::move(patches)),
+    : QUndoCommand(text), book_(book), mergeKey_(mergeKey), patches_(std::move(patches)),
       applied_(std::move(applied)) {}
 
-std::vector<RecordPatch> WithLaterEras(std::vector<RecordPatch> patches) {
+std::vector<RecordPatch> WithLaterEras(const store::PersonBook& book,
+                                       std::vector<RecordPatch> patches) {
     const std::size_t given = patches.size();
     for (std::size_t i = 0; i < given; ++i) {
         const RecordPatch patch = patches[i];
         if (patch.offset < store::kSettingsFirst || patch.offset >= store::kSettingsEnd)
             continue;
         for (int era = patch.era + 1; era < store::kEraCount; ++era) {
-            if (!store::Book().HasEra(era))
+            if (!book.HasEra(era))
                 continue;
             RecordPatch later = patch;
             later.era = era;
-            later.before =
-                QByteArray(reinterpret_cast<const char*>(&store::Book().Era(era)) + patch.offset,
-                           patch.before.size());
+            later.before = QByteArray(reinterpret_cast<const char*>(&book.Era(era)) + patch.offset,
+                                      patch.before.size());
             patches.push_back(std::move(later));
         }
     }
     return patches;
 }
 
-namespace {
-
-char* BaseOf(const RecordPatch& patch) {
-    return reinterpret_cast<char*>(&store::Book().Era(patch.era));
+char* RecordEditCommand::BaseOf(const RecordPatch& patch) const {
+    return reinterpret_cast<char*>(&book_.Era(patch.era));
 }
-
-} // namespace
 
 void RecordEditCommand::redo() {
     for (const RecordPatch& patch : patches_)
@@ -85,11 +81,12 @@ bool RecordEditCommand::mergeWith(const QUndoCommand* other) {
     return true;
 }
 
-std::vector<RecordPatch> DayEntryPatches(const std::vector<DayEntryChange>& changes) {
+std::vector<RecordPatch> DayEntryPatches(const store::PersonBook& book,
+                                         const std::vector<DayEntryChange>& changes) {
     std::vector<RecordPatch> patches;
     for (const DayEntryChange& change : changes)
         patches.push_back(
-            PatchOf(store::Book().Day(change.year, change.month, change.day), change.entry));
+            PatchOf(book, book.Day(change.year, change.month, change.day), change.entry));
     return patches;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Undoable changes of the person record. Every change the user makes in the window (a typed
 // cell, a pasted range, an imported schedule, a rate, a name, the tax) is one of these on
-// the window's QUndoStack, so the record is the only copy of what was typed and undo and
-// redo restore it byte for byte.
+// the document's QUndoStack (app/persondocument.h), so the record is the only copy of what
+// was typed and undo and redo restore it byte for byte.
 //
 // A command holds byte patches of the person's book: which era (store/personbook.h), where in
 // its record, the bytes before and the bytes after. A step made while one year was on view
@@ -25,17 +25,18 @@
 namespace app {
 
 struct RecordPatch {
-    int era = 0;            // the record of store::Book() it patches
+    int era = 0;            // the record of the person's book it patches
     std::size_t offset = 0; // from the start of that record
     QByteArray before;
     QByteArray after;
 };
 
-// A patch that sets `field` (a part of a record of store::Book()) to `value`.
-template <typename T> RecordPatch PatchOf(const T& field, const T& value) {
+// A patch that sets `field` (a part of a record of `book`) to `value`.
+template <typename T>
+RecordPatch PatchOf(const store::PersonBook& book, const T& field, const T& value) {
     RecordPatch patch;
-    patch.era = store::Book().EraHolding(&field);
-    const auto* base = reinterpret_cast<const char*>(&store::Book().Era(patch.era));
+    patch.era = book.EraHolding(&field);
+    const auto* base = reinterpret_cast<const char*>(&book.Era(patch.era));
     const auto* at = reinterpret_cast<const char*>(&field);
     patch.offset = static_cast<std::size_t>(at - base);
     patch.before = QByteArray(at, sizeof(T));
@@ -50,17 +51,19 @@ struct DayAt {
 std::optional<DayAt> DayOfPatch(const RecordPatch& patch);
 
 // The patches with each one of the person's settings (rates, texts, tax) also made in every
-// later era the book holds: the newest era's settings are the person's.
-std::vector<RecordPatch> WithLaterEras(std::vector<RecordPatch> patches);
+// later era `book` holds: the newest era's settings are the person's.
+std::vector<RecordPatch> WithLaterEras(const store::PersonBook& book,
+                                       std::vector<RecordPatch> patches);
 
 class RecordEditCommand : public QUndoCommand {
 public:
     // Called after each redo and undo with the patches just written.
     using Applied = std::function<void(const std::vector<RecordPatch>&, bool undone)>;
 
-    // `mergeKey` 0: never merged.
-    RecordEditCommand(const QString& text, int mergeKey, std::vector<RecordPatch> patches,
-                      Applied applied);
+    // `mergeKey` 0: never merged. The patches are written into `book`, which outlives the
+    // command (the document owns both).
+    RecordEditCommand(store::PersonBook& book, const QString& text, int mergeKey,
+                      std::vector<RecordPatch> patches, Applied applied);
 
     void redo() override;
     void undo() override;
@@ -71,12 +74,16 @@ public:
     const std::vector<RecordPatch>& Patches() const { return patches_; }
 
 private:
+    char* BaseOf(const RecordPatch& patch) const;
+
+    store::PersonBook& book_;
     int mergeKey_;
     std::vector<RecordPatch> patches_;
     Applied applied_;
 };
 
 // The patches that write whole day entries.
-std::vector<RecordPatch> DayEntryPatches(const std::vector<DayEntryChange>& changes);
+std::vector<RecordPatch> DayEntryPatches(const store::PersonBook& book,
+                                         const std::vector<DayEntryChange>& changes);
 
 } // namespace app

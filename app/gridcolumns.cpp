@@ -136,6 +136,22 @@ QString DateInWords(int year, int month, int day) {
         .arg(year);
 }
 
+QString SpokenDate(int year, int month, int day) {
+    const platform::DateTime date =
+        timetext::MakeDateTime(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+                               static_cast<std::uint16_t>(day), 0, 0, 0, 0);
+    return QStringLiteral("%1 %2 %3")
+        .arg(platform::FromAnsi(timetext::WeekdayName(date.IsoWeekday())).trimmed().toLower())
+        .arg(day)
+        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower());
+}
+
+QString MonthInWords(int year, int month) {
+    return QStringLiteral("%1 %2")
+        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
+        .arg(year);
+}
+
 QString ShownCellText(const DayRecord& day, int col, bool& damaged) {
     damaged = false;
     const GridColumn& column = ColumnAt(col);

@@ -50,6 +50,10 @@ bool IsEditable(int col);
 QString DayLabel(int year, int month, int day);
 // "11 april 2026", as a sentence names a day.
 QString DateInWords(int year, int month, int day);
+// "tisdag 1 december", as a screen reader names a day row.
+QString SpokenDate(int year, int month, int day);
+// "december 2026".
+QString MonthInWords(int year, int month);
 
 // The painted text of column `col` (1..11); `damaged` is set when the value cannot be shown.
 QString ShownCellText(const store::DayRecord& day, int col, bool& damaged);

@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
     platform::SetErrorBeepHandler([] { QApplication::beep(); });
-    MainWindow window;
+    app::MainWindow window;
     app::ExitAfterFirstFrameIfAsked(window);
     window.show();
     return QApplication::exec();

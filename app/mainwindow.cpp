@@ -5,6 +5,8 @@
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/importdialog.h"
+#include "app/monthmodel.h"
+#include "app/persondocument.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
 #include "app/versionsdialog.h"
@@ -33,11 +35,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace {
+namespace app {
 
-store::PersonRecord& Record() {
-    return store::RecordOnView();
-}
+namespace {
 
 // Why the person left was not saved, and what going on would lose.
 template <typename Attempt> QString LeaveQuestion(const Attempt& attempt, int from, int to) {
@@ -62,7 +62,8 @@ constexpr int kTaxMergeKey = 1200;
 MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()), dialogs_(std::move(dialogs)),
       importQuestions_(std::make_unique<app::DialogImportQuestions>()),
-      versionQuestions_(std::make_unique<app::VersionQuestions>()) {
+      versionQuestions_(std::make_unique<app::VersionQuestions>()),
+      document_(std::make_unique<app::PersonDocument>(store::Book())) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
     // 8 points at 96 dots per inch on every control, as the window was laid out for. Set
@@ -110,22 +111,20 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
         if (edit->isReadOnly())
             edit->setFocusPolicy(Qt::ClickFocus);
     }
-    ui_->monthView->SetColCount(app::kColumnCount);
-    ui_->monthView->SetRowCount(32);
-    ui_->monthView->SetFixedColor(QColor(0xC0, 0xC0, 0xC0));
-
     settings_ = std::make_unique<app::SettingFields>(
-        *ui_,
+        *ui_, document_->Book(),
         [this](const QString& text, int key, app::RecordPatch patch, const QWidget* typedInto) {
             const QScopedValueRollback<const QWidget*> typing(typingField_, typedInto);
             Push(text, key, {std::move(patch)});
         });
     personRules_ = std::make_unique<app::PersonRules>(
-        *ui_, *this, *dialogs_,
+        *ui_, *this, *dialogs_, document_->Undo(),
         [this](const QString& text, const std::vector<app::DayEntryChange>& changes) {
             ApplyDayEntries(text, changes);
         },
         [this] { UpdateTitle(); });
+    model_ = new app::MonthModel(*document_, *personRules_, this);
+    ConnectGrid();
     // Undo and redo are the window's, whichever edit has the focus.
     for (QLineEdit* edit : findChildren<QLineEdit*>())
         edit->installEventFilter(this);
@@ -137,7 +136,7 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
         {QKeySequence(QKeySequence::Redo), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     connect(redoAction, &QAction::triggered, this, [this] { UndoOrRedo(false); });
     addActions({undoAction, redoAction});
-    connect(&undo_, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
+    connect(&document_->Undo(), &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
     AddShortcuts();
     connect(qApp, &QApplication::focusChanged, this,
             [this](QWidget* from, QWidget* to) { FocusMoved(from, to); });
@@ -154,7 +153,9 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
 MainWindow::~MainWindow() {
     // Qt may still paint, move the focus or take a typed year while the children go, after
     // the members those handlers use are gone: no handler may reach them then.
-    ui_->monthView->ClearHandlers();
+    ui_->monthView->setModel(nullptr);
+    disconnect(document_.get(), nullptr, this, nullptr);
+    disconnect(model_, nullptr, this, nullptr);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     disconnect(ui_->monthView->selectionModel(), nullptr, this, nullptr);
     for (platform::UpDown* spin : {ui_->yearSpin, ui_->personSpin, ui_->taxSpin}) {
@@ -164,7 +165,7 @@ MainWindow::~MainWindow() {
     ui_->monthBox->OnChange = nullptr;
     ui_->monthBox->OnRefused = nullptr;
     // The commands call back into the window.
-    undo_.clear();
+    document_->Undo().clear();
 }
 
 void MainWindow::ConnectHandlers() {
@@ -179,7 +180,7 @@ void MainWindow::ConnectHandlers() {
                          .arg(typed.trimmed())
                          .arg(store::kFirstYear)
                          .arg(store::kLastYear)
-                         .arg(Record().Year);
+                         .arg(document_->Record().Year);
         UpdateProblemLine();
     };
     ui_->personSpin->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
@@ -215,32 +216,6 @@ void MainWindow::ConnectHandlers() {
     guardedClick(ui_->importButton, &MainWindow::OnImport);
     guardedClick(ui_->rulesButton, &MainWindow::OnRules);
     guardedClick(ui_->versionsButton, &MainWindow::OnVersions);
-
-    platform::StringGrid& grid = *ui_->monthView;
-    grid.OnSelectCell = [this](int c, int r, bool& can) { OnSelectCell(c, r, can); };
-    grid.OnGetEditText = [this](int c, int r, QString& t) { CellEditText(c, r, t); };
-    grid.OnSetEditText = [this](int c, int r, const QString& t) { OnCellTextSet(c, r, t); };
-    grid.OnDrawCell = [this](int c, int r, QRect rect, platform::GridDrawState state,
-                             platform::GridCanvas& canvas) {
-        PaintFixedCell(c, r, rect, state, canvas);
-    };
-    grid.OnGetEditValidator = [](int c, int, QObject* parent) -> QValidator* {
-        return new app::CellValidator(app::ColumnAt(c).kind, parent);
-    };
-    grid.OnLeaveCell = [this](int c, int r, const QString& t, bool& can) {
-        OnLeaveCell(c, r, t, can);
-    };
-    grid.OnCancelEdit = [this](int c, int r) { OnCancelEdit(c, r); };
-    grid.OnUndo = [this] { UndoOrRedo(true); };
-    grid.OnRedo = [this] { UndoOrRedo(false); };
-    grid.OnPaste = [this](int c, int r, const QList<QStringList>& texts) { OnPaste(c, r, texts); };
-    grid.OnGetCellText = [this](int c, int r, QString& text, bool& known) {
-        if (!rows_.Shows(static_cast<int>(Record().Year), static_cast<int>(Record().Month)) ||
-            !store::HasMonthInRange(Record()))
-            return;
-        text = rows_.Row(r).texts[static_cast<std::size_t>(c)];
-        known = true;
-    };
 }
 
 void MainWindow::SetUpWindow() {
@@ -252,24 +227,23 @@ void MainWindow::SetUpWindow() {
 }
 
 void MainWindow::LoadPersonAndAnnounce(int person) {
-    const store::LoadResult result = store::LoadPerson(person);
+    const store::LoadResult result = document_->Load(person);
     if (result.status == store::LoadStatus::NoFile) {
         // A new person starts on the month of today, when the file has room for it.
         const platform::DateTime now = platform::Now();
         if (now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear) {
-            store::Book().ShowMonth(now.Year(), now.Month());
+            document_->Book().ShowMonth(now.Year(), now.Month());
         }
     }
     // A damaged Year or Month would leave the window blank and drop what is typed there. The
     // file named is the one that decides the month on view, whichever file the load reports
     // on.
     if (result.status != store::LoadStatus::NoFile)
-        OpenOnAMonthTheFileHolds(store::Book().FilePath(store::Book().StrayMonth().era));
+        OpenOnAMonthTheFileHolds(document_->Book().FilePath(document_->Book().StrayMonth().era));
     const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
-    undo_.clear();
     reportedMonths_.clear();
     ratesReported_ = false;
-    RememberSavedState();
+    UpdateTitle();
     if (!result.message.isEmpty())
         Notify(result.message);
     if (!rulesNotice.isEmpty())
@@ -287,16 +261,11 @@ void MainWindow::Notify(const QString& message) {
 // view aside (looking at another month changes nothing anyone typed); the person's rules
 // know theirs.
 bool MainWindow::DiffersFromFiles() const {
-    return store::Book().HasChanges() || personRules_->HasUnsavedChanges();
-}
-
-void MainWindow::RememberSavedState() {
-    undo_.setClean();
-    UpdateTitle();
+    return document_->HasChanges() || personRules_->HasUnsavedChanges();
 }
 
 void MainWindow::UpdateTitle() {
-    const store::PersonRecord& record = Record();
+    const store::PersonRecord& record = document_->Record();
     QString title =
         platform::Caption() + QStringLiteral(" – person %1").arg(ui_->personSpin->Position());
     const QString name = platform::FromAnsi(record.Name.View()).trimmed();
@@ -311,33 +280,18 @@ void MainWindow::UpdateTitle() {
     setWindowModified(DiffersFromFiles());
 }
 
-MainWindow::SaveAttempt MainWindow::SaveAsking() {
-    // At most two questions: whether to replace a file that must not be replaced silently,
-    // and, on a full disk, whether to save without keeping the old file as a version.
-    store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
-    store::Versioning versioning = store::Versioning::Keep;
-    store::SaveResult result = store::SavePerson(overwrite, versioning);
-    while ((result.NeedsConfirmation() && overwrite == store::Overwrite::OnlyIfSafe) ||
-           (result.status == store::SaveStatus::NoRoomForVersion &&
-            versioning == store::Versioning::Keep)) {
-        if (!dialogs_->Confirm(this, result.message))
-            return {false, true, {}};
-        if (result.NeedsConfirmation())
-            overwrite = store::Overwrite::Confirmed;
-        else
-            versioning = store::Versioning::Skip;
-        result = store::SavePerson(overwrite, versioning);
-    }
-    if (!result.Ok())
-        return {false, false, result.message};
-    RememberSavedState();
+PersonDocument::SaveAttempt MainWindow::SaveAsking() {
+    const PersonDocument::SaveAttempt data = document_->SaveAsking(*dialogs_, this);
+    if (!data.saved)
+        return data;
+    UpdateTitle();
     // The settings file after the data file: the days typed are what matters most.
     const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
     return {rules.saved, rules.declined, rules.problem};
 }
 
 bool MainWindow::SaveWithConfirmation() {
-    const SaveAttempt attempt = SaveAsking();
+    const PersonDocument::SaveAttempt attempt = SaveAsking();
     if (!attempt.saved && !attempt.declined)
         dialogs_->ShowProblem(this, attempt.problem);
     return attempt.saved;
@@ -348,7 +302,7 @@ bool MainWindow::HasUnsavedChanges() {
 }
 
 void MainWindow::SelectMonthItem() {
-    const std::uint32_t month = Record().Month;
+    const std::uint32_t month = document_->Record().Month;
     ui_->monthBox->SetItemIndex(month >= 1 && month <= 12 ? static_cast<int>(month) - 1 : -1);
 }
 
@@ -357,7 +311,7 @@ void MainWindow::OnYearChanging(bool& allowChange, int newValue, platform::UpDow
     allowChange = false;
     if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
-    store::Book().ShowMonth(newValue, static_cast<int>(Record().Month));
+    document_->Book().ShowMonth(newValue, static_cast<int>(document_->Record().Month));
     ShowRecordInGrid();
     ShowMonthFromStart();
     allowChange = true;
@@ -372,15 +326,15 @@ void MainWindow::OnPersonChanging(bool& allowChange, int newValue, platform::UpD
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
     if (DiffersFromFiles()) {
-        const SaveAttempt attempt = SaveAsking();
+        const PersonDocument::SaveAttempt attempt = SaveAsking();
         if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
                                   this, LeaveQuestion(attempt, spin.Position(), newValue)))
             return;
     }
     LoadPersonAndAnnounce(newValue);
-    ui_->yearSpin->SetPosition(static_cast<int>(Record().Year));
+    ui_->yearSpin->SetPosition(static_cast<int>(document_->Record().Year));
     ui_->yearEdit->setText(QString::fromLatin1(
-        timetext::IntToZeroPadded(static_cast<std::int32_t>(Record().Year), 4)));
+        timetext::IntToZeroPadded(static_cast<std::int32_t>(document_->Record().Year), 4)));
     SelectMonthItem();
     allowChange = true;
     ui_->personSpin->SetPosition(newValue); // the title names the person now on view
@@ -394,8 +348,9 @@ void MainWindow::OnTaxChanging(bool& allowChange, int newValue, platform::UpDown
     if (!allowChange)
         return;
     const auto tax = static_cast<std::uint8_t>(newValue);
-    if (tax != Record().TaxPercent)
-        Push(QStringLiteral("ändra skatt"), kTaxMergeKey, {app::PatchOf(Record().TaxPercent, tax)});
+    if (tax != document_->Record().TaxPercent)
+        Push(QStringLiteral("ändra skatt"), kTaxMergeKey,
+             {app::PatchOf(document_->Book(), document_->Record().TaxPercent, tax)});
     ui_->netPayEdit->SetLabelText(pay::NetPayLabel(newValue));
 }
 
@@ -405,7 +360,7 @@ void MainWindow::OnMonthChosen() {
         SelectMonthItem(); // the month on view stays, and the box says so
         return;
     }
-    Record().Month = static_cast<std::uint32_t>(item + 1);
+    document_->Record().Month = static_cast<std::uint32_t>(item + 1);
     ShowRecordInGrid();
     ShowMonthFromStart();
 }
@@ -468,7 +423,7 @@ void MainWindow::OnImport() {
     if (!CheckNoTextWaits())
         return;
     const schedule::ImportPlan plan =
-        schedule::PlanImport(store::Book(), *read.schedule, personRules_->Rules().limits);
+        schedule::PlanImport(document_->Book(), *read.schedule, personRules_->Rules().limits);
     const std::optional<std::set<QDate>> replaced = importQuestions_->Preview(this, file, plan);
     if (!replaced)
         return;
@@ -485,7 +440,7 @@ void MainWindow::OnImport() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!CheckNoTextWaits(false)) {
         // A refused text is not in the record: saving now would drop it without a word.
-        dialogs_->ShowProblem(this, cellProblem_.isEmpty() ? settings_->Problem() : cellProblem_);
+        CheckNoTextWaits();
         event->ignore();
         return;
     }
@@ -511,3 +466,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         break;
     }
 }
+
+} // namespace app

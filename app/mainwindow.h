@@ -3,10 +3,11 @@
 //
 // - person, year and month are chosen with the spins personSpin / yearSpin and monthBox (typed
 //   or stepped); only a person change and "spara" write the data file;
-// - the record is the only copy of the month: the grid shows it through MonthRows (texts
-//   worked out once per month and again per edited day), and every change the user makes,
-//   in a cell, a pasted range or a setting edit, goes into the record at once as a step on
-//   the undo stack (app/editcommands). Nothing is ever copied back from the screen;
+// - the person is a document (app/persondocument.h): its book holds the only copy of the
+//   month, the grid shows it through the month model (app/monthmodel.h), and every change the
+//   user makes, in a cell, a pasted range or a setting edit, goes into the book at once as a
+//   step on the document's undo stack (app/editcommands). Nothing is ever copied back from
+//   the screen;
 // - a text that cannot be stored (minutes of 60, an unfinished time, a rate that is no
 //   amount) stays where it was typed, marked, with a sentence that names the day and the
 //   column; the cell cannot be left, and saving, summing, changing month or person and
@@ -18,14 +19,13 @@
 // without asking.
 
 #include "app/dayentrychange.h"
+#include "app/persondocument.h"
 #include "app/userdialogs.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
 #include "rules/damage.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
-
-#include "app/monthrows.h"
 
 #include <QUndoStack>
 #include <QWidget>
@@ -42,11 +42,12 @@ class MainWindow;
 }
 namespace app {
 class ImportQuestions;
+class MonthModel;
+class PersonDocument;
 class PersonRules;
 class SettingFields;
 class VersionQuestions;
 struct RecordPatch;
-} // namespace app
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -61,7 +62,8 @@ public:
     // True when the record differs from the last load or save, or a typed text waits that
     // could not be stored.
     bool HasUnsavedChanges();
-    QUndoStack& UndoStack() { return undo_; }
+    QUndoStack& UndoStack() { return document_->Undo(); }
+    app::PersonDocument& Document() { return *document_; }
 
     // Writes whole day entries into the record (any month) as one step, labelled `undoText`,
     // and shows the month on view again. The entries come computed: their working-time
@@ -95,21 +97,13 @@ public:
     void SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions);
 
     void SetupGrid();
-    void FillGridFrame();
     void ShowRecordInGrid();
     // Every edit is in the record already; this only makes sure no typed text waits that
     // could not be stored. When one does, it is named (in a box when `tell`) and the result
     // is false: the caller must not go on as if the screen and the record agreed.
     bool CheckNoTextWaits(bool tell = true);
     void ComputeSummary();
-
-    void OnSelectCell(int col, int row, bool& canSelect);
-    void CellEditText(int col, int row, QString& text);
-    void OnCellTextSet(int col, int row, const QString& text);
-    void PaintFixedCell(int col, int row, QRect rect, platform::GridDrawState state,
-                        platform::GridCanvas& canvas);
-    void OnLeaveCell(int col, int row, const QString& text, bool& canLeave);
-    void OnCancelEdit(int col, int row);
+    // A tab-separated range pasted at grid column `col`, day `row`: checked as typing, one step.
     void OnPaste(int col, int row, const QList<QStringList>& texts);
 
 protected:
@@ -120,19 +114,15 @@ protected:
 
 private:
     void ConnectHandlers();
+    // The month model and its delegate on the grid, and what the window does for them.
+    void ConnectGrid();
     // Loads person n, announcing a file that could not be read or has the wrong size.
     void LoadPersonAndAnnounce(int person);
-    struct SaveAttempt {
-        bool saved = false;
-        bool declined = false; // the user said no to replacing the file
-        QString problem;       // why the save failed (when neither saved nor declined)
-    };
-    // Saves the person on view, asking before it replaces a file it must not silently
-    // replace.
-    SaveAttempt SaveAsking();
+    // Saves the person on view, data file and rules, asking before it replaces a file it
+    // must not silently replace.
+    PersonDocument::SaveAttempt SaveAsking();
     // As SaveAsking, and shows why a save failed. True when the file was written.
     bool SaveWithConfirmation();
-    void RememberSavedState();
     bool DiffersFromFiles() const;
     // The record as the window shows it (every edit is in it already, saved or not), or null
     // when a typed text could not be stored: the check has said why, and nothing is printed.
@@ -163,11 +153,11 @@ private:
     void UndoOrRedo(bool undo);
     // Puts (year, month) on view, as the year spin and the month selector would.
     void ShowMonth(int year, int month);
-    // Forgets a typed text that could not be stored; the editor then shows the record.
-    void ForgetCellInput();
-    void ShowCellProblem(const QString& problem, bool refused);
+    // The cell's editor marked as the model's typed text is, and the line above the grid.
+    void ShowInputProblem();
     // The line above the grid: a typed text that could not be stored (once it is shown), else
-    // a year or month the boxes refused, else the next-morning offer for the cursor's day.
+    // a year or month the boxes refused, else what the last undo or redo took back, else the
+    // next-morning offer for the cursor's day.
     void UpdateProblemLine();
     // The offer of the cursor's day: an end before its start ("22:00–06:00 ger 0 timmar").
     void UpdateNextMorning();
@@ -187,32 +177,23 @@ private:
     std::unique_ptr<app::VersionQuestions> versionQuestions_;
     QString pendingNotice_; // shown once the window is on screen
     QString lastPdfFolder_; // where the last PDF went, for the next one
-    QUndoStack undo_;
-    app::MonthRows rows_;
+    std::unique_ptr<app::PersonDocument> document_;
+    app::MonthModel* model_ = nullptr; // a child of the window, shown by the grid
     std::unique_ptr<app::SettingFields> settings_;
     std::vector<std::pair<int, int>> reportedMonths_; // damage told once per person loaded
     bool ratesReported_ = false;                    // a damaged rate was told for the person loaded
     bool damageWaiting_ = false;                    // damage found before the window was on screen
     std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
 
-    // The cell being typed into: its keystrokes merge into one undo step, and Escape puts
-    // back `entrySnapshot_`, the day as it was when the typing began.
-    struct CellSession {
-        bool open = false;
-        int year = 0, month = 0, col = 0, row = 0;
-        int mergeKey = 0;
-        store::DayRecord entrySnapshot{};
-    };
-    CellSession session_;
-    int nextMergeKey_ = 10000;
-    QString cellProblem_;           // why the editor's text is not in the record
-    bool cellProblemShown_ = false; // ... and it is on the problem line, marked red
-    QString boxNotice_;             // why the year or month box refused what was typed
+    QString boxNotice_;    // why the year or month box refused what was typed
+    QString stepNotice_;   // what the last undo or redo took back or made again
+    bool undoing_ = false; // an undo or redo is being made
     struct NextMorningOffer {
         int year, month, day;
         std::int32_t start, end, nextMorning;
     };
     std::optional<NextMorningOffer> nextMorning_;
-    bool typing_ = false;                  // a change typed into the grid is being stored
     const QWidget* typingField_ = nullptr; // the setting edit whose typing is being stored
 };
+
+} // namespace app

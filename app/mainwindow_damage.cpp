@@ -3,6 +3,7 @@
 // pages until it is repaired.
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 
 #include "platform/datetime.h"
 #include "rules/damage.h"
@@ -15,6 +16,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace app {
+
 namespace {
 
 QString DataFilePath() {
@@ -25,7 +28,7 @@ QString DataFilePath() {
 
 bool MainWindow::MonthIsSound(int year, int month) {
     const std::vector<rules::DamagedValue> damage =
-        rules::MonthDamage(store::RecordOnView(), year, month);
+        rules::MonthDamage(document_->Record(), year, month);
     if (damage.empty())
         return true;
     OfferRepair(year, month, damage);
@@ -47,7 +50,7 @@ void MainWindow::OfferRepair(int year, int month, const std::vector<rules::Damag
 void MainWindow::RepairMonth(int year, int month, const QString& repair) {
     std::vector<app::DayEntryChange> changes;
     for (int day = 1; day <= store::kDaysPerMonth; ++day) {
-        const store::DayRecord& entry = store::DayEntry(store::RecordOnView(), year, month, day);
+        const store::DayRecord& entry = store::DayEntry(document_->Record(), year, month, day);
         const store::DayRecord repaired = rules::Repaired(entry, year, month, day);
         if (std::memcmp(&entry, &repaired, sizeof entry) != 0)
             changes.push_back({year, month, day, repaired});
@@ -58,14 +61,14 @@ void MainWindow::RepairMonth(int year, int month, const QString& repair) {
 }
 
 void MainWindow::ReportDamage() {
-    const int year = static_cast<int>(store::RecordOnView().Year);
-    const int month = static_cast<int>(store::RecordOnView().Month);
+    const int year = static_cast<int>(document_->Record().Year);
+    const int month = static_cast<int>(document_->Record().Month);
     // Told once per month for each person loaded: showing the month again says nothing new.
     const std::pair<int, int> shown{year, month};
     if (std::find(reportedMonths_.begin(), reportedMonths_.end(), shown) != reportedMonths_.end())
         return;
     const std::vector<rules::DamagedValue> damage =
-        rules::MonthDamage(store::RecordOnView(), year, month);
+        rules::MonthDamage(document_->Record(), year, month);
     // A damaged rate belongs to every month: told once, not again with each month shown.
     const bool onlyRates = std::all_of(damage.begin(), damage.end(), [](const auto& d) {
         return d.kind == rules::DamageKind::Rate;
@@ -84,18 +87,18 @@ void MainWindow::ReportDamage() {
 }
 
 void MainWindow::OpenOnAMonthTheFileHolds(const QString& file) {
-    store::PersonRecord& record = store::RecordOnView();
+    store::PersonRecord& record = document_->Record();
     if (store::HasMonthInRange(record))
         return;
     const platform::DateTime now = platform::Now();
     // The file that decides the month on view names one outside its own years; the month
     // shown instead is today's, or the last one that file holds when today is in no file.
     const bool nowHeld = now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear;
-    const store::StatedMonth stray = store::Book().StrayMonth();
+    const store::StatedMonth stray = document_->Book().StrayMonth();
     const QString before = QStringLiteral("%1-%2").arg(stray.year).arg(stray.month);
     const int year = nowHeld ? now.Year() : store::EraLastYear(stray.era);
     const int month = nowHeld ? now.Month() : 12;
-    store::Book().ShowMonth(year, month);
+    document_->Book().ShowMonth(year, month);
     Notify(QStringLiteral("Datafilen %1 anger månaden %2, som inte finns i filen (den rymmer "
                           "åren %3–%4); i stället visas %5-%6. Inget annat i filen ändras.")
                .arg(QDir::toNativeSeparators(file), before)
@@ -104,3 +107,5 @@ void MainWindow::OpenOnAMonthTheFileHolds(const QString& file) {
                .arg(year)
                .arg(month, 2, 10, QLatin1Char('0')));
 }
+
+} // namespace app

@@ -2,6 +2,7 @@
 // and the rules window, each on the record as the window holds it (every edit in it).
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 
 #include "app/personrules.h"
 #include "app/yearoverview.h"
@@ -18,13 +19,9 @@
 #include <array>
 #include <optional>
 
-namespace {
+namespace app {
 
-store::PersonRecord& Record() {
-    return store::RecordOnView();
-}
-
-} // namespace
+namespace {} // namespace
 
 void MainWindow::ClearSummary() {
     for (platform::LabeledEdit* edit :
@@ -38,12 +35,12 @@ void MainWindow::ClearSummary() {
 
 void MainWindow::ComputeSummary() {
     ClearSummary();
-    if (!store::HasMonthInRange(Record()))
+    if (!store::HasMonthInRange(document_->Record()))
         return;
-    if (!MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
+    if (!MonthIsSound(document_->ViewYear(), document_->ViewMonth()))
         return;
     const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
-        Record(), store::Book().ViewYear(), store::Book().ViewMonth(),
+        document_->Record(), document_->ViewYear(), document_->ViewMonth(),
         ui_->holidayPayCheck->isChecked(), ui_->taxSpin->Position(), personRules_->Rules());
     if (!summary)
         return;
@@ -67,25 +64,25 @@ void MainWindow::ComputeSummary() {
 }
 
 const store::PersonRecord* MainWindow::RecordAsShown() {
-    return CheckNoTextWaits() ? &Record() : nullptr;
+    return CheckNoTextWaits() ? &document_->Record() : nullptr;
 }
 
 void MainWindow::OnPrint() {
     const store::PersonRecord* record = RecordAsShown();
     if (record == nullptr || !store::HasMonthInRange(*record) ||
-        !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
+        !MonthIsSound(document_->ViewYear(), document_->ViewMonth()))
         return;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     // The print queue names the job as "pdf" names its file.
     const QString pdfName =
-        report::SuggestedPdfName(*record, store::Book().ViewYear(), store::Book().ViewMonth());
+        report::SuggestedPdfName(*record, document_->ViewYear(), document_->ViewMonth());
     printer.setDocName(QFileInfo(pdfName).completeBaseName());
     if (!dialogs_->RunPrintDialog(this, printer,
                                   QDir(report::PdfStartFolder(lastPdfFolder_)).filePath(pdfName)))
         return;
-    if (report::PrintReportOn(printer, *record, store::Book().ViewYear(),
-                              store::Book().ViewMonth()) == report::PrintOutcome::DeviceFailed)
+    if (report::PrintReportOn(printer, *record, document_->ViewYear(), document_->ViewMonth()) ==
+        report::PrintOutcome::DeviceFailed)
         dialogs_->ShowProblem(this, QStringLiteral("Utskriften kunde inte startas. Kontrollera "
                                                    "skrivaren och försök igen."));
 }
@@ -93,20 +90,19 @@ void MainWindow::OnPrint() {
 void MainWindow::OnPdf() {
     const store::PersonRecord* shown = RecordAsShown();
     if (shown == nullptr || !store::HasMonthInRange(*shown) ||
-        !MonthIsSound(store::Book().ViewYear(), store::Book().ViewMonth()))
+        !MonthIsSound(document_->ViewYear(), document_->ViewMonth()))
         return;
     const store::PersonRecord& record = *shown;
-    const QString path = dialogs_->AskPdfFileName(
-        this, QStringLiteral("Spara tidrapporten som PDF"),
-        QDir(report::PdfStartFolder(lastPdfFolder_))
-            .filePath(report::SuggestedPdfName(record, store::Book().ViewYear(),
-                                               store::Book().ViewMonth())));
+    const QString path =
+        dialogs_->AskPdfFileName(this, QStringLiteral("Spara tidrapporten som PDF"),
+                                 QDir(report::PdfStartFolder(lastPdfFolder_))
+                                     .filePath(report::SuggestedPdfName(
+                                         record, document_->ViewYear(), document_->ViewMonth())));
     if (path.isEmpty())
         return;
     lastPdfFolder_ = QFileInfo(path).absolutePath();
     QString error;
-    if (report::WriteReportPdf(path, record, store::Book().ViewYear(), store::Book().ViewMonth(),
-                               &error))
+    if (report::WriteReportPdf(path, record, document_->ViewYear(), document_->ViewMonth(), &error))
         dialogs_->Inform(
             this,
             QStringLiteral("Tidrapporten sparades i %1.").arg(QDir::toNativeSeparators(path)));
@@ -117,18 +113,20 @@ void MainWindow::OnPdf() {
 void MainWindow::OnYearOverview() {
     // The year as the record holds it: every edit is in it, and a refused text must be
     // mended first.
-    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(document_->Record()))
         return;
     for (int month = 1; month <= store::kMonthCount; ++month)
-        if (!MonthIsSound(store::Book().ViewYear(), month))
+        if (!MonthIsSound(document_->ViewYear(), month))
             return;
-    app::OpenYearOverview(this, Record(), store::Book().ViewYear(), personRules_->Rules(),
+    app::OpenYearOverview(this, document_->Record(), document_->ViewYear(), personRules_->Rules(),
                           ui_->holidayPayCheck->isChecked(), ui_->taxSpin->Position(), *dialogs_);
 }
 
 void MainWindow::OnRules() {
     // A new split rule is offered for the days as the record holds them.
-    if (!CheckNoTextWaits() || !store::HasMonthInRange(Record()))
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(document_->Record()))
         return;
-    personRules_->EditRules(store::Book(), store::Book().ViewYear(), store::Book().ViewMonth());
+    personRules_->EditRules(document_->Book(), document_->ViewYear(), document_->ViewMonth());
 }
+
+} // namespace app

@@ -3,6 +3,7 @@
 
 #include "app/editcommands.h"
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "app/versionsdialog.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <optional>
 #include <vector>
+
+namespace app {
 
 namespace {
 
@@ -70,7 +73,7 @@ void MainWindow::OnVersions() {
         return;
     const QString folder = store::DataFolder();
     if (folder.isEmpty()) {
-        dialogs_->ShowProblem(this, store::Book().NoFolderReason());
+        dialogs_->ShowProblem(this, document_->Book().NoFolderReason());
         return;
     }
     const QString dataFile = store::CurrentFileName();
@@ -80,7 +83,7 @@ void MainWindow::OnVersions() {
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     const std::vector<app::VersionRow> rows =
-        app::VersionRowsOf(folder, dataFile, store::RecordOnView(), [&](int done, int total) {
+        app::VersionRowsOf(folder, dataFile, document_->Record(), [&](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
         });
@@ -99,7 +102,7 @@ void MainWindow::OnVersions() {
     }
     const int firstYear = store::FirstYearOfDataFile(dataFile);
     std::vector<app::RecordPatch> patches = RestorePatches(
-        store::RecordOnView(), *then, choice->month, firstYear, store::Book().CurrentEra());
+        document_->Record(), *then, choice->month, firstYear, document_->Book().CurrentEra());
     const QString from = app::SavedAtText(row.version);
     if (patches.empty()) {
         dialogs_->ShowProblem(this, QStringLiteral("Inget att återställa: det som visas är "
@@ -119,3 +122,5 @@ void MainWindow::OnVersions() {
         Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0, std::move(patches));
     }
 }
+
+} // namespace app

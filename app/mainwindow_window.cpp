@@ -4,11 +4,13 @@
 
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
+#include "app/monthmodel.h"
 #include "platform/widgets/guard.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,6 +18,8 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace app {
 
 void MainWindow::FitIntoScreen() {
     const QScreen* shown = screen();
@@ -87,11 +91,14 @@ void MainWindow::FocusMoved(QWidget* from, QWidget* to) {
     // view, so Tab and the Alt letters never lead to a control off screen.
     if (to != nullptr && ui_->topPanel->isAncestorOf(to))
         ui_->topArea->ensureWidgetVisible(to);
-    // An unfinished text left in the grid is marked where it stays, wherever the focus went.
     platform::StringGrid* grid = ui_->monthView;
+    // Undo and redo are the window's in the grid's editors too.
+    if (to != nullptr && grid->isAncestorOf(to) && qobject_cast<QLineEdit*>(to) != nullptr)
+        to->installEventFilter(this);
+    // An unfinished text left in the grid is marked where it stays, wherever the focus went.
     if (from != nullptr && grid->isAncestorOf(from) && (to == nullptr || !grid->isAncestorOf(to)) &&
-        !cellProblem_.isEmpty() && !cellProblemShown_)
-        ShowCellProblem(cellProblem_, true);
+        !model_->InputProblem().isEmpty() && !model_->InputRefused())
+        model_->MarkInputRefused();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -119,3 +126,5 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (std::exchange(damageWaiting_, false))
         ReportDamage();
 }
+
+} // namespace app

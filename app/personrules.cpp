@@ -1,5 +1,6 @@
 #include "app/personrules.h"
 
+#include "app/gridcolumns.h"
 #include "app/settingfields.h"
 #include "platform/codepage.h"
 #include "timetext/calendar.h"
@@ -28,17 +29,27 @@ std::array<platform::LabeledEdit*, pay::kOvertimeFigureCount> ResultEdits(Ui::Ma
             ui.overtimeQualifiedAmountEdit, ui.grossEdit};
 }
 
-QString MonthInWords(int year, int month) {
-    return QStringLiteral("%1 %2")
-        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
-        .arg(year);
-}
+// A change of the person's rules as a step of the undo stack.
+class RulesEditCommand : public QUndoCommand {
+public:
+    RulesEditCommand(PersonRules& owner, const rules::PayRules& before,
+                     const rules::PayRules& after)
+        : QUndoCommand(QStringLiteral("ändra regler")), owner_(owner), before_(before),
+          after_(after) {}
+    void redo() override { owner_.SetRules(after_); }
+    void undo() override { owner_.SetRules(before_); }
+
+private:
+    PersonRules& owner_;
+    rules::PayRules before_;
+    rules::PayRules after_;
+};
 
 } // namespace
 
 PersonRules::PersonRules(Ui::MainWindow& ui, QWidget& window, UserDialogs& dialogs,
-                         ApplyChanges apply, std::function<void()> changed)
-    : ui_(ui), window_(window), dialogs_(dialogs), apply_(std::move(apply)),
+                         QUndoStack& undo, ApplyChanges apply, std::function<void()> changed)
+    : ui_(ui), window_(window), dialogs_(dialogs), undo_(undo), apply_(std::move(apply)),
       changed_(std::move(changed)), questions_(std::make_unique<DialogRulesQuestions>()) {
     for (std::size_t i = 0; i < kOvertimeRates.size(); ++i)
         connect(ui_.*kOvertimeRates[i].edit, &QLineEdit::textEdited, this,
@@ -99,6 +110,14 @@ void PersonRules::RateEdited(bool qualified, const QString& text) {
     changed_();
 }
 
+void PersonRules::SetRules(const rules::PayRules& rules) {
+    rules_ = rules;
+    rateProblems_ = {};
+    ShowRates();
+    ClearSummary();
+    changed_();
+}
+
 PersonRules::SaveOutcome PersonRules::SaveAsking() {
     if (!HasUnsavedChanges())
         return {true, false, {}};
@@ -131,11 +150,7 @@ void PersonRules::EditRules(const store::PersonBook& book, int yearOnView, int m
     if (!chosen || *chosen == rules_)
         return;
     const rules::SplitLimits before = rules_.limits;
-    rules_ = *chosen;
-    rateProblems_ = {};
-    ShowRates();
-    ClearSummary();
-    changed_();
+    undo_.push(new RulesEditCommand(*this, rules_, *chosen));
     if (rules_.limits == before || !store::IsMonthInRange(yearOnView, monthOnView))
         return;
 

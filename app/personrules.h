@@ -7,7 +7,9 @@
 // record: the window keeps them here, saves them with "spara" and with a change of person when
 // they differ from the file, and counts them among the unsaved changes. A new split rule never
 // rewrites stored days on its own: after the "regler" window the user may split again the
-// months from a chosen one on, as one step on the window's undo stack.
+// months from a chosen one on. The new rules are one step on the document's undo stack and the
+// re-split another, so undo takes back the days first, then the rules, and never reaches past
+// them to an older typed shift.
 
 #include "app/dayentrychange.h"
 #include "app/userdialogs.h"
@@ -20,6 +22,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 #include <functional>
 #include <memory>
@@ -63,13 +66,16 @@ public:
         std::function<void(const QString& undoText, const std::vector<DayEntryChange>& changes)>;
 
     // `changed` runs whenever the rules in the window change (the title shows unsaved work).
-    PersonRules(Ui::MainWindow& ui, QWidget& window, UserDialogs& dialogs, ApplyChanges apply,
-                std::function<void()> changed);
+    // A change of the rules in the "regler" window goes on `undo`.
+    PersonRules(Ui::MainWindow& ui, QWidget& window, UserDialogs& dialogs, QUndoStack& undo,
+                ApplyChanges apply, std::function<void()> changed);
 
     // Reads the person's settings file from `folder`; the sentence for the user when it cannot
     // be used (the built-in rules then hold), else empty.
     QString Load(const QString& folder, int person);
     const rules::PayRules& Rules() const { return rules_; }
+    // Puts `rules` in place (as a step of the undo stack does, made or taken back).
+    void SetRules(const rules::PayRules& rules);
     // The rules differ from the settings file's.
     bool HasUnsavedChanges() const { return !(rules_ == file_.Stored()); }
     // The sentence about an overtime rate whose text is no amount; empty when none.
@@ -102,6 +108,7 @@ private:
     Ui::MainWindow& ui_;
     QWidget& window_;
     UserDialogs& dialogs_;
+    QUndoStack& undo_;
     ApplyChanges apply_;
     std::function<void()> changed_;
     std::unique_ptr<RulesQuestions> questions_;

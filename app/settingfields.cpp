@@ -71,7 +71,8 @@ void MarkRefused(QLineEdit& edit, bool refused) {
     edit.setPalette(palette);
 }
 
-SettingFields::SettingFields(Ui::MainWindow& ui, Push push) : ui_(ui), push_(std::move(push)) {
+SettingFields::SettingFields(Ui::MainWindow& ui, store::PersonBook& book, Push push)
+    : ui_(ui), book_(book), push_(std::move(push)) {
     for (std::size_t i = 0; i < kRateEdits.size(); ++i)
         connect((ui_.*kRateEdits[i].edit), &QLineEdit::textEdited, this,
                 [this, i](const QString& text) { RateEdited(i, text); });
@@ -111,7 +112,7 @@ QString SettingFields::Problem() const {
 void SettingFields::RateEdited(std::size_t index, const QString& text) {
     const RateEdit& rate = kRateEdits[index];
     QLineEdit& edit = *(ui_.*rate.edit);
-    store::Extended80& stored = store::RecordOnView().*rate.rate;
+    store::Extended80& stored = book_.Current().*rate.rate;
     if (!entryRates_[index])
         entryRates_[index] = stored;
     const std::optional<long double> value = timetext::ReadRateText(text);
@@ -124,7 +125,7 @@ void SettingFields::RateEdited(std::size_t index, const QString& text) {
         const store::Extended80 entry = *entryRates_[index];
         if (std::memcmp(&entry, &stored, sizeof entry) != 0)
             push_(QStringLiteral("ändra %1").arg(QString::fromUtf8(rate.name)),
-                  kRateMergeKey + static_cast<int>(index), PatchOf(stored, entry), &edit);
+                  kRateMergeKey + static_cast<int>(index), PatchOf(book_, stored, entry), &edit);
         return;
     }
     rateProblems_[index].clear();
@@ -133,18 +134,18 @@ void SettingFields::RateEdited(std::size_t index, const QString& text) {
     if (std::memcmp(&typed, &stored, sizeof typed) == 0)
         return;
     push_(QStringLiteral("ändra %1").arg(QString::fromUtf8(rate.name)),
-          kRateMergeKey + static_cast<int>(index), PatchOf(stored, typed), &edit);
+          kRateMergeKey + static_cast<int>(index), PatchOf(book_, stored, typed), &edit);
 }
 
 void SettingFields::TextEdited(std::size_t index, const QString& text) {
     const TextEdit& field = kTextEdits[index];
-    const auto& stored = store::RecordOnView().*field.field;
+    const auto& stored = book_.Current().*field.field;
     auto typed = stored;
     typed.Assign(platform::ToAnsi(text, kTextCapacity));
     if (std::memcmp(&typed, &stored, sizeof typed) == 0)
         return;
     push_(QStringLiteral("ändra %1").arg(QString::fromUtf8(field.name)),
-          kTextMergeKey + static_cast<int>(index), PatchOf(stored, typed), ui_.*field.edit);
+          kTextMergeKey + static_cast<int>(index), PatchOf(book_, stored, typed), ui_.*field.edit);
 }
 
 } // namespace app

@@ -32,7 +32,8 @@ public:
     using Push = std::function<void(const QString& undoText, int mergeKey, RecordPatch patch,
                                     const QWidget* typedInto)>;
 
-    SettingFields(Ui::MainWindow& ui, Push push);
+    // The edits show and change the record on view of `book`, which outlives them.
+    SettingFields(Ui::MainWindow& ui, store::PersonBook& book, Push push);
 
     // Every edit from the record, except the one the user is typing into and, while the user
     // types, those holding a refused text.
@@ -45,6 +46,7 @@ private:
     void TextEdited(std::size_t index, const QString& text);
 
     Ui::MainWindow& ui_;
+    store::PersonBook& book_;
     Push push_;
     std::array<QString, 5> rateProblems_;
     // Each rate as it was before the typing now under way: a refused text puts it back.

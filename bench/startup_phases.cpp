@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Skiftora"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.skiftora.skiftora"));
     QApplication::setWindowIcon(app::WindowIcon());
-    auto window = std::make_unique<MainWindow>();
+    auto window = std::make_unique<app::MainWindow>();
     const double windowMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     qputenv(app::kExitAfterFirstFrameVariable, "1");
     app::ExitAfterFirstFrameIfAsked(*window);

@@ -33,8 +33,8 @@ using testsupport::SilentDialogs;
 
 // The window on person 0 of the benchmarks' data folder, shown and exposed. Deleted without
 // closing: closing would ask about the changes the benchmarks made.
-std::unique_ptr<MainWindow> OpenWindow() {
-    auto window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
+std::unique_ptr<app::MainWindow> OpenWindow() {
+    auto window = std::make_unique<app::MainWindow>(std::make_unique<SilentDialogs>());
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         return nullptr;

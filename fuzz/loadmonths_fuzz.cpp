@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -49,7 +50,7 @@ using testsupport::SilentDialogs;
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
     QStringList reported; // what the default error report would have shown
     // Kept for the whole run: a record is half a megabyte, and a fresh one per month costs
     // the sanitizers more than the month's painting.
@@ -71,14 +72,6 @@ platform::StringGrid& Grid() {
     return *harness->window->Controls().monthView;
 }
 
-QStringList Cells() {
-    QStringList cells;
-    for (int col = 0; col < Grid().ColCount(); ++col)
-        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
-            cells << Grid().Cell(col, row);
-    return cells;
-}
-
 // Where the month's first day entry lies in the file.
 std::size_t MonthOffset(int year, int month) {
     const auto index =
@@ -98,7 +91,6 @@ void ShowMonth() {
     const bool inRange = store::HasMonthInRange(Record());
     PersonRecord& before = *harness->before;
     before = Record();
-    const QStringList cellsBefore = Cells();
     harness->reported.clear();
 
     const bool shown = fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); });
@@ -119,7 +111,7 @@ void ShowMonth() {
         FUZZ_CHECK(shown && stored && printed == false, "an absent month raises nothing");
         FUZZ_CHECK(canvas.Items().empty(), "an absent month prints nothing");
         FUZZ_CHECK(harness->reported.isEmpty(), "an absent month paints no error");
-        FUZZ_CHECK(Cells() == cellsBefore, "an absent month shows nothing");
+        FUZZ_CHECK(Grid().RowCount() == 1, "an absent month shows no day");
         FUZZ_CHECK(std::memcmp(&Record(), &before, sizeof before) == 0,
                    "an absent month stores nothing");
         return;
@@ -138,13 +130,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     platform::SetErrorReporter([](const QString& message) { harness->reported << message; });
     fuzzsupport::MakePersonDefaults(*harness->defaults, 0);
 
-    harness->window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
+    harness->window = std::make_unique<app::MainWindow>(std::make_unique<SilentDialogs>());
     // Large enough for the grid to show every cell of a 31-day month, so each gets painted.
     int width = 0, height = 0;
     for (int col = 0; col < Grid().ColCount(); ++col)
         width += Grid().ColWidth(col) + 1;
-    for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
-        height += Grid().RowHeight(row) + 1;
+    height += Grid().horizontalHeader()->height() + 1;
+    height += store::kDaysPerMonth * (Grid().verticalHeader()->defaultSectionSize() + 1);
     harness->window->resize(width + 100, height + 400);
     harness->window->show();
     QApplication::processEvents();
@@ -167,11 +159,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            static_cast<qint64>(size),
                    "the harness can write its data file");
     }
-    // The same grid for every input, so each input replays alone as it ran.
-    for (int col = 0; col < Grid().ColCount(); ++col)
-        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
-            Grid().SetCell(col, row, QString());
-
     const store::LoadStatus status = store::LoadPerson(0).status;
     FUZZ_CHECK(status == store::LoadStatus::Loaded || status == store::LoadStatus::WrongSize,
                "any file's bytes load");

@@ -63,11 +63,10 @@ using store::PersonRecord;
 
 using testsupport::SilentDialogs;
 
-// What showing the other person's month leaves in the window: every cell and every edit that
-// ShowRecordInGrid fills. Put back from here, it costs no text formatting per run.
+// What showing the other person's month leaves in the window's edits, which ShowRecordInGrid
+// fills; the grid shows the record through its model. Put back from here, it costs no text
+// formatting per run.
 struct WindowState {
-    int rowCount = 0;
-    QStringList cells;
     QStringList edits;
     int tax = 0;
 };
@@ -125,7 +124,7 @@ private:
 struct Harness {
     QTemporaryDir dataHome;
     std::unique_ptr<QApplication> application;
-    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<app::MainWindow> window;
     std::unique_ptr<store::DataStore> store;
     std::vector<char> image; // one record and a few bytes more: the longest file an input makes
     const PersonRecord* imageStart = nullptr; // the start record `image` was made from
@@ -170,10 +169,6 @@ void MakeOtherPerson(PersonRecord& record) {
     record.TaxPercent = 44;
 }
 
-platform::StringGrid& Grid() {
-    return *harness->window->Controls().monthView;
-}
-
 std::vector<QLineEdit*> FilledEdits() {
     Ui::MainWindow& ui = harness->window->Controls();
     return {ui.wageEdit,
@@ -189,10 +184,6 @@ std::vector<QLineEdit*> FilledEdits() {
 
 WindowState TakeWindowState() {
     WindowState state;
-    state.rowCount = Grid().RowCount();
-    for (int col = 0; col < Grid().ColCount(); ++col)
-        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
-            state.cells << Grid().Cell(col, row);
     for (QLineEdit* edit : FilledEdits())
         state.edits << edit->text();
     state.tax = harness->window->Controls().taxSpin->Position();
@@ -200,11 +191,6 @@ WindowState TakeWindowState() {
 }
 
 void PutWindowState(const WindowState& state) {
-    Grid().SetRowCount(state.rowCount);
-    qsizetype i = 0;
-    for (int col = 0; col < Grid().ColCount(); ++col)
-        for (int row = 0; row < platform::StringGrid::kStoredRows; ++row)
-            Grid().SetCell(col, row, state.cells[i++]);
     const std::vector<QLineEdit*> edits = FilledEdits();
     for (std::size_t e = 0; e < edits.size(); ++e)
         edits[e]->setText(state.edits[static_cast<qsizetype>(e)]);
@@ -286,7 +272,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     MakeFilledRecord(*harness->filled);
 
     // Never shown: nothing is painted.
-    harness->window = std::make_unique<MainWindow>(std::make_unique<SilentDialogs>());
+    harness->window = std::make_unique<app::MainWindow>(std::make_unique<SilentDialogs>());
     std::memcpy(static_cast<void*>(&Record()), harness->other.get(), sizeof(PersonRecord));
     FUZZ_CHECK(fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); }),
                "the other person shows");

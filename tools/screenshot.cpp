@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dataHome;
     qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
 
-    MainWindow window;
+    app::MainWindow window;
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

@@ -1,246 +1,105 @@
 #include "platform/widgets/stringgrid.h"
-#include "platform/widgets/stringgrid_p.h"
-
-#include "platform/errors.h"
-#include "platform/widgets/guard.h"
 
 #include <QAbstractButton>
-#include <QAbstractTableModel>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
-#include <QStyledItemDelegate>
-
-#include <algorithm>
-#include <cstddef>
 
 namespace platform {
 namespace {
 
-// Sizes of a new grid, as the earlier toolkit had them.
-constexpr int kDefaultColCount = 5;
-constexpr int kDefaultRowCount = 5;
 constexpr int kDefaultColWidth = 64;
 constexpr int kDefaultRowHeight = 24;
-const QColor kDefaultFixedColor(0xC0, 0xC0, 0xC0);
 
 } // namespace
 
-GridCanvas::GridCanvas(QPainter& painter, QColor brushColor)
-    : painter_(painter), brushColor_(brushColor) {}
-
-void GridCanvas::FillRect(const QRect& rect) {
-    drawn_ = true;
-    painter_.fillRect(rect, QBrush(brushColor_, brushStyle_));
+void GridCellEditor::EditInPlace(int caret) {
+    inPlace_ = true;
+    deselect();
+    setCursorPosition(caret);
 }
 
-void GridCanvas::TextRect(const QRect& rect, int x, int y, const QString& text) {
-    drawn_ = true;
-    painter_.save();
-    painter_.setClipRect(rect, Qt::IntersectClip);
-    // (x, y) is the text's top-left corner; QPainter places text on its baseline.
-    painter_.drawText(QPoint(x, y + QFontMetrics(painter_.font()).ascent()), text);
-    painter_.restore();
+void GridCellEditor::SelectWhole() {
+    inPlace_ = false;
+    selectAll();
 }
 
-void GridCanvas::SetBold(bool bold) {
-    QFont font = painter_.font();
-    font.setBold(bold);
-    painter_.setFont(font);
+void GridCellEditor::mousePressEvent(QMouseEvent* event) {
+    if (inPlace_ || event->button() != Qt::LeftButton)
+        return QLineEdit::mousePressEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    selectAll();
+    event->accept();
 }
 
-void GridCanvas::FrameRect(const QRect& rect, QColor color, int width) {
-    drawn_ = true;
-    painter_.save();
-    QPen pen(color);
-    pen.setWidth(width);
-    pen.setJoinStyle(Qt::MiterJoin);
-    painter_.setPen(pen);
-    painter_.setBrush(Qt::NoBrush);
-    const int inset = width / 2;
-    painter_.drawRect(rect.adjusted(inset, inset, -inset - 1, -inset - 1));
-    painter_.restore();
+void GridCellEditor::mouseMoveEvent(QMouseEvent* event) {
+    if (inPlace_)
+        return QLineEdit::mouseMoveEvent(event);
+    event->accept(); // no dragged selection inside a text that is wholly selected
 }
 
-// The cell store, and the table that Qt's view sees: model row r, column c is grid row r + 1,
-// column c + 1; the fixed row and column are the headers' sections.
-class StringGrid::Model : public QAbstractTableModel {
-public:
-    explicit Model(StringGrid& grid) : grid_(grid) {}
+void GridCellEditor::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return QLineEdit::mouseDoubleClickEvent(event);
+    setFocus(Qt::MouseFocusReason);
+    EditInPlace(cursorPositionAt(event->position().toPoint()));
+    event->accept();
+}
 
-    int cols = kDefaultColCount;
-    int rows = kDefaultRowCount;
-    QColor fixedColor = kDefaultFixedColor;
+GridDelegate::GridDelegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
 
-    QString& At(int col, int row) { return cells_[Slot(col, row)]; }
-    const QString& At(int col, int row) const { return cells_[Slot(col, row)]; }
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                    const QModelIndex& index) const {
+    auto* editor = new GridCellEditor(parent);
+    editor->setFrame(false);
+    // textEdited: the user's changes only; the load is no change.
+    const QPersistentModelIndex cell(index);
+    connect(editor, &QLineEdit::textEdited, editor, [cell](const QString& text) {
+        if (cell.isValid())
+            const_cast<QAbstractItemModel*>(cell.model())->setData(cell, text, Qt::EditRole);
+    });
+    return editor;
+}
 
-    void SetCols(int count) {
-        // Columns only grow in the store, so a column that comes back keeps its texts.
-        if (cells_.size() < Slot(count, 0))
-            cells_.resize(Slot(count, 0));
-        if (count > cols) {
-            beginInsertColumns(QModelIndex(), cols - 1, count - 2);
-            cols = count;
-            endInsertColumns();
-        } else if (count < cols) {
-            beginRemoveColumns(QModelIndex(), count - 1, cols - 2);
-            cols = count;
-            endRemoveColumns();
+void GridDelegate::setEditorData(QWidget* widget, const QModelIndex& index) const {
+    auto* editor = qobject_cast<GridCellEditor*>(widget);
+    if (editor == nullptr || editor->loaded)
+        return;
+    editor->loaded = true;
+    editor->setText(index.data(Qt::EditRole).toString());
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // The editor stays on its cell while another control has the focus; Qt's own
+        // handling would commit and close it.
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+            // Never the line edit's own undo, which would bypass the model: the window's
+            // filter on the editor takes these keys first.
+            key->accept();
+            return true;
         }
     }
-
-    void SetRows(int count) {
-        if (count > rows) {
-            beginInsertRows(QModelIndex(), rows - 1, count - 2);
-            rows = count;
-            endInsertRows();
-        } else if (count < rows) {
-            beginRemoveRows(QModelIndex(), count - 1, rows - 2);
-            rows = count;
-            endRemoveRows();
-        }
+    if (event->type() == QEvent::KeyPress) {
+        auto* editor = qobject_cast<GridCellEditor*>(object);
+        // Qt would close the editor before asking where to go; a refused move must leave it
+        // open on its cell.
+        if (editor != nullptr && grid_.HandleEditorKey(*editor, *static_cast<QKeyEvent*>(event)))
+            return true;
     }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
 
-    void CellChanged(int col, int row) {
-        if (col >= 1 && row >= 1) {
-            if (col < cols && row < rows) {
-                const QModelIndex changed = index(row - 1, col - 1);
-                emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
-            }
-        } else if (row == 0 && col >= 1) {
-            emit headerDataChanged(Qt::Horizontal, col - 1, col - 1);
-        } else if (col == 0 && row >= 1 && row < rows) {
-            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
-        }
-    }
-
-    void FixedColorChanged() {
-        if (cols > 1)
-            emit headerDataChanged(Qt::Horizontal, 0, cols - 2);
-        if (rows > 1)
-            emit headerDataChanged(Qt::Vertical, 0, rows - 2);
-    }
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : rows - 1;
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : cols - 1;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        return grid_.Cell(index.column() + 1, index.row() + 1);
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (role == Qt::BackgroundRole)
-            return QBrush(fixedColor);
-        if (role != Qt::DisplayRole || section < 0)
-            return {};
-        if (orientation == Qt::Horizontal)
-            return section + 1 < cols ? QVariant(At(section + 1, 0)) : QVariant();
-        return section + 1 < rows ? QVariant(At(0, section + 1)) : QVariant();
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
-    }
-
-private:
-    static std::size_t Slot(int col, int row) {
-        return static_cast<std::size_t>(col) * kStoredRows + static_cast<std::size_t>(row);
-    }
-
-    StringGrid& grid_;
-    std::vector<QString> cells_ = std::vector<QString>(Slot(kDefaultColCount, 0));
-};
-
-class StringGrid::Delegate : public QStyledItemDelegate {
-public:
-    explicit Delegate(StringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                          const QModelIndex& index) const override {
-        auto* editor = new CellEditor(parent, index.column() + 1, index.row() + 1);
-        editor->setFrame(false);
-        // textEdited: the user's changes only; the load reports its own text.
-        // Text typed past the validator's limit is refused at the keystroke, not cut later.
-        connect(editor, &QLineEdit::textEdited, editor,
-                [grid = &grid_, editor](const QString& text) {
-                    grid->StoreEditorText(editor->col, editor->row, text);
-                });
-        return editor;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex&) const override {
-        grid_.LoadEditor(static_cast<CellEditor&>(*editor));
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
-        grid_.EditorLeaving(static_cast<CellEditor&>(*editor));
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const bool current = index == grid_.currentIndex();
-        const bool highlighted = option.state.testFlag(QStyle::State_Selected);
-        GridDrawState state;
-        state.selected = current || highlighted;
-        state.focused = current;
-        QPalette::ColorGroup group = QPalette::Disabled;
-        if (option.state.testFlag(QStyle::State_Enabled))
-            group =
-                option.state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
-        // Each cell is drawn once: by the handler where it draws, else the default way.
-        if (!grid_.DrawCell(
-                *painter, index.column() + 1, index.row() + 1, option.rect, state,
-                option.palette.color(group, highlighted ? QPalette::Highlight : QPalette::Base),
-                option.palette.color(group,
-                                     highlighted ? QPalette::HighlightedText : QPalette::Text)))
-            QStyledItemDelegate::paint(painter, option, index);
-    }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut) {
-            // The editor stays on its cell while another control has the focus; Qt's own
-            // handling would commit and close it.
-            return false;
-        }
-        if (event->type() == QEvent::ShortcutOverride) {
-            // Undo, redo, copy and paste are the grid's, not the line editor's.
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-                key->key() == Qt::Key_Y) {
-                key->accept();
-                return true;
-            }
-        }
-        if (event->type() == QEvent::KeyPress) {
-            auto* editor = dynamic_cast<CellEditor*>(object);
-            // Qt would close the editor before asking where to go; a refused move must leave
-            // it open on its cell.
-            if (editor != nullptr &&
-                grid_.HandleEditorKey(*editor, *static_cast<QKeyEvent*>(event)))
-                return true;
-        }
-        return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-private:
-    StringGrid& grid_;
-};
-
-// The fixed row (horizontal) or the fixed column (vertical), drawn in the fixed colour and
-// then handed to OnDrawCell.
+// The fixed row (horizontal) or the fixed column (vertical), in the fixed colour; the fixed
+// column's sections are painted from the model's header data.
 class StringGrid::FixedHeader : public QHeaderView {
 public:
     FixedHeader(Qt::Orientation orientation, StringGrid& grid)
@@ -259,27 +118,42 @@ public:
         }
     }
 
-    // The fixed row's height and the fixed column's width are the grid's own (SetRowHeight,
-    // SetColWidth), never the texts'. Qt's hint measures every section's text each time a
-    // cell of the fixed row or column changes, only for the view to clamp it to that size.
+    // The fixed row's height and the fixed column's width are the grid's own, never the
+    // texts': Qt's hint measures every section's text each time one changes.
     QSize sizeHint() const override {
         return orientation() == Qt::Horizontal ? QSize(length(), grid_.fixedRowHeight_)
                                                : QSize(grid_.fixedColWidth_, length());
     }
 
 protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        GridDrawState state;
-        state.fixed = true;
-        const bool horizontal = orientation() == Qt::Horizontal;
-        if (!grid_.DrawCell(*painter, horizontal ? logicalIndex + 1 : 0,
-                            horizontal ? 0 : logicalIndex + 1, rect, state, grid_.FixedColor(),
-                            palette().color(QPalette::ButtonText))) {
-            QHeaderView::paintSection(painter, rect, logicalIndex);
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override {
+        if (orientation() == Qt::Horizontal || model() == nullptr) {
+            QHeaderView::paintSection(painter, rect, section);
             return;
         }
-        // The handler drew the section: only the edges that part it from its neighbours.
+        const auto data = [&](int role) {
+            return model()->headerData(section, orientation(), role);
+        };
         painter->save();
+        painter->setClipRect(rect, Qt::ReplaceClip);
+        const QVariant background = data(Qt::BackgroundRole);
+        painter->fillRect(rect, background.canConvert<QBrush>() ? background.value<QBrush>()
+                                                                : QBrush(grid_.fixedColor_));
+        const QVariant font = data(Qt::FontRole);
+        if (font.canConvert<QFont>())
+            painter->setFont(font.value<QFont>());
+        painter->setPen(palette().color(QPalette::ButtonText));
+        const QPoint topLeft = rect.topLeft() + QPoint(2, 2);
+        painter->drawText(QPoint(topLeft.x(), topLeft.y() + QFontMetrics(painter->font()).ascent()),
+                          data(Qt::DisplayRole).toString());
+        if (data(kFramedRole).toBool()) {
+            QPen pen(palette().color(QPalette::Highlight));
+            pen.setWidth(2);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(pen);
+            painter->drawRect(rect.adjusted(1, 1, -2, -2));
+        }
+        // The edges that part the section from its neighbours.
         painter->setPen(palette().color(QPalette::Dark));
         painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
@@ -290,12 +164,10 @@ private:
     StringGrid& grid_;
 };
 
-StringGrid::StringGrid(QWidget* parent)
-    : QTableView(parent), model_(std::make_unique<Model>(*this)) {
+StringGrid::StringGrid(QWidget* parent) : QTableView(parent) {
     setHorizontalHeader(new FixedHeader(Qt::Horizontal, *this));
     setVerticalHeader(new FixedHeader(Qt::Vertical, *this));
-    setItemDelegate(new Delegate(*this));
-    setModel(model_.get());
+    setItemDelegate(new GridDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     // The grid opens its editor itself, on every cell that becomes current.
@@ -304,136 +176,66 @@ StringGrid::StringGrid(QWidget* parent)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
-    // The corner button is the table view's only button child; it shows cell (0, 0).
+    // The corner button is the table view's only button child.
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
     if (corner_ != nullptr)
         corner_->installEventFilter(this);
     SetColWidth(0, kDefaultColWidth);
-    SetRowHeight(0, kDefaultRowHeight);
-
-    const ProgramScope scope(*this);
-    selectionModel()->setCurrentIndex(model_->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    SetFixedRowHeight(kDefaultRowHeight);
 }
 
 StringGrid::~StringGrid() {
-    ClearHandlers();
     ++programDepth_;
-    setModel(nullptr);
-}
-
-void StringGrid::ClearHandlers() {
-    OnSelectCell = nullptr;
-    OnGetEditMask = nullptr;
-    OnGetEditText = nullptr;
-    OnSetEditText = nullptr;
-    OnDrawCell = nullptr;
-    OnGetEditValidator = nullptr;
-    OnLeaveCell = nullptr;
-    OnCancelEdit = nullptr;
-    OnUndo = nullptr;
-    OnRedo = nullptr;
-    OnPaste = nullptr;
-    OnGetCellText = nullptr;
 }
 
 int StringGrid::ColCount() const {
-    return model_->cols;
-}
-
-void StringGrid::SetColCount(int count) {
-    if (count < 1)
-        throw RangeError();
-    const ProgramScope scope(*this);
-    model_->SetCols(count);
+    return model() != nullptr ? model()->columnCount() + 1 : 1;
 }
 
 int StringGrid::RowCount() const {
-    return model_->rows;
-}
-
-void StringGrid::SetRowCount(int count) {
-    if (count < 1 || count > kStoredRows)
-        throw RangeError();
-    const ProgramScope scope(*this);
-    const int before = model_->rows;
-    model_->SetRows(count);
-    for (int row = before; row < count; ++row) {
-        if (rowHeights_[static_cast<std::size_t>(row)] > 0)
-            setRowHeight(row - 1, rowHeights_[static_cast<std::size_t>(row)]);
-    }
-}
-
-void StringGrid::CheckCell(int col, int row) const {
-    if (col < 0 || col >= model_->cols || row < 0 || row >= kStoredRows)
-        throw RangeError();
+    return model() != nullptr ? model()->rowCount() + 1 : 1;
 }
 
 QString StringGrid::Cell(int col, int row) const {
-    CheckCell(col, row);
-    if (col >= 1 && row >= 1 && OnGetCellText) {
-        QString text;
-        bool known = false;
-        Guarded([&] { OnGetCellText(col, row, text, known); });
-        if (known)
-            return text;
-    }
-    return model_->At(col, row);
+    if (col < 0 || row < 0 || col >= ColCount() || row >= RowCount())
+        return {};
+    if (col == 0 && row == 0)
+        return cornerText_;
+    if (row == 0)
+        return model()->headerData(col - 1, Qt::Horizontal).toString();
+    if (col == 0)
+        return model()->headerData(row - 1, Qt::Vertical).toString();
+    return model()->index(row - 1, col - 1).data().toString();
 }
 
-void StringGrid::SetCell(int col, int row, const QString& text) {
-    CheckCell(col, row);
-    QString& cell = model_->At(col, row);
-    if (cell == text)
-        return;
-    cell = text;
-    const ProgramScope scope(*this);
-    model_->CellChanged(col, row);
-    if (col == 0 && row == 0 && corner_ != nullptr)
+void StringGrid::SetCornerText(const QString& text) {
+    cornerText_ = text;
+    if (corner_ != nullptr)
         corner_->update();
 }
 
 void StringGrid::SetColWidth(int col, int width) {
-    if (col < 0 || col >= model_->cols || width < 0)
-        throw RangeError();
     if (col == 0) {
         fixedColWidth_ = width;
         verticalHeader()->setFixedWidth(width);
         updateGeometries();
     } else {
-        setColumnWidth(col - 1, width);
+        horizontalHeader()->resizeSection(col - 1, width);
     }
 }
 
 int StringGrid::ColWidth(int col) const {
-    if (col < 0 || col >= model_->cols)
-        throw RangeError();
-    return col == 0 ? fixedColWidth_ : columnWidth(col - 1);
+    return col == 0 ? fixedColWidth_ : horizontalHeader()->sectionSize(col - 1);
 }
 
-void StringGrid::SetRowHeight(int row, int height) {
-    if (row < 0 || row >= kStoredRows || height < 0)
-        throw RangeError();
-    if (row == 0) {
-        fixedRowHeight_ = height;
-        horizontalHeader()->setFixedHeight(height);
-        updateGeometries();
-        return;
-    }
-    // Remembered for rows that are hidden now and shown again later.
-    rowHeights_[static_cast<std::size_t>(row)] = height;
-    if (row < model_->rows)
-        setRowHeight(row - 1, height);
+void StringGrid::SetFixedRowHeight(int height) {
+    fixedRowHeight_ = height;
+    horizontalHeader()->setFixedHeight(height);
+    updateGeometries();
 }
 
-int StringGrid::RowHeight(int row) const {
-    if (row < 0 || row >= kStoredRows)
-        throw RangeError();
-    if (row == 0)
-        return fixedRowHeight_;
-    if (row < model_->rows)
-        return rowHeight(row - 1);
-    const int remembered = rowHeights_[static_cast<std::size_t>(row)];
-    return remembered > 0 ? remembered : verticalHeader()->defaultSectionSize();
+void StringGrid::SetRowsHeight(int height) {
+    verticalHeader()->setDefaultSectionSize(height);
 }
 
 int StringGrid::TextWidth(const QString& text) const {
@@ -445,13 +247,12 @@ int StringGrid::TextHeight(const QString&) const {
 }
 
 void StringGrid::SetFixedColor(QColor color) {
-    model_->fixedColor = color;
-    model_->FixedColorChanged();
+    fixedColor_ = color;
+    QPalette headers = horizontalHeader()->palette();
+    headers.setColor(QPalette::Button, color);
+    headers.setColor(QPalette::Window, color);
+    horizontalHeader()->setPalette(headers);
     Refresh();
-}
-
-QColor StringGrid::FixedColor() const {
-    return model_->fixedColor;
 }
 
 int StringGrid::Col() const {
@@ -473,10 +274,10 @@ void StringGrid::Refresh() {
 }
 
 QRect StringGrid::CellRect(int col, int row) const {
-    if (col < 0 || col >= model_->cols || row < 0 || row >= model_->rows)
+    if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         return {};
     if (col >= 1 && row >= 1)
-        return visualRect(model_->index(row - 1, col - 1));
+        return visualRect(model()->index(row - 1, col - 1));
     if (col >= 1) {
         const QHeaderView& header = *horizontalHeader();
         return QRect(header.sectionViewportPosition(col - 1), 0, header.sectionSize(col - 1),
@@ -505,34 +306,14 @@ void StringGrid::PaintCorner() {
     // The button is disabled only so that a click selects nothing; it looks like a header.
     option.state |= QStyle::State_Enabled;
     option.palette = palette();
-    option.palette.setBrush(QPalette::Button, FixedColor());
-    option.palette.setBrush(QPalette::Window, FixedColor());
+    option.palette.setBrush(QPalette::Button, fixedColor_);
+    option.palette.setBrush(QPalette::Window, fixedColor_);
     option.rect = corner_->rect();
-    option.text = model_->At(0, 0);
+    option.text = cornerText_;
     option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.position = QStyleOptionHeader::OnlyOneSection;
     option.orientation = Qt::Horizontal;
-    GridDrawState state;
-    state.fixed = true;
-    if (!DrawCell(painter, 0, 0, option.rect, state, FixedColor(),
-                  option.palette.color(QPalette::ButtonText)))
-        corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
-}
-
-bool StringGrid::DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
-                          QColor background, QColor textColor) {
-    if (!OnDrawCell)
-        return false;
-    painter.save();
-    // Replace, not intersect: after drawing a header section the style leaves the painter
-    // clipped to an empty region.
-    painter.setClipRect(rect, Qt::ReplaceClip);
-    painter.setPen(textColor);
-    painter.setBrush(Qt::NoBrush);
-    GridCanvas canvas(painter, background);
-    Guarded([&] { OnDrawCell(col, row, rect, state, canvas); });
-    painter.restore();
-    return canvas.Drawn();
+    corner_->style()->drawControl(QStyle::CE_Header, &option, &painter, corner_);
 }
 
 } // namespace platform

@@ -1,119 +1,128 @@
 #pragma once
-// A string grid with one fixed row and one fixed column over Qt's table view, with the
-// events and the cell store of the grid the data files' program was written for:
+// A spreadsheet's grid over Qt's table view, for any table model: the view's headers are the
+// fixed row and column, so they stay in place while the rows scroll. What the cells hold,
+// which can be typed into and what a typed text means is the model's (data, flags, setData);
+// the grid keeps only the mechanics a spreadsheet user expects:
 //
-// - its own cell store for columns 0..ColCount-1 and rows 0..31, whatever RowCount shows, so
-//   hidden rows keep their texts;
-// - OnSelectCell asked before every move of the current cell (mouse, Tab, Shift+Tab, arrow
-//   keys); a refused cell is not skipped over, the current cell stays where it was;
-// - an in-place editor shown at once on the current cell (no Enter or F2), which takes its
-//   mask from OnGetEditMask, its validator from OnGetEditValidator and then its text from
-//   OnGetEditText;
-// - every change of the editor's text by the user (typing, pasting) is handed to
-//   OnSetEditText; loading the editor or leaving the cell is no change and calls nothing.
-//   OnLeaveCell may keep the editor on its cell (a text that cannot be stored);
+// - an in-place editor shown at once on the current cell (no Enter or F2), loaded from the
+//   model's EditRole; every change of its text by the user (typing, pasting one text) goes to
+//   setData(EditRole) as it is typed, so the model is the only copy of what was typed.
+//   Loading the editor or leaving the cell is no change;
+// - only cells whose flags hold Qt::ItemIsEditable are entered; a refused cell is not
+//   skipped over by an up or down move, the current cell stays where it was;
+// - leaving a cell asks the model's submit(): while it answers false (a text that cannot be
+//   stored) the editor stays on its cell and leaveRefused() says so. Escape calls revert()
+//   and reloads the editor from the model;
 // - a spreadsheet's keyboard flow: Tab / Shift+Tab, and Left / Right at the editor's edge,
-//   go to the next / previous cell that OnSelectCell grants, row to row, never wrapping from
-//   the last cell to the first; Enter moves down; Escape hands the cell to OnCancelEdit and
-//   reloads the editor; Ctrl+Z / Ctrl+Shift+Z go to OnUndo / OnRedo; Ctrl+Tab and
-//   Ctrl+Shift+Tab leave the grid for the window's next or previous control;
+//   go to the next / previous editable cell, row to row, never wrapping from the last cell
+//   to the first; Enter moves down; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
+//   window's next or previous control. The editor's own undo and redo never run: they would
+//   bypass the model (the window filters the editor's keys for its own undo stack);
 // - a click into the editor selects the cell's whole text, so typing replaces it; F2 or a
 //   double click edits in place;
 // - a rectangle of cells (Shift+click, Shift+arrow from the editor) is copied as
-//   tab-separated text (OnGetEditText's texts for granted cells, the shown texts elsewhere);
-//   tab-separated text pasted at the current cell goes to OnPaste as rows of texts;
-// - day cells may show texts from OnGetCellText instead of the store, so the grid holds no
-//   copy of them;
-// - owner drawing: OnDrawCell is called for every painted cell; where it draws nothing the
-//   grid draws the cell its own way, so no cell is drawn twice.
-//
-// The fixed row and column are the view's headers, so they stay in place while the day rows
-// scroll. Setting texts, sizes or the row count from the program never calls a handler.
-// Every handler call runs through Guarded().
+//   tab-separated text of the cells' EditRole texts; tab-separated text pasted at the current
+//   cell is handed on by pasteRequested() as rows of texts, for the window to say what a
+//   paste means;
+// - the fixed column is painted from the model's vertical header data: its BackgroundRole
+//   (else the fixed colour), FontRole, and kFramedRole for a section framed in the highlight
+//   colour.
 
 #include <QColor>
+#include <QLineEdit>
 #include <QPersistentModelIndex>
 #include <QRect>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <QTableView>
-#include <QValidator>
 
-#include <QKeyEvent>
-#include <array>
-
-#include <functional>
-#include <memory>
-#include <vector>
-
-class QPainter;
+class QKeyEvent;
 
 namespace platform {
 
-// The drawing state of a cell, as handed to OnDrawCell.
-struct GridDrawState {
-    bool selected = false;
-    bool focused = false;
-    bool fixed = false;
-    bool Empty() const { return !selected && !focused && !fixed; }
-};
+// Header data role: true for a section of the fixed column drawn with a frame (today).
+inline constexpr int kFramedRole = Qt::UserRole + 1;
 
-// The canvas of one OnDrawCell call: a brush (colour, style) and the two drawing
-// operations the handler uses.
-class GridCanvas {
+// The in-place editor of one cell. As in a spreadsheet, a click selects the cell's whole
+// text, so that what is typed next replaces it and never merges with it into another value;
+// F2 or a double click opens the text for editing in place, and clicks then place the caret.
+class GridCellEditor : public QLineEdit {
+    Q_OBJECT
 public:
-    GridCanvas(QPainter& painter, QColor brushColor);
-    QColor BrushColor() const { return brushColor_; }
-    void SetBrushColor(QColor color) { brushColor_ = color; }
-    Qt::BrushStyle BrushStyle() const { return brushStyle_; }
-    void SetBrushStyle(Qt::BrushStyle style) { brushStyle_ = style; }
-    // Fills `rect` with the brush.
-    void FillRect(const QRect& rect);
-    // Draws `text` left- and top-aligned at (x, y), clipped to `rect`.
-    void TextRect(const QRect& rect, int x, int y, const QString& text);
-    // Texts drawn from now on are bold (or not).
-    void SetBold(bool bold);
-    // Draws a frame of `width` pixels in `color` just inside `rect`.
-    void FrameRect(const QRect& rect, QColor color, int width);
-    // True once the handler drew anything: the grid then leaves the cell to it.
-    bool Drawn() const { return drawn_; }
+    explicit GridCellEditor(QWidget* parent) : QLineEdit(parent) {}
+
+    // False until the first load from the model; later writes of the model under the open
+    // editor do not reach it (the window reloads it when the record changes under it).
+    bool loaded = false;
+
+    // Editing in place, the caret at `caret`.
+    void EditInPlace(int caret);
+    // Back to the whole text selected, as when the cell was entered.
+    void SelectWhole();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    QPainter& painter_;
-    bool drawn_ = false;
-    QColor brushColor_;
-    Qt::BrushStyle brushStyle_ = Qt::SolidPattern;
+    bool inPlace_ = false;
+};
+
+class StringGrid;
+
+// The grid's item delegate: makes the in-place editor, hands each typed change to the model
+// and gives the grid the keys it moves by. A model's own delegate derives from it to paint
+// its cells or to give an editor its validator.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(StringGrid& grid);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    // Every change went to the model as it was typed: leaving changes nothing.
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+    StringGrid& Grid() const { return grid_; }
+
+private:
+    StringGrid& grid_;
 };
 
 class StringGrid : public QTableView {
     Q_OBJECT
 public:
-    static constexpr int kStoredRows = 32; // rows 0..31 always keep their texts
-
     explicit StringGrid(QWidget* parent = nullptr);
     ~StringGrid() override;
 
-    int ColCount() const;
-    void SetColCount(int count);
-    int RowCount() const; // including the fixed row
-    void SetRowCount(int count);
+    // A model reset (another month shown) keeps the cursor on its row and column where the
+    // new table has them, and the editor open where it was open and focused.
+    void setModel(QAbstractItemModel* model) override;
 
-    // Column `col`, row `row` (0..31 in the store); a cell never written reads as empty.
+    int ColCount() const; // including the fixed column
+    int RowCount() const; // including the fixed row
+    // The text shown at column `col`, row `row` in grid numbering: row 0 is the fixed row
+    // (the column headers), column 0 the fixed column; empty outside the grid.
     QString Cell(int col, int row) const;
-    void SetCell(int col, int row, const QString& text);
+    void SetCornerText(const QString& text);
 
     void SetColWidth(int col, int width);
     int ColWidth(int col) const;
-    void SetRowHeight(int row, int height);
-    int RowHeight(int row) const;
-    // Text extent in the grid's font, as its canvas measures it.
+    // The fixed row's height, and the height of every other row.
+    void SetFixedRowHeight(int height);
+    void SetRowsHeight(int height);
+    // Text extent in the grid's font.
     int TextWidth(const QString& text) const;
     int TextHeight(const QString& text) const;
 
     void SetFixedColor(QColor color);
-    QColor FixedColor() const;
+    QColor FixedColor() const { return fixedColor_; }
 
-    // The current cell (column, row in grid numbering; never the fixed row or column, but 0
-    // while the grid shows no cell at all).
+    // The current cell (column, row in grid numbering; 0 while the grid shows no cell).
     int Col() const;
     int Row() const;
 
@@ -123,40 +132,26 @@ public:
     // The rectangle of cell (col, row) in viewport coordinates (fixed cells in their header's).
     QRect CellRect(int col, int row) const;
 
-    std::function<void(int col, int row, bool& canSelect)> OnSelectCell;
-    std::function<void(int col, int row, QString& mask)> OnGetEditMask;
-    std::function<void(int col, int row, QString& text)> OnGetEditText;
-    std::function<void(int col, int row, const QString& text)> OnSetEditText;
-    std::function<void(int col, int row, QRect rect, GridDrawState state, GridCanvas& canvas)>
-        OnDrawCell;
-    // A validator for the editor of (col, row), owned by `parent`; null for none.
-    std::function<QValidator*(int col, int row, QObject* parent)> OnGetEditValidator;
-    // Asked before the current cell moves away from (col, row) with the editor's text.
-    std::function<void(int col, int row, const QString& text, bool& canLeave)> OnLeaveCell;
-    // Escape in the editor of (col, row): the cell's value as it was when it was entered.
-    std::function<void(int col, int row)> OnCancelEdit;
-    std::function<void()> OnUndo;
-    std::function<void()> OnRedo;
-    // Tab-separated text pasted at (col, row): rows of cell texts.
-    std::function<void(int col, int row, const QList<QStringList>& texts)> OnPaste;
-    // The shown text of a day cell (col, row >= 1); sets `known` when it answers.
-    std::function<void(int col, int row, QString& text, bool& known)> OnGetCellText;
-
-    // Drops every handler: the window that set them is being taken apart, and Qt may still
-    // paint or move the focus while its children go.
-    void ClearHandlers();
-
-    // Moves the cursor to (col, row) as the program, asking no handler, with that row at the
-    // top of the view; an editor that was open and focused opens there.
+    // Moves the cursor to (col, row) as the program, with that row at the top of the view;
+    // an editor that was open and focused opens there.
     void ShowCellAtTop(int col, int row);
-    // Reloads the open editor from OnGetEditText without counting it as a change.
+    // Reloads the open editor from the model.
     void ReloadEditor();
     // The selected rectangle (col, row of both corners); the current cell when none.
     QRect SelectedCells() const;
     // The selection as tab-separated text, rows ended by "\n".
-    QString SelectionText();
+    QString SelectionText() const;
     void CopySelection();
     void PasteClipboard();
+
+    // Typing into the grid itself never jumps to a cell: the editor takes the keys.
+    void keyboardSearch(const QString& search) override;
+
+signals:
+    // The model would not let the current cell be left (submit() answered false).
+    void leaveRefused(const QModelIndex& cell);
+    // Tab-separated text was pasted at `at` (rows of cell texts).
+    void pasteRequested(const QModelIndex& at, const QList<QStringList>& texts);
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -166,59 +161,43 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-public:
-    // Typing into the grid itself never jumps to a cell: the editor takes the keys.
-    void keyboardSearch(const QString& search) override;
-
 private:
-    class Model;
-    class Delegate;
     class FixedHeader;
-    class CellEditor;
     class ProgramScope;
-    friend class Delegate;
+    friend class GridDelegate;
     friend class FixedHeader;
     friend class ProgramScope;
 
-    void CheckCell(int col, int row) const;
-    bool AskSelect(int col, int row);
-    void OpenEditor(const QModelIndex& index, bool silent);
-    void LoadEditor(CellEditor& editor);
-    void EditorLeaving(CellEditor& editor);
-    void StoreEditorText(int col, int row, const QString& text);
+    bool Enterable(const QModelIndex& index) const;
+    void OpenEditor(const QModelIndex& index);
     void MoveFromEditor(CursorAction action);
-    // The next (forward) or previous cell in reading order that OnSelectCell grants, from
-    // the current one; invalid when there is none before the grid's end.
-    QModelIndex NextGrantedCell(bool forward);
+    // The next (forward) or previous editable cell in reading order from the current one;
+    // invalid when there is none before the grid's end.
+    QModelIndex NextEditableCell(bool forward) const;
     bool AskLeave();
     void MoveTo(const QModelIndex& target);
     // Ctrl+Tab / Ctrl+Shift+Tab: the focus goes to the window's next / previous control.
     void LeaveGrid(bool forward);
     void ExtendSelection(int dCol, int dRow);
-    bool HandleEditorKey(CellEditor& editor, QKeyEvent& key);
+    bool HandleEditorKey(GridCellEditor& editor, QKeyEvent& key);
     void PaintCorner();
-    // True when the handler drew the cell.
-    bool DrawCell(QPainter& painter, int col, int row, QRect rect, GridDrawState state,
-                  QColor background, QColor textColor);
+    void AboutToReset();
+    void AfterReset();
 
-    std::unique_ptr<Model> model_;
     QWidget* corner_ = nullptr;
-    // Above zero while the program changes the grid: no handler runs then.
+    QString cornerText_;
+    QColor fixedColor_{0xC0, 0xC0, 0xC0};
+    // Above zero while the program moves the cursor.
     int programDepth_ = 0;
     // True while Qt closes the old editor on a move, so focus changes open none.
     bool changingCurrent_ = false;
-    bool silentLoad_ = false;
-    // The cell that moveCursor() or a mouse press has already had OnSelectCell grant.
-    QPersistentModelIndex approved_;
     // The far corner of a range selection anchored at the current cell.
     QPersistentModelIndex selectionEnd_;
-    // The Qt mask of the last editor opened through OnGetEditMask, and its column: an editor
-    // reopened by a program change keeps it.
-    QString editorMask_;
-    int editorMaskCol_ = -1;
+    // The cursor across a model reset, and whether its editor had the focus.
+    QPoint cursorBeforeReset_;
+    bool editorFocusedBeforeReset_ = false;
     int fixedColWidth_ = 0;
     int fixedRowHeight_ = 0;
-    std::array<int, kStoredRows> rowHeights_{}; // 0: the default height
 };
 
 } // namespace platform

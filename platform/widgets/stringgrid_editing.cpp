@@ -1,60 +1,56 @@
-// The grid's current cell and its in-place editor: which moves and clicks the handlers grant,
-// when an editor opens on the current cell, and what it shows when it opens or the program
-// writes under it.
+// The grid's current cell and its in-place editor: which moves and clicks are granted, when
+// an editor opens on the current cell, and what it shows when it opens.
 
-#include "platform/widgets/edits.h"
-#include "platform/widgets/guard.h"
 #include "platform/widgets/stringgrid.h"
-#include "platform/widgets/stringgrid_p.h"
 
 #include <QFocusEvent>
 #include <QItemSelection>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 namespace platform {
 
-bool StringGrid::AskSelect(int col, int row) {
-    bool canSelect = true;
-    bool answered = false;
-    Guarded([&] {
-        if (OnSelectCell)
-            OnSelectCell(col, row, canSelect);
-        answered = true;
-    });
-    // A handler that failed granted nothing: the current cell stays.
-    return answered && canSelect;
+// Marks a move made by the program: it opens no editor unless the user's had the focus.
+class StringGrid::ProgramScope {
+public:
+    explicit ProgramScope(StringGrid& grid) : grid_(grid) { ++grid_.programDepth_; }
+    ~ProgramScope() { --grid_.programDepth_; }
+    ProgramScope(const ProgramScope&) = delete;
+    ProgramScope& operator=(const ProgramScope&) = delete;
+
+private:
+    StringGrid& grid_;
+};
+
+bool StringGrid::Enterable(const QModelIndex& index) const {
+    return index.isValid() && index.flags().testFlag(Qt::ItemIsEditable);
 }
 
 QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
-    // Sideways moves go to the next granted cell, row to row, and stop at the grid's ends.
+    // Sideways moves go to the next editable cell, row to row, and stop at the grid's ends.
     const bool sideways =
         action == MoveNext || action == MovePrevious || action == MoveLeft || action == MoveRight;
     if (sideways) {
         if (!AskLeave())
             return current;
-        const QModelIndex target = NextGrantedCell(action == MoveNext || action == MoveRight);
-        if (!target.isValid())
-            return current;
-        approved_ = target;
-        return target;
+        const QModelIndex target = NextEditableCell(action == MoveNext || action == MoveRight);
+        return target.isValid() ? target : current;
     }
     const QModelIndex target = QTableView::moveCursor(action, modifiers);
     if (!target.isValid() || target == current)
         return target;
-    if (!AskLeave())
-        return current;
     // A refused cell is where an up or down move ends: the current cell stays.
-    if (!AskSelect(target.column() + 1, target.row() + 1))
+    if (!AskLeave() || !Enterable(target))
         return current;
-    approved_ = target;
     return target;
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
-    // Only a left click on a cell may move the current cell, and only when it is granted.
+    // Only a left click on a cell may move the current cell, and only to an editable one.
     if (event->button() != Qt::LeftButton || !index.isValid()) {
         event->accept();
         return;
@@ -67,18 +63,15 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (index != currentIndex()) {
-        if (!AskLeave() || !AskSelect(index.column() + 1, index.row() + 1)) {
-            event->accept();
-            return;
-        }
-        approved_ = index;
+    if (index != currentIndex() && (!AskLeave() || !Enterable(index))) {
+        event->accept();
+        return;
     }
     QTableView::mousePressEvent(event);
 }
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
-    // Dragging would move the current cell across cells that were never asked for.
+    // Dragging would move the current cell across cells never granted.
     if (event->buttons() != Qt::NoButton) {
         event->accept();
         return;
@@ -97,108 +90,82 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
         editor->setFocus(event->reason());
         return;
     }
-    OpenEditor(current, false);
+    OpenEditor(current);
 }
 
 void StringGrid::keyboardSearch(const QString&) {}
 
 void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     const bool fromProgram = programDepth_ > 0;
-    if (!fromProgram && current.isValid() && approved_ != current) {
-        // The current cell was moved by some path that did not ask (a Qt call, say): ask
-        // now, and put it back if the handler refuses.
-        if (!AskSelect(current.column() + 1, current.row() + 1)) {
-            approved_ = previous;
-            selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
-            return;
-        }
+    if (!fromProgram && current.isValid() && !Enterable(current) && Enterable(previous)) {
+        // Some path that does not ask (a Qt call, say) moved the cursor onto a cell that
+        // cannot be typed into: it goes back.
+        selectionModel()->setCurrentIndex(previous, QItemSelectionModel::ClearAndSelect);
+        return;
     }
-    approved_ = QPersistentModelIndex();
     selectionEnd_ = QPersistentModelIndex();
 
     QWidget* oldEditor = previous.isValid() ? indexWidget(previous) : nullptr;
     QWidget* focus = window()->focusWidget();
     const bool editorHadFocus = oldEditor != nullptr && (focus == oldEditor || focus == this);
     {
-        // Qt commits the old editor (OnSetEditText, unless the program is at work) and
-        // closes it here.
+        // Qt closes the old editor here.
         const QScopedValueRollback<bool> changing(changingCurrent_, true);
         QTableView::currentChanged(current, previous);
     }
     if (!current.isValid())
         return;
-    if (!fromProgram) {
-        OpenEditor(current, false);
-    } else if (editorHadFocus) {
-        // Rows or columns taken away by the program moved the current cell under the user's
-        // editor: reopen it there without asking any handler.
-        OpenEditor(current, true);
-    }
+    if (!fromProgram || editorHadFocus)
+        OpenEditor(current);
 }
 
-void StringGrid::OpenEditor(const QModelIndex& index, bool silent) {
-    if (!index.isValid() || indexWidget(index) != nullptr || state() == EditingState)
+void StringGrid::OpenEditor(const QModelIndex& index) {
+    if (!Enterable(index) || indexWidget(index) != nullptr || state() == EditingState)
         return;
-    const QScopedValueRollback<bool> rollback(silentLoad_, silent);
     edit(index, AllEditTriggers, nullptr);
 }
 
-void StringGrid::LoadEditor(CellEditor& editor) {
-    const int col = editor.col;
-    const int row = editor.row;
-    if (editor.loaded) {
-        // The program wrote the cell under the open editor: show its text, ask nobody. Cells
-        // shown through OnGetCellText show the record, not the editor's text: the window
-        // reloads the editor itself when the record changes under it.
-        if (OnGetCellText)
-            return;
-        const QString text = Cell(col, row);
-        if (editor.text() != text)
-            editor.setText(text);
+void StringGrid::setModel(QAbstractItemModel* newModel) {
+    if (model() != nullptr)
+        disconnect(model(), nullptr, this, nullptr);
+    QTableView::setModel(newModel);
+    if (newModel == nullptr)
         return;
-    }
-    editor.loaded = true;
-    if (silentLoad_ || programDepth_ > 0) {
-        editor.setInputMask(col == editorMaskCol_ ? editorMask_ : QString());
-        // The validator is no handler but the keystroke filter the column always has.
-        Guarded([&] {
-            if (OnGetEditValidator)
-                editor.setValidator(OnGetEditValidator(col, row, &editor));
-        });
-        editor.setText(Cell(col, row));
-        return;
-    }
-
-    QString mask;
-    Guarded([&] {
-        if (OnGetEditMask)
-            OnGetEditMask(col, row, mask);
-    });
-    editorMask_ = QtInputMask(mask);
-    editorMaskCol_ = col;
-    editor.setInputMask(editorMask_);
-    Guarded([&] {
-        if (OnGetEditValidator)
-            editor.setValidator(OnGetEditValidator(col, row, &editor));
-    });
-
-    QString text = Cell(col, row);
-    Guarded([&] {
-        if (!OnGetEditText)
-            return;
-        QString proposed = text;
-        OnGetEditText(col, row, proposed);
-        text = proposed;
-    });
-    // Loading is no change: only what the user types reaches OnSetEditText.
-    editor.setText(text);
+    connect(newModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] { AboutToReset(); });
+    connect(newModel, &QAbstractItemModel::modelReset, this, [this] { AfterReset(); });
+    cursorBeforeReset_ = QPoint(0, 0); // a new table starts at its first cell
+    editorFocusedBeforeReset_ = false;
+    AfterReset();
 }
 
-void StringGrid::EditorLeaving(CellEditor&) {
-    // Every change was handed on as it was typed; leaving changes nothing.
+void StringGrid::AboutToReset() {
+    const QModelIndex current = currentIndex();
+    cursorBeforeReset_ = current.isValid() ? QPoint(current.column(), current.row()) : QPoint(0, 0);
+    QWidget* editor = current.isValid() ? indexWidget(current) : nullptr;
+    QWidget* focus = window()->focusWidget();
+    editorFocusedBeforeReset_ = editor != nullptr && (focus == editor || focus == this);
+}
+
+void StringGrid::AfterReset() {
+    if (model()->rowCount() == 0 || model()->columnCount() == 0)
+        return;
+    const QModelIndex target =
+        model()->index(std::min(cursorBeforeReset_.y(), model()->rowCount() - 1),
+                       std::min(cursorBeforeReset_.x(), model()->columnCount() - 1));
+    {
+        const ProgramScope scope(*this);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    }
+    if (editorFocusedBeforeReset_) {
+        OpenEditor(target);
+        if (QWidget* editor = indexWidget(target))
+            editor->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void StringGrid::ShowCellAtTop(int col, int row) {
+    if (model() == nullptr)
+        return;
     const QModelIndex target = model()->index(row - 1, col - 1);
     if (!target.isValid())
         return;
@@ -211,16 +178,13 @@ void StringGrid::ShowCellAtTop(int col, int row) {
 
 void StringGrid::ReloadEditor() {
     const QModelIndex current = currentIndex();
-    auto* editor = current.isValid() ? dynamic_cast<CellEditor*>(indexWidget(current)) : nullptr;
-    if (editor == nullptr)
-        return;
-    QString text = Cell(editor->col, editor->row);
-    Guarded([&] {
-        if (OnGetEditText)
-            OnGetEditText(editor->col, editor->row, text);
-    });
-    if (editor->text() != text)
-        editor->setText(text);
+    auto* editor =
+        current.isValid() ? qobject_cast<GridCellEditor*>(indexWidget(current)) : nullptr;
+    if (editor != nullptr) {
+        const QString text = current.data(Qt::EditRole).toString();
+        if (editor->text() != text)
+            editor->setText(text);
+    }
     Refresh();
 }
 

@@ -1,10 +1,8 @@
 // The grid's spreadsheet mechanics: where Tab, Enter, Escape and the arrows take the cursor,
 // and a rectangle of cells copied and pasted as tab-separated text. Which cells may be
-// entered and what a paste means is the window's to say, through the grid's handlers.
+// entered and what a paste means is the model's and the window's to say.
 
-#include "platform/widgets/guard.h"
 #include "platform/widgets/stringgrid.h"
-#include "platform/widgets/stringgrid_p.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,7 +12,7 @@
 
 namespace platform {
 
-QModelIndex StringGrid::NextGrantedCell(bool forward) {
+QModelIndex StringGrid::NextEditableCell(bool forward) const {
     const QModelIndex current = currentIndex();
     const int cols = ColCount() - 1;
     const int rows = RowCount() - 1;
@@ -25,47 +23,29 @@ QModelIndex StringGrid::NextGrantedCell(bool forward) {
         pos += forward ? 1 : -1;
         if (pos < 0 || pos >= rows * cols)
             return {}; // no wrap: the last day never leads back to the first
-        const int row = pos / cols;
-        const int col = pos % cols;
-        if (AskSelect(col + 1, row + 1))
-            return model()->index(row, col);
+        const QModelIndex cell = model()->index(pos / cols, pos % cols);
+        if (Enterable(cell))
+            return cell;
     }
 }
 
 bool StringGrid::AskLeave() {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || !OnLeaveCell)
+    if (!current.isValid() || indexWidget(current) == nullptr)
         return true;
-    auto* editor = qobject_cast<QLineEdit*>(indexWidget(current));
-    if (editor == nullptr)
+    if (model()->submit())
         return true;
-    bool canLeave = true;
-    bool answered = false;
-    Guarded([&] {
-        OnLeaveCell(current.column() + 1, current.row() + 1, editor->text(), canLeave);
-        answered = true;
-    });
-    return answered && canLeave;
+    emit leaveRefused(current);
+    return false;
 }
 
-bool StringGrid::HandleEditorKey(CellEditor& editor, QKeyEvent& key) {
+bool StringGrid::HandleEditorKey(GridCellEditor& editor, QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    if (key.matches(QKeySequence::Undo)) {
-        Guarded([this] {
-            if (OnUndo)
-                OnUndo();
-        });
-        return true;
-    }
-    if (key.matches(QKeySequence::Redo) ||
+    if (key.matches(QKeySequence::Undo) || key.matches(QKeySequence::Redo) ||
         (key.key() == Qt::Key_Y && modifiers == Qt::ControlModifier)) {
-        Guarded([this] {
-            if (OnRedo)
-                OnRedo();
-        });
-        return true;
+        return true; // the window's, through its shortcuts; never the line edit's own
     }
     if (key.matches(QKeySequence::Copy) &&
         (!editor.hasSelectedText() || SelectedCells().size() != QSize(1, 1))) {
@@ -100,10 +80,8 @@ bool StringGrid::HandleEditorKey(CellEditor& editor, QKeyEvent& key) {
         MoveFromEditor(MoveDown);
         return true;
     case Qt::Key_Escape:
-        Guarded([&] {
-            if (OnCancelEdit)
-                OnCancelEdit(editor.col, editor.row);
-        });
+        // The cell as it was when it was entered.
+        model()->revert();
         ReloadEditor();
         editor.SelectWhole();
         return true;
@@ -180,20 +158,14 @@ QRect StringGrid::SelectedCells() const {
                         std::max(current.row(), end.row()) + 1));
 }
 
-QString StringGrid::SelectionText() {
+QString StringGrid::SelectionText() const {
     const QRect cells = SelectedCells();
     QString out;
     for (int row = cells.top(); row <= cells.bottom(); ++row) {
         QStringList texts;
-        for (int col = cells.left(); col <= cells.right(); ++col) {
-            // The text an editor would start from, so a copy pasted back changes nothing.
-            QString text = Cell(col, row);
-            Guarded([&] {
-                if (OnGetEditText)
-                    OnGetEditText(col, row, text);
-            });
-            texts << text;
-        }
+        // The text an editor would start from, so a copy pasted back changes nothing.
+        for (int col = cells.left(); col <= cells.right(); ++col)
+            texts << model()->index(row - 1, col - 1).data(Qt::EditRole).toString();
         out += texts.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
     return out;
@@ -215,19 +187,8 @@ void StringGrid::PasteClipboard() {
     QList<QStringList> rows;
     for (const QString& line : text.split(QLatin1Char('\n')))
         rows << line.split(QLatin1Char('\t'));
-    Guarded([&] {
-        if (OnPaste)
-            OnPaste(current.column() + 1, current.row() + 1, rows);
-    });
+    emit pasteRequested(current, rows);
     ReloadEditor();
-}
-
-void StringGrid::StoreEditorText(int col, int row, const QString& text) {
-    SetCell(col, row, text);
-    Guarded([&] {
-        if (OnSetEditText)
-            OnSetEditText(col, row, text);
-    });
 }
 
 } // namespace platform

@@ -69,7 +69,7 @@ TEST(AppIconsTest, EachIsOnePixmapOfItsShownSizeReadWithoutImagePlugins) {
 }
 
 TEST(AppIconsTest, TheWindowsButtonsShowTheirPixmaps) {
-    MainWindow window;
+    app::MainWindow window;
     const struct {
         QPushButton* button;
         QIcon icon;

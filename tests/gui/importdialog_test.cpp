@@ -72,7 +72,7 @@ protected:
             [](const QString& m) { ADD_FAILURE() << "error report: " << m.toStdString(); });
         auto dialogs = std::make_unique<QuietDialogs>();
         dialogs_ = dialogs.get();
-        window_ = std::make_unique<MainWindow>(std::move(dialogs));
+        window_ = std::make_unique<app::MainWindow>(std::move(dialogs));
         auto import = std::make_unique<ScriptedImport>();
         import_ = import.get();
         window_->SetImportQuestions(std::move(import));
@@ -94,7 +94,7 @@ protected:
     QTemporaryDir dataHome_;
     QuietDialogs* dialogs_ = nullptr;
     ScriptedImport* import_ = nullptr;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<app::MainWindow> window_;
 };
 
 TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {

@@ -1,6 +1,7 @@
 // The main window driven through real input events on the offscreen platform.
 
 #include "app/mainwindow.h"
+#include "app/monthmodel.h"
 #include "pay/summary.h"
 #include "platform/appinfo.h"
 #include "platform/datetime.h"
@@ -162,7 +163,8 @@ TEST_F(MainWindowTest, HiddenRowsOfFebruaryCarryTheirEntriesThrough) {
     ghost.Note.Assign("kvar");
     ShowMonth(2024, 2);
     EXPECT_EQ(Grid().RowCount(), 30);
-    EXPECT_EQ(Grid().Cell(1, 30), QStringLiteral("01:00"));
+    EXPECT_EQ(app::MakeDayRow(store::RecordOnView(), 2024, 2, 30).texts[1], QStringLiteral("01:00"))
+        << "a day the month lacks is no row of the grid, but still reads as it is stored";
     ShowMonth(2024, 3);
     ShowMonth(2024, 2);
     EXPECT_EQ(ghost.StartTime, 3600u);

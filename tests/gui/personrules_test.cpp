@@ -14,6 +14,8 @@
 
 #include <QFileDevice>
 
+#include <cstring>
+
 namespace {
 
 using namespace testwindow;
@@ -159,12 +161,62 @@ TEST_F(PersonRulesTest, ANewEveningSplitsNewDaysAndStoredOnesOnlyWhenAsked) {
     EXPECT_EQ(Day(3, 11).ObNight, Clock(1));
     EXPECT_EQ(Day(3, 2).ObWeekday, Clock(3));
     EXPECT_EQ(Day(3, 18).ObWeekday, Clock(3)) << "typed on the new rule already";
-    EXPECT_EQ(window_->UndoStack().count(), steps + 1);
+    // Four changes of the rules, each a step, and the re-split one more.
+    EXPECT_EQ(window_->UndoStack().count(), steps + 5);
     window_->UndoStack().undo();
     EXPECT_EQ(Day(3, 11).ObWeekday, Clock(4));
     EXPECT_EQ(Day(3, 2).ObWeekday, Clock(4));
     EXPECT_EQ(Day(3, 18).ObWeekday, Clock(3));
     EXPECT_TRUE(window_->Rules().Rules() == evening) << "undo takes back the days, not the rule";
+    window_->UndoStack().undo();
+    EXPECT_TRUE(window_->Rules().Rules() == rules::PayRules{}) << "then the rule";
+    EXPECT_EQ(Day(3, 18).ObWeekday, Clock(3)) << "no day changes with it";
+}
+
+// Typed, then new rules and the re-split: each undo takes back one of them, newest first, and
+// the line above the grid names it; the typed shift is never touched by the rules' steps.
+TEST_F(PersonRulesTest, UndoAfterARulesChangeTakesBackTheRulesNotAnOlderShift) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowMonth(2026, 3));
+    TypeShift(12, QStringLiteral("1400"), QStringLiteral("2200")); // a Thursday
+    ASSERT_EQ(Day(3, 12).EndTime, Clock(22));
+    const store::DayRecord typed = Day(3, 12);
+
+    ScriptedRules& script = Script();
+    rules::PayRules evening;
+    evening.limits.eveningFrom = Clock(19);
+    evening.overtimeSingleRate = 250;
+    script.chosen = evening;
+    script.from = std::pair{2026, 3};
+    QTest::mouseClick(Ui().rulesButton, Qt::LeftButton);
+    ASSERT_NE(std::memcmp(&Day(3, 12), &typed, sizeof typed), 0) << "split again";
+    ClickCell(1, 20);
+
+    struct Step {
+        const char* what;
+        Qt::KeyboardModifiers keys;
+        bool rulesAreNew;
+        bool dayAsTyped;
+        const char* line;
+    };
+    const Step steps[] = {
+        {"the re-split is taken back", Qt::ControlModifier, true, true,
+         "Ångrat: dela om från mars 2026. Gör om med Ctrl+Shift+Z."},
+        {"then the rules", Qt::ControlModifier, false, true,
+         "Ångrat: ändra regler. Gör om med Ctrl+Shift+Z."},
+        {"the rules made again", Qt::ControlModifier | Qt::ShiftModifier, true, true,
+         "Gjort om: ändra regler. Ångra med Ctrl+Z."},
+        {"and the re-split", Qt::ControlModifier | Qt::ShiftModifier, true, false,
+         "Gjort om: dela om från mars 2026. Ångra med Ctrl+Z."},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Key(Qt::Key_Z, step.keys);
+        EXPECT_EQ(window_->Rules().Rules() == evening, step.rulesAreNew);
+        EXPECT_EQ(std::memcmp(&Day(3, 12), &typed, sizeof typed) == 0, step.dayAsTyped);
+        EXPECT_EQ(Day(3, 12).EndTime, Clock(22)) << "the typed end stays";
+        EXPECT_EQ(Ui().problemLabel->text(), QString::fromUtf8(step.line));
+    }
 }
 
 TEST_F(PersonRulesTest, ADamagedRulesFileIsNamedAndNotOverwrittenUnasked) {

@@ -126,7 +126,7 @@ protected:
     void Open() {
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();
-        window_ = std::make_unique<MainWindow>(std::move(dialogs));
+        window_ = std::make_unique<app::MainWindow>(std::move(dialogs));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     }
@@ -210,7 +210,7 @@ protected:
     QTemporaryDir dataHome_;
     QStringList errors_;
     ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<app::MainWindow> window_;
 };
 
 } // namespace testwindow

@@ -6,10 +6,11 @@
 
 #include "tests/gui/windowfixture.h"
 
-#include "app/monthrows.h"
+#include "app/monthmodel.h"
 #include "store/defaults.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDialog>
 #include <QKeySequence>
 #include <QMap>
@@ -17,7 +18,9 @@
 #include <QTextBrowser>
 
 #include <initializer_list>
+#include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -182,7 +185,48 @@ TEST_F(WindowKeysTest, TheGridShowsDurationsUnfolded) {
     EXPECT_EQ(Grid().Cell(4, 3), QStringLiteral("25.00"));
 }
 
-TEST(MonthRowsLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
+// What a screen reader says of the month table: its name is the month on view, the column
+// headers are their words without the padding they are measured by, and a day row is its
+// date in words.
+TEST_F(WindowKeysTest, TheMonthTableReadsAsTheMonthItShows) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto names = [this] {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&Grid());
+        std::map<QAccessible::Role, QStringList> byRole;
+        if (table == nullptr)
+            return std::pair{QString(), byRole};
+        for (int i = 0; i < table->childCount(); ++i) {
+            QAccessibleInterface* child = table->child(i);
+            if (child != nullptr)
+                byRole[child->role()] << child->text(QAccessible::Name);
+        }
+        return std::pair{table->text(QAccessible::Name), byRole};
+    };
+    auto [name, children] = names();
+    EXPECT_EQ(name, QStringLiteral("september 2018"));
+    const QStringList& headers = children[QAccessible::ColumnHeader];
+    EXPECT_TRUE(headers.contains(QStringLiteral("rast")));
+    EXPECT_TRUE(headers.contains(QStringLiteral("sluttid")));
+    EXPECT_TRUE(headers.contains(QString::fromUtf8("övrig info")));
+    for (const QString& header : headers) {
+        SCOPED_TRACE(header.toStdString());
+        EXPECT_EQ(header, header.trimmed());
+        EXPECT_FALSE(header.endsWith(QLatin1Char('.')));
+    }
+    const QStringList& rows = children[QAccessible::RowHeader];
+    ASSERT_GE(rows.size(), 3);
+    EXPECT_EQ(rows[0], QString::fromUtf8("lördag 1 september"));
+    EXPECT_EQ(rows[2], QString::fromUtf8("måndag 3 september"));
+    EXPECT_EQ(Grid().Cell(0, 3), QStringLiteral(" 3 M 36")) << "the visible label stays";
+
+    ShowMonth(2026, 12);
+    std::tie(name, children) = names();
+    EXPECT_EQ(name, QStringLiteral("december 2026"));
+    ASSERT_FALSE(children[QAccessible::RowHeader].isEmpty());
+    EXPECT_EQ(children[QAccessible::RowHeader][0], QStringLiteral("tisdag 1 december"));
+}
+
+TEST(MonthModelLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
     platform::SetClock([] { return QDateTime(QDate(2026, 4, 7), QTime(9, 0)); });
     store::PersonRecord record;
     store::ResetToBaseDefaults(record);
@@ -202,22 +246,13 @@ TEST(MonthRowsLabels, RedByTheDaysOwnHolidayAndTodayMarked) {
         {"23 December on a weekday", 2026, 12, 23, false},
         {"the eve of Epiphany on a weekday", 2026, 1, 5, false},
     };
-    app::MonthRows rows;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        record.Year = static_cast<std::uint32_t>(c.year);
-        record.Month = static_cast<std::uint32_t>(c.month);
-        rows.Show(record);
-        EXPECT_EQ(rows.Row(c.day).red, c.red);
+        EXPECT_EQ(app::MakeDayRow(record, c.year, c.month, c.day).red, c.red);
     }
-    record.Year = 2026;
-    record.Month = 4;
-    rows.Show(record);
-    EXPECT_TRUE(rows.Row(7).today);
-    EXPECT_FALSE(rows.Row(6).today);
-    record.Month = 5;
-    rows.Show(record);
-    EXPECT_FALSE(rows.Row(7).today) << "7 May is not today";
+    EXPECT_TRUE(app::MakeDayRow(record, 2026, 4, 7).today);
+    EXPECT_FALSE(app::MakeDayRow(record, 2026, 4, 6).today);
+    EXPECT_FALSE(app::MakeDayRow(record, 2026, 5, 7).today) << "7 May is not today";
     platform::SetClock({});
 }
 

@@ -113,7 +113,7 @@ protected:
         SavePersonWithAYear(dataHome_.path());
         auto dialogs = std::make_unique<ScriptedDialogs>();
         dialogs_ = dialogs.get();
-        window_ = std::make_unique<MainWindow>(std::move(dialogs));
+        window_ = std::make_unique<app::MainWindow>(std::move(dialogs));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         ASSERT_EQ(store::RecordOnView().Month, 4u);
@@ -159,7 +159,7 @@ protected:
     QTemporaryDir dataHome_;
     QStringList errors_;
     ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<MainWindow> window_;
+    std::unique_ptr<app::MainWindow> window_;
 };
 
 TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {

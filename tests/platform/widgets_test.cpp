@@ -5,6 +5,7 @@
 #include "platform/widgets/updown.h"
 
 #include <QAbstractButton>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace platform;
@@ -41,46 +43,92 @@ int PixelsOtherThan(const QImage& image, const QRect& rect, QColor color) {
     return count;
 }
 
-// A window with an edit that takes the focus first and a 6 x 6 grid whose handlers log
-// every call as one line: "select c,r", "mask c,r", "text c,r <text in>", "set c,r <text>".
+// A 5 x 5 table model that logs what the grid asks of it: "set c,r <text>" for setData,
+// "submit" and "revert". Cells are numbered as the grid numbers them (the fixed row and
+// column are 0). Column `refusedCol` cannot be typed into.
+class LoggingModel : public QAbstractTableModel {
+public:
+    QStringList calls;
+    int refusedCol = -1;
+    bool submitAnswer = true;
+    std::map<std::pair<int, int>, QString> shown; // DisplayRole
+    std::map<int, QString> exact;                 // EditRole by column, else the shown text
+    std::map<int, QVariant> rowBackground;        // the fixed column's BackgroundRole by row
+    std::set<int> framedRows;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : rows;
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : 5;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const std::pair<int, int> cell{index.column() + 1, index.row() + 1};
+        const auto text = shown.find(cell);
+        const QString display = text == shown.end() ? QString() : text->second;
+        if (role == Qt::DisplayRole)
+            return display;
+        if (role == Qt::EditRole)
+            return exact.count(cell.first) != 0 ? exact.at(cell.first) : display;
+        return {};
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal)
+            return role == Qt::DisplayRole ? QVariant(QStringLiteral("h%1").arg(section + 1))
+                                           : QVariant();
+        if (role == Qt::BackgroundRole && rowBackground.count(section + 1) != 0)
+            return rowBackground.at(section + 1);
+        if (role == kFramedRole)
+            return framedRows.count(section + 1) != 0;
+        return {};
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        return index.column() + 1 == refusedCol ? flags : flags | Qt::ItemIsEditable;
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        calls << QStringLiteral("set %1,%2 %3")
+                     .arg(index.column() + 1)
+                     .arg(index.row() + 1)
+                     .arg(value.toString());
+        if (role != Qt::EditRole)
+            return false;
+        shown[{index.column() + 1, index.row() + 1}] = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+    bool submit() override {
+        calls << QStringLiteral("submit");
+        return submitAnswer;
+    }
+    void revert() override { calls << QStringLiteral("revert"); }
+
+    // A new table of `count` rows, as another month is.
+    void Reset(int count) {
+        beginResetModel();
+        rows = count;
+        endResetModel();
+    }
+
+private:
+    int rows = 5;
+};
+
+// A window with an edit that takes the focus first and the grid over a logging model.
 class GridTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetErrorReporter([this](const QString& message) { reports << message; });
         window.resize(640, 400);
         other = new QLineEdit(&window);
         other->setGeometry(0, 0, 100, 20);
         grid = new StringGrid(&window);
         grid->setGeometry(0, 30, 640, 370);
-        grid->SetColCount(6);
-        grid->SetRowCount(6);
-        grid->OnSelectCell = [this](int col, int row, bool& canSelect) {
-            calls << QStringLiteral("select %1,%2").arg(col).arg(row);
-            if (col == refusedCol)
-                canSelect = false;
-        };
-        grid->OnGetEditMask = [this](int col, int row, QString& mask) {
-            calls << QStringLiteral("mask %1,%2").arg(col).arg(row);
-            mask = masks[col];
-        };
-        grid->OnGetEditText = [this](int col, int row, QString& text) {
-            calls << QStringLiteral("text %1,%2 %3").arg(col).arg(row).arg(text);
-            if (editTexts.count(col) != 0)
-                text = editTexts[col];
-        };
-        grid->OnSetEditText = [this](int col, int row, const QString& text) {
-            calls << QStringLiteral("set %1,%2 %3").arg(col).arg(row).arg(text);
-            EXPECT_EQ(grid->Cell(col, row), text) << "the cell is stored before the handler";
-            if (text.startsWith(QLatin1Char('-')))
-                throw RangeError();
-        };
+        grid->setModel(&model);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         ASSERT_TRUE(other->hasFocus());
     }
-
-    void TearDown() override { SetErrorReporter({}); }
 
     QLineEdit* Editor() const {
         return qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
@@ -94,202 +142,146 @@ protected:
     void EnterGrid() {
         grid->setFocus(Qt::TabFocusReason);
         ASSERT_NE(Editor(), nullptr);
-        calls.clear();
+        model.calls.clear();
     }
 
-    // Declared before the window, so they outlive it and its grid.
-    QStringList calls;
-    QStringList reports;
-    int refusedCol = -1;
-    std::map<int, QString> masks;
-    std::map<int, QString> editTexts;
+    // Declared before the window, so it outlives the grid that shows it.
+    LoggingModel model;
     QWidget window;
     QLineEdit* other = nullptr;
     StringGrid* grid = nullptr;
 };
 
-TEST_F(GridTest, StoreKeepsTheTextsOfHiddenRows) {
-    grid->SetRowCount(32);
-    grid->SetCell(3, 31, QStringLiteral("day 31"));
-    grid->SetCell(0, 30, QStringLiteral("label 30"));
-    grid->SetRowCount(29);
-    EXPECT_EQ(grid->RowCount(), 29);
-    EXPECT_EQ(grid->model()->rowCount(), 28);
-    EXPECT_EQ(grid->Cell(3, 31), QStringLiteral("day 31"));
-    grid->SetCell(2, 30, QStringLiteral("written while hidden"));
-    EXPECT_EQ(grid->Cell(2, 30), QStringLiteral("written while hidden"));
-    EXPECT_EQ(grid->Cell(5, 17), QString()) << "a cell never written reads as empty";
-
-    grid->SetRowCount(32);
-    EXPECT_EQ(grid->model()->index(30, 2).data().toString(), QStringLiteral("day 31"));
-    EXPECT_EQ(grid->model()->index(29, 1).data().toString(),
-              QStringLiteral("written while hidden"));
-    EXPECT_EQ(grid->model()->headerData(29, Qt::Vertical).toString(), QStringLiteral("label 30"));
-
-    const std::pair<int, int> outside[] = {{-1, 0}, {6, 0}, {0, -1}, {0, 32}};
+TEST_F(GridTest, CellsReadAsTheModelShowsThemInGridNumbering) {
+    model.shown[{3, 4}] = QStringLiteral("shown");
+    grid->SetCornerText(QStringLiteral("dag"));
+    EXPECT_EQ(grid->ColCount(), 6);
+    EXPECT_EQ(grid->RowCount(), 6);
+    EXPECT_EQ(grid->Cell(3, 4), QStringLiteral("shown"));
+    EXPECT_EQ(grid->Cell(2, 0), QStringLiteral("h2")) << "row 0 is the column headers";
+    EXPECT_EQ(grid->Cell(0, 0), QStringLiteral("dag"));
+    const std::pair<int, int> outside[] = {{-1, 0}, {6, 0}, {0, -1}, {0, 6}};
     for (const auto& [col, row] : outside) {
         SCOPED_TRACE(testing::Message() << col << "," << row);
-        EXPECT_THROW(grid->Cell(col, row), RangeError);
-        EXPECT_THROW(grid->SetCell(col, row, QStringLiteral("x")), RangeError);
+        EXPECT_EQ(grid->Cell(col, row), QString());
+        EXPECT_EQ(grid->CellRect(col, row), QRect());
     }
-    EXPECT_THROW(grid->SetRowCount(33), RangeError);
-    EXPECT_THROW(grid->SetRowCount(0), RangeError);
 }
 
-TEST_F(GridTest, EditorOpensAtOnceWithMaskThenTextFromTheHandlers) {
-    grid->SetCell(1, 1, QStringLiteral("as stored"));
-    masks[1] = QStringLiteral("##:##");
-    editTexts[1] = QStringLiteral("07:30");
+TEST_F(GridTest, EditorOpensAtOnceWithTheModelsExactText) {
+    model.shown[{1, 1}] = QStringLiteral("as shown");
+    model.exact[1] = QStringLiteral("07:30");
     grid->setFocus(Qt::TabFocusReason);
 
     QLineEdit* editor = Editor();
     ASSERT_NE(editor, nullptr);
-    // Loading the editor is no change: nothing is handed on, the cell keeps its text.
-    EXPECT_EQ(calls,
-              (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 as stored")}));
-    EXPECT_EQ(editor->inputMask(), QStringLiteral("##:##;_"));
+    // Loading the editor is no change: nothing is set, the cell keeps its text.
+    EXPECT_EQ(model.calls.filter(QStringLiteral("set ")), QStringList());
     EXPECT_EQ(editor->text(), QStringLiteral("07:30"));
     EXPECT_TRUE(editor->hasFocus());
-    EXPECT_EQ(grid->Cell(1, 1), QStringLiteral("as stored"));
+    EXPECT_EQ(grid->Cell(1, 1), QStringLiteral("as shown"));
 }
 
-TEST_F(GridTest, EveryChangeOfTheEditorTextIsStoredAndHandedOn) {
-    masks[1] = QStringLiteral("##:##");
+TEST_F(GridTest, EveryChangeOfTheEditorTextGoesToTheModel) {
     EnterGrid();
-    // Masked: the literal colon is part of every partial text.
     QTest::keyClicks(Editor(), QStringLiteral("0730"));
-    EXPECT_EQ(calls,
-              (QStringList{QStringLiteral("set 1,1 0:"), QStringLiteral("set 1,1 07:"),
-                           QStringLiteral("set 1,1 07:3"), QStringLiteral("set 1,1 07:30")}));
+    EXPECT_EQ(model.calls,
+              (QStringList{QStringLiteral("set 1,1 0"), QStringLiteral("set 1,1 07"),
+                           QStringLiteral("set 1,1 073"), QStringLiteral("set 1,1 0730")}));
 
     Click(5, 2);
-    calls.clear();
+    model.calls.clear();
     QTest::keyClicks(Editor(), QStringLiteral("ab"));
     QTest::keyClick(Editor(), Qt::Key_Backspace);
     QGuiApplication::clipboard()->setText(QStringLiteral("xy"));
     QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("set 5,2 a"), QStringLiteral("set 5,2 ab"),
-                                  QStringLiteral("set 5,2 a"), QStringLiteral("set 5,2 axy")}));
+    EXPECT_EQ(model.calls,
+              (QStringList{QStringLiteral("set 5,2 a"), QStringLiteral("set 5,2 ab"),
+                           QStringLiteral("set 5,2 a"), QStringLiteral("set 5,2 axy")}));
     EXPECT_EQ(grid->Cell(5, 2), QStringLiteral("axy"));
 
-    // Leaving is no change: only the move is asked for, then the next cell's editor loads.
-    calls.clear();
+    // Leaving is no change: the model is asked to let the cell go, nothing is set.
+    model.calls.clear();
     QTest::keyClick(Editor(), Qt::Key_Down);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("select 5,3"), QStringLiteral("mask 5,3"),
-                                  QStringLiteral("text 5,3 ")}));
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_TRUE(model.calls.contains(QStringLiteral("submit")));
+    EXPECT_EQ(model.calls.filter(QStringLiteral("set ")), QStringList());
+    // The editor's own undo would bypass the model: the keys never reach it.
+    QTest::keyClicks(Editor(), QStringLiteral("q"));
+    QTest::keyClick(Editor(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Editor()->text(), QStringLiteral("q"));
 }
 
 TEST_F(GridTest, KeyboardMovesLikeASpreadsheetPassingRefusedCells) {
-    refusedCol = 3;
+    model.refusedCol = 3;
     EnterGrid();
     struct Step {
         const char* what;
         std::function<void()> act;
         int col, row;
-        QStringList calls;
     };
     const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
         return [this, k, modifiers] { QTest::keyClick(Editor(), k, modifiers); };
     };
     const auto toEnd = [this] { Editor()->end(false); };
     const Step steps[] = {
-        {"Tab to an allowed cell", key(Qt::Key_Tab), 2, 1, {"select 2,1", "mask 2,1", "text 2,1 "}},
-        {"Tab passes over the refused column",
-         key(Qt::Key_Tab),
-         4,
-         1,
-         {"select 3,1", "select 4,1", "mask 4,1", "text 4,1 "}},
-        {"a click on the refused column does nothing",
-         [this] { Click(3, 2); },
-         4,
-         1,
-         {"select 3,2"}},
-        {"Shift+Tab passes over it backwards",
-         key(Qt::Key_Tab, Qt::ShiftModifier),
-         2,
-         1,
-         {"select 3,1", "select 2,1", "mask 2,1", "text 2,1 "}},
+        {"Tab to an allowed cell", key(Qt::Key_Tab), 2, 1},
+        {"Tab passes over the refused column", key(Qt::Key_Tab), 4, 1},
+        {"a click on the refused column does nothing", [this] { Click(3, 2); }, 4, 1},
+        {"Shift+Tab passes over it backwards", key(Qt::Key_Tab, Qt::ShiftModifier), 2, 1},
         {"Backtab at the row's start goes on to the end of the row before",
          [this] {
              Click(1, 2);
-             calls.clear();
              QTest::keyClick(Editor(), Qt::Key_Backtab);
          },
-         5,
-         1,
-         {"select 5,1", "mask 5,1", "text 5,1 "}},
-        {"Tab at the row's end goes on to the next row",
-         key(Qt::Key_Tab),
-         1,
-         2,
-         {"select 1,2", "mask 1,2", "text 1,2 "}},
-        {"Enter moves down one row",
-         key(Qt::Key_Return),
-         1,
-         3,
-         {"select 1,3", "mask 1,3", "text 1,3 "}},
+         5, 1},
+        {"Tab at the row's end goes on to the next row", key(Qt::Key_Tab), 1, 2},
+        {"Enter moves down one row", key(Qt::Key_Return), 1, 3},
         {"Right at the editor's end moves to the next cell",
          [this, toEnd] {
              toEnd();
              QTest::keyClick(Editor(), Qt::Key_Right);
          },
-         2,
-         3,
-         {"select 2,3", "mask 2,3", "text 2,3 "}},
+         2, 3},
         {"Left at the editor's start passes over nothing it may not enter",
          [this] {
              Editor()->home(false);
              QTest::keyClick(Editor(), Qt::Key_Left);
          },
-         1,
-         3,
-         {"select 1,3", "mask 1,3", "text 1,3 "}},
-        {"Up moves back a row", key(Qt::Key_Up), 1, 2, {"select 1,2", "mask 1,2", "text 1,2 "}},
+         1, 3},
+        {"Up moves back a row", key(Qt::Key_Up), 1, 2},
         {"Shift+Tab from the first cell stays",
          [this] {
              Click(1, 1);
-             calls.clear();
              QTest::keyClick(Editor(), Qt::Key_Tab, Qt::ShiftModifier);
          },
-         1,
-         1,
-         {}},
+         1, 1},
         {"Tab from the last cell does not wrap to the first",
          [this] {
              Click(5, 5);
-             calls.clear();
              QTest::keyClick(Editor(), Qt::Key_Tab);
          },
-         5,
-         5,
-         {}},
+         5, 5},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
-        calls.clear();
         step.act();
         EXPECT_EQ(grid->Col(), step.col);
         EXPECT_EQ(grid->Row(), step.row);
-        EXPECT_EQ(calls, step.calls);
         ASSERT_NE(Editor(), nullptr) << "the editor stays open on the current cell";
         EXPECT_TRUE(Editor()->hasFocus());
     }
+    EXPECT_FALSE(model.calls.contains(QStringLiteral("revert")));
 }
 
-TEST_F(GridTest, ACellThatMayNotBeLeftKeepsTheEditorAndEscapeAsksTheWindow) {
+TEST_F(GridTest, ACellTheModelWillNotSubmitKeepsTheEditorAndEscapeRevertsIt) {
     EnterGrid();
-    bool mayLeave = false;
-    QStringList cancelled;
-    grid->OnLeaveCell = [&](int col, int row, const QString& text, bool& canLeave) {
-        calls << QStringLiteral("leave %1,%2 %3").arg(col).arg(row).arg(text);
-        canLeave = mayLeave;
-    };
-    grid->OnCancelEdit = [&](int col, int row) {
-        cancelled << QStringLiteral("%1,%2").arg(col).arg(row);
-        editTexts[col] = QStringLiteral("as entered");
-    };
+    model.submitAnswer = false;
+    QList<QModelIndex> refused;
+    QObject::connect(grid, &StringGrid::leaveRefused,
+                     [&](const QModelIndex& cell) { refused << cell; });
     QTest::keyClicks(Editor(), QStringLiteral("25:99"));
-    calls.clear();
+    model.calls.clear();
     const std::function<void()> moves[] = {
         [this] { QTest::keyClick(Editor(), Qt::Key_Tab); },
         [this] { QTest::keyClick(Editor(), Qt::Key_Down); },
@@ -301,29 +293,33 @@ TEST_F(GridTest, ACellThatMayNotBeLeftKeepsTheEditorAndEscapeAsksTheWindow) {
         EXPECT_EQ(grid->Col(), 1);
         EXPECT_EQ(grid->Row(), 1);
     }
-    EXPECT_EQ(calls.size(), 4);
-    EXPECT_TRUE(calls.front().startsWith(QStringLiteral("leave 1,1 25:99")));
+    EXPECT_EQ(model.calls, QStringList(4, QStringLiteral("submit")));
+    ASSERT_EQ(refused.size(), 4);
+    EXPECT_EQ(refused.front(), model.index(0, 0));
     EXPECT_EQ(Editor()->text(), QStringLiteral("25:99"));
 
+    model.calls.clear();
+    model.exact[1] = QStringLiteral("as entered");
     QTest::keyClick(Editor(), Qt::Key_Escape);
-    EXPECT_EQ(cancelled, QStringList{QStringLiteral("1,1")});
+    EXPECT_EQ(model.calls, QStringList{QStringLiteral("revert")});
     EXPECT_EQ(Editor()->text(), QStringLiteral("as entered")) << "Escape reloads the editor";
-    mayLeave = true;
+    EXPECT_EQ(Editor()->selectedText(), QStringLiteral("as entered")) << "ready to be typed over";
+    model.submitAnswer = true;
     QTest::keyClick(Editor(), Qt::Key_Tab);
     EXPECT_EQ(grid->Col(), 2);
 }
 
 TEST_F(GridTest, ARectangleIsCopiedAndPastedAsTabSeparatedText) {
-    editTexts[2] = QStringLiteral("exact");
-    grid->SetCell(1, 2, QStringLiteral("a"));
-    grid->SetCell(3, 3, QStringLiteral("c"));
+    model.exact[2] = QStringLiteral("exact");
+    model.shown[{1, 2}] = QStringLiteral("a");
+    model.shown[{3, 3}] = QStringLiteral("c");
     QList<QStringList> pasted;
-    int pasteCol = 0, pasteRow = 0;
-    grid->OnPaste = [&](int col, int row, const QList<QStringList>& texts) {
-        pasteCol = col;
-        pasteRow = row;
-        pasted = texts;
-    };
+    QModelIndex pastedAt;
+    QObject::connect(grid, &StringGrid::pasteRequested,
+                     [&](const QModelIndex& at, const QList<QStringList>& texts) {
+                         pastedAt = at;
+                         pasted = texts;
+                     });
     EnterGrid();
     Click(1, 2);
     QTest::keyClick(Editor(), Qt::Key_Right, Qt::ShiftModifier);
@@ -337,141 +333,86 @@ TEST_F(GridTest, ARectangleIsCopiedAndPastedAsTabSeparatedText) {
 
     QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\r\n3\t4\r\n"));
     QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(pasteCol, 1);
-    EXPECT_EQ(pasteRow, 2);
+    EXPECT_EQ(pastedAt, model.index(1, 0));
     EXPECT_EQ(pasted, (QList<QStringList>{{"1", "2"}, {"3", "4"}}));
 
     // One text without tabs or line ends is typed into the editor as usual.
     pasted.clear();
-    calls.clear();
+    model.calls.clear();
     QGuiApplication::clipboard()->setText(QStringLiteral("x"));
     QTest::keyClick(Editor(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(pasted.isEmpty());
-    ASSERT_FALSE(calls.isEmpty());
-    EXPECT_TRUE(calls.back().startsWith(QStringLiteral("set 1,2 ")));
+    ASSERT_FALSE(model.calls.isEmpty());
+    EXPECT_TRUE(model.calls.back().startsWith(QStringLiteral("set 1,2 ")));
 }
 
-TEST_F(GridTest, ValuesSetByTheProgramRunNoHandler) {
+TEST_F(GridTest, TheProgramsChangesAskNothingAndKeepTheCursor) {
     EnterGrid();
     Click(2, 5);
     ASSERT_EQ(grid->Row(), 5);
-    calls.clear();
+    QTest::keyClicks(Editor(), QStringLiteral("typed"));
+    model.calls.clear();
 
-    grid->SetCell(2, 5, QStringLiteral("from the program"));
+    // The model written under the open editor: the user's text stays until the program
+    // reloads the editor.
+    model.shown[{2, 5}] = QStringLiteral("from the program");
+    emit model.dataChanged(model.index(4, 1), model.index(4, 1));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("typed"));
+    grid->ReloadEditor();
     EXPECT_EQ(Editor()->text(), QStringLiteral("from the program"));
-    grid->SetCell(0, 0, QStringLiteral("corner"));
     grid->SetColWidth(0, 80);
     grid->SetColWidth(2, 90);
-    grid->SetRowHeight(0, 30);
-    grid->SetRowHeight(2, 40);
+    grid->SetFixedRowHeight(30);
+    grid->SetRowsHeight(40);
     grid->SetFixedColor(Qt::gray);
-    grid->Refresh();
-    // Hiding the current row moves the current cell; the editor follows without asking.
-    grid->SetRowCount(3);
-    EXPECT_EQ(grid->Row(), 2);
-    grid->SetColCount(2);
-    EXPECT_EQ(grid->Col(), 1);
-    EXPECT_EQ(calls, QStringList());
+    EXPECT_EQ(grid->ColWidth(0), 80);
+    EXPECT_EQ(grid->ColWidth(2), 90);
+    EXPECT_EQ(grid->CellRect(1, 0).height(), 30);
+    EXPECT_EQ(grid->rowHeight(2), 40);
 
+    // A shorter table (another month): the cursor stays on its column, on the last row left,
+    // and the editor that had the focus opens there.
+    model.Reset(3);
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(grid->Col(), 2);
     ASSERT_NE(Editor(), nullptr);
     EXPECT_TRUE(Editor()->hasFocus());
-    EXPECT_EQ(Editor()->text(), grid->Cell(1, 2));
-    EXPECT_EQ(grid->ColWidth(0), 80);
-    EXPECT_EQ(grid->RowHeight(0), 30);
-    EXPECT_EQ(grid->RowHeight(2), 40);
+    EXPECT_EQ(model.calls.filter(QStringLiteral("set ")), QStringList()) << "nothing set";
+    grid->ShowCellAtTop(4, 1);
+    EXPECT_EQ(grid->Col(), 4);
+    ASSERT_NE(Editor(), nullptr) << "the focused editor follows the program's move";
 
-    // The same while another control has the focus (the user chose a month, say): the editor
-    // stays on its cell until the program hides it, and the grid asks again when entered.
+    // The same while another control has the focus (the user chose a month, say): no editor
+    // opens until the grid is entered again.
     other->setFocus();
-    ASSERT_NE(Editor(), nullptr);
-    grid->SetCell(1, 2, QStringLiteral("new month"));
-    EXPECT_EQ(Editor()->text(), QStringLiteral("new month"));
-    grid->SetRowCount(2);
-    EXPECT_EQ(calls, QStringList());
+    model.Reset(4);
     EXPECT_EQ(Editor(), nullptr);
     grid->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("mask 1,1"), QStringLiteral("text 1,1 ")}));
-}
-
-TEST_F(GridTest, HandlerErrorsAreReportedAndTheGridGoesOn) {
-    EnterGrid();
-    Click(5, 1);
-    QTest::keyClicks(Editor(), QStringLiteral("-5"));
-    EXPECT_EQ(reports, (QStringList{QStringLiteral("Range check error"),
-                                    QStringLiteral("Range check error")}));
-    EXPECT_EQ(grid->Cell(5, 1), QStringLiteral("-5"));
-
-    // A failing OnSelectCell grants nothing; the next move works again.
-    reports.clear();
-    grid->OnSelectCell = [](int, int, bool&) { throw IntOverflowError(); };
-    QTest::keyClick(Editor(), Qt::Key_Down);
-    EXPECT_EQ(reports, QStringList{QStringLiteral("Integer overflow")});
-    EXPECT_EQ(grid->Row(), 1);
-    grid->OnSelectCell = nullptr;
-    QTest::keyClick(Editor(), Qt::Key_Down);
-    EXPECT_EQ(grid->Row(), 2);
     ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(grid->Col(), 4);
+    EXPECT_EQ(model.calls.filter(QStringLiteral("set ")), QStringList());
 }
 
-TEST_F(GridTest, EachCellIsDrawnOnceByTheHandlerOrElseTheDefaultWay) {
+TEST_F(GridTest, TheFixedColumnIsPaintedFromTheModelsHeaderData) {
     const QColor fixed(0xC0, 0xC0, 0xC0);
     grid->SetFixedColor(fixed);
-    grid->SetCell(2, 2, QStringLiteral("default text"));
-    grid->SetCell(0, 2, QStringLiteral("label"));
-    grid->SetCell(2, 0, QStringLiteral("header"));
-    grid->SetCell(4, 3, QStringLiteral("WWWW"));
-    struct Drawn {
-        GridDrawState state;
-        QColor brush;
-    };
-    std::map<std::pair<int, int>, Drawn> drawn;
-    grid->OnDrawCell = [&](int col, int row, QRect rect, GridDrawState state, GridCanvas& canvas) {
-        drawn[{col, row}] = {state, canvas.BrushColor()};
-        const std::map<std::pair<int, int>, QColor> fills = {
-            {{2, 2}, Qt::red}, {{0, 2}, Qt::blue}, {{2, 0}, Qt::green}, {{0, 0}, Qt::yellow}};
-        if (const auto fill = fills.find({col, row}); fill != fills.end()) {
-            canvas.SetBrushColor(fill->second);
-            canvas.FillRect(rect);
-        }
-        if (col == 3 && row == 2) {
-            canvas.SetBrushColor(Qt::white);
-            canvas.FillRect(rect);
-            canvas.TextRect(rect, rect.left() + 2, rect.top() + 2, QString(40, QLatin1Char('W')));
-        }
-    };
-
-    const QImage cells = grid->viewport()->grab().toImage();
-    EXPECT_EQ(PixelsOtherThan(cells, grid->CellRect(2, 2), Qt::red), 0);
-    EXPECT_GT(PixelsOtherThan(cells, grid->CellRect(4, 3), grid->palette().color(QPalette::Base)),
-              0)
-        << "the default drawing shows the text where the handler draws nothing";
-    const QRect written = grid->CellRect(3, 2);
-    EXPECT_GT(PixelsOtherThan(cells, written, Qt::white), 0) << "the text is drawn";
-    EXPECT_EQ(PixelsOtherThan(cells, grid->CellRect(4, 2), grid->palette().color(QPalette::Base)),
-              0)
-        << "the text stays inside its cell";
+    model.rowBackground[2] = QBrush(Qt::blue);
+    model.framedRows.insert(4);
+    grid->Refresh();
 
     const QImage rows = grid->verticalHeader()->viewport()->grab().toImage();
-    // The fixed cells keep the edge lines that part them from their neighbours.
-    const QRect inside = QRect(QPoint(0, 0), grid->CellRect(0, 2).size() - QSize(1, 1));
-    EXPECT_EQ(PixelsOtherThan(rows, inside.translated(grid->CellRect(0, 2).topLeft()), Qt::blue),
-              0);
-    const QImage columns = grid->horizontalHeader()->viewport()->grab().toImage();
-    EXPECT_EQ(
-        PixelsOtherThan(columns, inside.translated(grid->CellRect(2, 0).topLeft()), Qt::green), 0);
-    auto* corner = grid->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-    ASSERT_NE(corner, nullptr);
-    EXPECT_EQ(PixelsOtherThan(corner->grab().toImage(), grid->CellRect(0, 0), Qt::yellow), 0);
-
-    EXPECT_TRUE(drawn.at({2, 2}).state.Empty());
-    EXPECT_EQ(drawn.at({2, 2}).brush, grid->palette().color(QPalette::Base));
-    const GridDrawState current = drawn.at({1, 1}).state;
-    EXPECT_TRUE(current.selected && current.focused && !current.fixed);
-    for (const auto& cell : {std::pair{0, 2}, std::pair{2, 0}, std::pair{0, 0}}) {
-        SCOPED_TRACE(testing::Message() << cell.first << "," << cell.second);
-        EXPECT_TRUE(drawn.at(cell).state.fixed);
-        EXPECT_EQ(drawn.at(cell).brush, fixed);
-    }
+    // Inside the edge lines that part a section from its neighbours.
+    const auto inside = [&](int row) {
+        const QRect rect = grid->CellRect(0, row);
+        return QRect(rect.topLeft(), rect.size() - QSize(1, 1));
+    };
+    EXPECT_EQ(PixelsOtherThan(rows, inside(2), Qt::blue), 0) << "its own background";
+    EXPECT_EQ(PixelsOtherThan(rows, inside(3), fixed), 0) << "else the fixed colour";
+    const QColor frame = grid->palette().color(QPalette::Highlight);
+    const QRect framed = inside(4);
+    EXPECT_EQ(rows.pixelColor(framed.left() + 1, framed.center().y()), frame);
+    EXPECT_EQ(rows.pixelColor(framed.center().x(), framed.top() + 1), frame);
+    EXPECT_EQ(rows.pixelColor(framed.center()), fixed) << "a frame, not a fill";
 }
 
 TEST(UpDownTest, PressAsksFirstAndContinuesFromTheEdit) {
