@@ -226,11 +226,25 @@ void MainWindow::UpdateProblemLine() {
                         timetext::SecondsToExactClockText(o.end), end);
         offer = true;
     }
+    // A problem in red; an offer is no fault, in the window's own text colour.
+    ShowOnProblemLine(text, offer ? LineTone::Plain : LineTone::Fault);
+}
+
+void MainWindow::ShowOnProblemLine(const QString& text, LineTone tone) {
     QLabel& line = *ui_->problemLabel;
     line.setText(text);
     line.setToolTip(text); // the whole of a long one
-    // A problem in red; an offer is no fault, in the window's own text colour.
-    line.setStyleSheet(offer ? QString() : QStringLiteral("color: #b00000;"));
+    switch (tone) {
+    case LineTone::Fault:
+        line.setStyleSheet(QStringLiteral("color: #b00000;"));
+        break;
+    case LineTone::Information: // what went well: no alarm, but set apart from the typing
+        line.setStyleSheet(QStringLiteral("color: #00539f;"));
+        break;
+    case LineTone::Plain:
+        line.setStyleSheet(QString());
+        break;
+    }
 }
 
 void MainWindow::UpdateNextMorning() {
@@ -418,6 +432,5 @@ void MainWindow::ShowImported(const std::vector<app::DayEntryChange>& changes) {
             .arg(changes.size() == 1 ? QStringLiteral("1 dag")
                                      : QStringLiteral("%1 dagar").arg(changes.size()),
                  date(first).toString(Qt::ISODate));
-    ui_->problemLabel->setText(told);
-    ui_->problemLabel->setToolTip(told);
+    ShowOnProblemLine(told, LineTone::Information);
 }

@@ -2,6 +2,7 @@
 
 #include "app/personrules.h"
 #include "platform/codepage.h"
+#include "platform/widgets/screenfit.h"
 #include "settings/rulesfile.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -79,13 +81,20 @@ RulesDialog::RulesDialog(const rules::PayRules& current, QWidget* parent) : QDia
         this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto* form = new QFormLayout;
+    // The fields scroll on a small screen; the buttons below them stay in view.
+    auto* area = new QScrollArea(this);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    auto* fieldsPanel = new QWidget(area);
+    auto* form = new QFormLayout(fieldsPanel);
+    form->setContentsMargins(0, 0, 0, 0);
     for (const RuleField& field : RuleFields()) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new QLineEdit(fieldsPanel);
         fields_.push_back(edit);
         form->addRow(field.label, edit);
     }
-    layout->addLayout(form);
+    area->setWidget(fieldsPanel);
+    layout->addWidget(area, 1);
     problem_ = new QLabel(this);
     problem_->setStyleSheet(QStringLiteral("color: #b00000;"));
     problem_->setWordWrap(true);
@@ -100,6 +109,7 @@ RulesDialog::RulesDialog(const rules::PayRules& current, QWidget* parent) : QDia
     connect(buttons, &QDialogButtonBox::rejected, this, &RulesDialog::reject);
     layout->addWidget(buttons);
     Show(current);
+    platform::ResizeWithinScreen(*this, QSize(520, sizeHint().height()));
 }
 
 void RulesDialog::Show(const rules::PayRules& shown) {
@@ -182,7 +192,7 @@ ResplitDialog::ResplitDialog(int year, int month, PlanOf plan, QWidget* parent)
     connect(month_, &QComboBox::currentIndexChanged, this, [this] { UpdateSummary(); });
     connect(year_, &QSpinBox::valueChanged, this, [this] { UpdateSummary(); });
     UpdateSummary();
-    resize(520, sizeHint().height());
+    platform::ResizeWithinScreen(*this, QSize(520, sizeHint().height()));
 }
 
 int ResplitDialog::Year() const {
