@@ -20,6 +20,7 @@
 #include "timetext/timetext.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -68,6 +69,7 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     ui_->setupUi(this);
     // The month box's edit is what a screen reader meets in it: it says what the box chooses.
     ui_->monthBox->lineEdit()->setAccessibleName(ui_->monthBox->accessibleName());
+    ui_->monthBox->view()->setAccessibleName(QStringLiteral("månader"));
 
     // Settings of the window description that the form cannot hold.
     ui_->personSpin->SetAssociate(ui_->personEdit);

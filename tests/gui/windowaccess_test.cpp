@@ -17,6 +17,7 @@
 #include "schedule/importplan.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QHeaderView>
@@ -84,6 +85,7 @@ TEST_F(WindowAccessTest, EveryControlAListenerReachesHasANameOfItsOwn) {
         {ui.yearEdit, "år", ui.yearLabel, "år"},
         {ui.taxEdit, "skatt %", ui.taxLabel, "skatt %"},
         {ui.monthBox->lineEdit(), "månad", nullptr, nullptr},
+        {ui.monthBox->view(), "månader", nullptr, nullptr},
         {ui.nameEdit, "namn", ui.nameLabel, "namn"},
         {ui.netPayEdit, "månadslön 30% skatt", ui.netPayLabel, "månadslön 30% skatt"},
     };

@@ -1,11 +1,13 @@
 #include "platform/errors.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/shortcutsfirst.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFormLayout>
@@ -724,6 +726,38 @@ TEST(LabeledEditTest, TheLabelIsTheSiblingThatNamesItAsBuddy) {
     EXPECT_EQ(orphan.EditLabel(), nullptr);
     orphan.SetLabelText(QStringLiteral("namn"));
     EXPECT_EQ(orphan.LabelText(), QString());
+}
+
+TEST(ShortcutsFirstTest, TheWindowsShortcutWinsOverAnEditsKeyBinding) {
+    // Ctrl+A selects all in a line edit on every platform, as Ctrl+E goes to the end of the
+    // line on X11: without the filter the edit keeps the key and the window's action stays
+    // still.
+    const struct {
+        bool filtered;
+        int triggered;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filtered);
+        QWidget window;
+        auto* layout = new QFormLayout(&window);
+        auto* edit = new QLineEdit(QStringLiteral("135.23"), &window);
+        layout->addRow(QStringLiteral("timlön"), edit);
+        auto* action = new QAction(&window);
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        window.addAction(action);
+        int triggered = 0;
+        QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+        if (c.filtered)
+            new ShortcutsFirst(window, {action});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(triggered, c.triggered);
+        // Typed on: over the whole text when the edit took the key, after it when not.
+        QTest::keyClick(edit, Qt::Key_7);
+        EXPECT_EQ(edit->text(), c.filtered ? QStringLiteral("135.237") : QStringLiteral("7"));
+    }
 }
 
 TEST(ReportErrorTest, DefaultBoxDropsReportsWhileOneIsOpen) {
