@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -82,10 +81,7 @@ RulesDialog::RulesDialog(const rules::PayRules& current, QWidget* parent) : QDia
     intro->setWordWrap(true);
     layout->addWidget(intro);
     // The fields scroll on a small screen; the buttons below them stay in view.
-    auto* area = new QScrollArea(this);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* fieldsPanel = new QWidget(area);
+    auto* fieldsPanel = new QWidget;
     auto* form = new QFormLayout(fieldsPanel);
     form->setContentsMargins(0, 0, 0, 0);
     for (const RuleField& field : RuleFields()) {
@@ -93,8 +89,7 @@ RulesDialog::RulesDialog(const rules::PayRules& current, QWidget* parent) : QDia
         fields_.push_back(edit);
         form->addRow(field.label, edit);
     }
-    area->setWidget(fieldsPanel);
-    layout->addWidget(area, 1);
+    platform::AddScrollingPart(*layout, fieldsPanel);
     problem_ = new QLabel(this);
     problem_->setStyleSheet(QStringLiteral("color: #b00000;"));
     problem_->setWordWrap(true);

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -70,10 +69,7 @@ YearOverview::YearOverview(const pay::YearSummary& summary, const QString& perso
 
     // The table and the chart scroll together when the screen is smaller than they are, so
     // the buttons below stay in view and the table keeps every column whole.
-    auto* area = new QScrollArea(this);
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(area);
+    auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     table_ = new QTableWidget(store::kMonthCount + 1, pay::kOverviewColumnCount + 1, content);
@@ -81,8 +77,7 @@ YearOverview::YearOverview(const pay::YearSummary& summary, const QString& perso
     contentLayout->addWidget(table_);
     chart_ = new ChartView(summary_, content);
     contentLayout->addWidget(chart_, 1);
-    area->setWidget(content);
-    layout->addWidget(area, 1);
+    platform::AddScrollingPart(*layout, content);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

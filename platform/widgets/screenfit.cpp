@@ -1,7 +1,9 @@
 #include "platform/widgets/screenfit.h"
 
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace platform {
@@ -22,6 +24,14 @@ QSize ScreenRoom(const QWidget& window) {
 
 void ResizeWithinScreen(QWidget& window, QSize wanted) {
     window.resize(wanted.boundedTo(ScreenRoom(window)));
+}
+
+void AddScrollingPart(QBoxLayout& layout, QWidget* content) {
+    auto* area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    layout.addWidget(area, 1);
 }
 
 } // namespace platform

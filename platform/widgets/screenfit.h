@@ -6,6 +6,7 @@
 
 #include <QSize>
 
+class QBoxLayout;
 class QWidget;
 
 namespace platform {
@@ -15,5 +16,10 @@ QSize ScreenRoom(const QWidget& window);
 
 // Resizes `window` to `wanted`, or less where the screen has less room.
 void ResizeWithinScreen(QWidget& window, QSize wanted);
+
+// Adds `content`, filled and laid out, to `layout` as a part that scrolls when the dialog is
+// smaller than it, so the buttons beside it stay in view; the part takes all the stretch and
+// owns `content`.
+void AddScrollingPart(QBoxLayout& layout, QWidget* content);
 
 } // namespace platform
