@@ -173,6 +173,8 @@ void ImportDialog::UpdateHeading() {
                                   "kryssar i \"ersätt\".")
                        .arg(kept == 1 ? QStringLiteral("1 dag har")
                                       : QStringLiteral("%1 dagar har").arg(kept));
+    if (const QString unused = schedule::UnusedLinesText(plan_.unusedLines); !unused.isEmpty())
+        summary += QStringLiteral(" ") + unused + QStringLiteral(".");
     summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "
                               "förrän du trycker på \"spara\".");
     heading_->setText(summary);

@@ -1,6 +1,7 @@
 #include "cli/commandline.h"
 #include "platform/exitcode.h"
 
+#include "cli/checkcommand.h"
 #include "cli/csvexport.h"
 #include "cli/importcommand.h"
 #include "cli/options.h"
@@ -17,6 +18,7 @@
 #include "report/report.h"
 #include "report/yearpage.h"
 #include "rules/damage.h"
+#include "settings/payslipfile.h"
 #include "settings/rulesfile.h"
 #include "store/datafile.h"
 #include "store/defaults.h"
@@ -90,6 +92,23 @@ int PrintSummary(const store::PersonRecord& record, const Request& request,
     return WriteToStandardOutput(lines);
 }
 
+// The month against its payslip; exit 0 when it agrees, kPayslipDiffers when not.
+pay::MonthCheck CheckedMonth(const store::PersonRecord& record, const Request& request, int month,
+                             const rules::PayRules& payRules, const pay::Payslips& payslips) {
+    const pay::MonthSummary summary =
+        pay::ComputeSummary(record, request.year, month, request.holidayPay,
+                            TaxPercent(record, request), payRules)
+            .value(); // the parser admits only months the record holds
+    const auto paid = payslips.find({request.year, month});
+    return pay::CheckMonth(request.year, month, summary,
+                           paid == payslips.end() ? nullptr : &paid->second);
+}
+
+int PrintCheck(const CheckOutput& output) {
+    const int written = WriteToStandardOutput(output.lines);
+    return written != 0 ? written : output.agrees ? 0 : kPayslipDiffers;
+}
+
 // Damage the scan of the stored values does not know of stops the month before any output.
 QString UncountableMonth(int year, int month, const QString& file) {
     return QStringLiteral("Månad %1-%2 i datafilen %3 går inte att räkna ut, eftersom filen är "
@@ -102,7 +121,7 @@ QString UncountableMonth(int year, int month, const QString& file) {
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
 // header), or its overview page. A damaged day in any month stops it before any output.
 int RunOnYear(const store::PersonRecord& record, const Request& request, const QString& file,
-              const rules::PayRules& payRules) {
+              const rules::PayRules& payRules, const pay::Payslips& payslips) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
             rules::MonthDamage(record, request.year, month);
@@ -110,6 +129,17 @@ int RunOnYear(const store::PersonRecord& record, const Request& request, const Q
             return Fail(rules::DamageSentence(file, request.year, month, damaged));
     }
     try {
+        if (request.mode == Mode::Check) {
+            std::vector<pay::MonthCheck> months;
+            for (int month = 1; month <= store::kMonthCount; ++month) {
+                try {
+                    months.push_back(CheckedMonth(record, request, month, payRules, payslips));
+                } catch (const platform::FrameworkError& e) {
+                    throw pay::MonthSummaryError(month, e);
+                }
+            }
+            return PrintCheck(YearCheckLines(months));
+        }
         if (request.mode == Mode::Csv) {
             QByteArray csv;
             for (int month = 1; month <= store::kMonthCount; ++month) {
@@ -183,10 +213,21 @@ int RunOnMonth(const Request& request) {
     if (!payRules.message.isEmpty())
         std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
 
+    // A payslip file that cannot be used stops the check: without it there is nothing to
+    // compare, and "inte inlagd" would hide that the file is damaged.
+    pay::Payslips payslips;
+    if (request.mode == Mode::Check) {
+        settings::PayslipFile payslipFile;
+        const settings::PayslipLoad load = payslipFile.Load(store.DataFolder(), request.person);
+        if (load.status == settings::PayslipStatus::Damaged)
+            return Fail(load.message);
+        payslips = load.payslips;
+    }
+
     // The month asked for goes by argument to everything below; the record's own month on
     // view plays no part, and the file is never written.
     if (request.month == 0)
-        return RunOnYear(*record, request, file, payRules.rules);
+        return RunOnYear(*record, request, file, payRules.rules, payslips);
     const std::vector<rules::DamagedValue> damaged =
         rules::MonthDamage(*record, request.year, request.month);
     if (!damaged.empty())
@@ -195,6 +236,9 @@ int RunOnMonth(const Request& request) {
         switch (request.mode) {
         case Mode::Summary:
             return PrintSummary(*record, request, payRules.rules);
+        case Mode::Check:
+            return PrintCheck(MonthCheckLines(
+                CheckedMonth(*record, request, request.month, payRules.rules, payslips)));
         case Mode::Csv:
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {
@@ -209,6 +253,7 @@ int RunOnMonth(const Request& request) {
         case Mode::Import:
         case Mode::Resplit:
         case Mode::Versions:
+        case Mode::Payslip:
             break;
         }
     } catch (const platform::FrameworkError&) {
@@ -243,7 +288,12 @@ int Run(const Request& request) {
             WriteToStandardOutput(outcome.lines);
         return Fail(*outcome.failure);
     }
+    case Mode::Payslip: {
+        const PayslipOutcome outcome = RunPayslip(request.payslip);
+        return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
+    }
     case Mode::Summary:
+    case Mode::Check:
     case Mode::Pdf:
     case Mode::Csv:
         break;

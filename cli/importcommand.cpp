@@ -94,6 +94,13 @@ QString Listing(const schedule::ImportPlan& plan, bool replace) {
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+// The last line: what happened, then the lines of the file that were passed over.
+QString LastLine(const QString& sentence, const schedule::ImportPlan& plan) {
+    const QString unused = schedule::UnusedLinesText(plan.unusedLines);
+    return sentence + (unused.isEmpty() ? QString() : QStringLiteral("; ") + unused) +
+           QStringLiteral(".\n");
+}
+
 ImportOutcome Failed(const QString& sentence) {
     return {QString(), sentence};
 }
@@ -143,10 +150,21 @@ ImportOutcome RunImport(const ImportRequest& request) {
     const std::vector<schedule::DayWrite> writes =
         schedule::WritesOf(plan, [&](const QDate&) { return request.replace; });
     QString lines = Listing(plan, request.replace);
-    if (writes.empty())
-        return {lines + QStringLiteral("Inget att spara: %1 är oförändrad.\n")
-                            .arg(Shown(store.FilePath(0))),
+    if (writes.empty()) {
+        bool anyFile = false;
+        for (int era = 0; era < store::kEraCount; ++era)
+            anyFile = anyFile || store.OnDisk(era);
+        // Nothing to write to a person without a file: none is made, and none is named.
+        if (!anyFile)
+            return {lines + LastLine(QStringLiteral("Ingen dag att importera; ingen datafil "
+                                                    "skapades"),
+                                     plan),
+                    {}};
+        return {lines + LastLine(QStringLiteral("Inget att spara: %1 är oförändrad")
+                                     .arg(Shown(store.FilePath(0))),
+                                 plan),
                 {}};
+    }
 
     for (const schedule::DayWrite& write : writes)
         schedule::EntryOf(store, write.date) = write.entry;
@@ -182,16 +200,15 @@ ImportOutcome RunImport(const ImportRequest& request) {
     }
     const int replaced = request.replace ? plan.Count(schedule::DayStatus::Conflict) : 0;
     const int imported = static_cast<int>(writes.size()) - replaced;
-    lines += QStringLiteral("Sparade %1: %2")
-                 .arg(paths.join(QStringLiteral(", ")),
-                      imported == 1 ? QStringLiteral("1 dag importerad")
-                                    : QStringLiteral("%1 dagar importerade").arg(imported));
+    QString last = QStringLiteral("Sparade %1: %2")
+                       .arg(paths.join(QStringLiteral(", ")),
+                            imported == 1 ? QStringLiteral("1 dag importerad")
+                                          : QStringLiteral("%1 dagar importerade").arg(imported));
     if (replaced > 0)
-        lines += QStringLiteral(", %1 ersatta").arg(replaced);
+        last += QStringLiteral(", %1 ersatta").arg(replaced);
     if (created > 0)
-        lines +=
-            created == 1 ? QStringLiteral(" (ny datafil)") : QStringLiteral(" (nya datafiler)");
-    return {lines + QStringLiteral(".\n"), {}};
+        last += created == 1 ? QStringLiteral(" (ny datafil)") : QStringLiteral(" (nya datafiler)");
+    return {lines + LastLine(last, plan), {}};
 }
 
 } // namespace cli

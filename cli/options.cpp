@@ -66,6 +66,17 @@ struct Options {
         QStringLiteral("Skriver månadens (eller årets) dagar som CSV (UTF-8) till FIL (- för "
                        "standard ut)."),
         QStringLiteral("FIL")};
+    const QCommandLineOption check{
+        QStringLiteral("check"),
+        QStringLiteral("Jämför månadens lönebesked (personens pel_vikN-lonebesked.csv) med det "
+                       "månaden räknar: en rad per lönebeskedsrad med räknat och utbetalt och "
+                       "skillnaden i kronor; för ett år en rad per månad. Slutkod 0 när allt "
+                       "stämmer inom 1 kr per rad, 1 när en skillnad finns kvar.")};
+    const QCommandLineOption payslip{
+        QStringLiteral("payslip"),
+        QStringLiteral("Lägger in lönebeskedsraderna i FIL (månad,rad,timmar,belopp) i "
+                       "personens lönebeskedsfil; varje månad i FIL ersätter den månadens rader."),
+        QStringLiteral("FIL")};
     const QCommandLineOption dataDir{
         QStringLiteral("data-dir"),
         QStringLiteral("Läser datafilerna från MAPP i stället för datamappen."),
@@ -109,16 +120,16 @@ struct Options {
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(
             {help, version, person, year, month, summary, holidayPay, tax, pdf, csv, dataDir});
-        parser.addOptions({importFile, replace, resplit, versions, restore});
+        parser.addOptions({importFile, replace, resplit, versions, restore, check, payslip});
     }
 
     // Together every option of the parser: the window starts unless one of them is given.
-    std::array<const QCommandLineOption*, 10> ValueOptions() const {
-        return {&person, &year,    &month,      &tax,     &pdf,
-                &csv,    &dataDir, &importFile, &resplit, &restore};
+    std::array<const QCommandLineOption*, 11> ValueOptions() const {
+        return {&person,  &year,       &month,   &tax,     &pdf,    &csv,
+                &dataDir, &importFile, &resplit, &restore, &payslip};
     }
-    std::array<const QCommandLineOption*, 6> FlagOptions() const {
-        return {&help, &version, &summary, &holidayPay, &replace, &versions};
+    std::array<const QCommandLineOption*, 7> FlagOptions() const {
+        return {&help, &version, &summary, &holidayPay, &replace, &versions, &check};
     }
 };
 
@@ -198,6 +209,32 @@ Parsed ParseImport(const Options& o) {
     r.import = {*person, p.value(o.importFile), std::nullopt, p.isSet(o.replace)};
     if (p.isSet(o.dataDir))
         r.import.dataFolder = p.value(o.dataDir);
+    return {r, {}};
+}
+
+// --payslip puts a file's payslip rows into the person's payslip file.
+Parsed ParsePayslip(const Options& o) {
+    const QCommandLineParser& p = o.parser;
+    for (const QCommandLineOption* other :
+         {&o.year, &o.month, &o.summary, &o.pdf, &o.csv, &o.holidayPay, &o.tax, &o.importFile,
+          &o.replace, &o.versions, &o.restore, &o.resplit, &o.check}) {
+        if (p.isSet(*other))
+            return Refused(QStringLiteral("%1 hör inte till --payslip, som lägger in filens alla "
+                                          "månader.")
+                               .arg(Dashed(other->names().first())));
+    }
+    if (!p.isSet(o.person))
+        return Refused(QStringLiteral("Ange --person N för --payslip."));
+    const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
+    if (!person)
+        return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
+    if (p.value(o.payslip).isEmpty())
+        return Refused(QStringLiteral("Ange ett filnamn efter --payslip."));
+    Request r;
+    r.mode = Mode::Payslip;
+    r.payslip = {*person, p.value(o.payslip), std::nullopt};
+    if (p.isSet(o.dataDir))
+        r.payslip.dataFolder = p.value(o.dataDir);
     return {r, {}};
 }
 
@@ -302,19 +339,25 @@ Parsed Parse(const QStringList& arguments) {
         return ParseVersions(o);
     if (p.isSet(o.importFile))
         return ParseImport(o);
+    if (p.isSet(o.payslip))
+        return ParsePayslip(o);
     if (p.isSet(o.replace))
         return Refused(QStringLiteral("--replace hör bara till --import."));
 
-    const int modes = int{p.isSet(o.summary)} + int{p.isSet(o.pdf)} + int{p.isSet(o.csv)};
+    const int modes =
+        int{p.isSet(o.summary)} + int{p.isSet(o.pdf)} + int{p.isSet(o.csv)} + int{p.isSet(o.check)};
     if (modes != 1)
-        return Refused(QStringLiteral("Ange %1 av --summary, --pdf FIL och --csv FIL.")
+        return Refused(QStringLiteral("Ange %1 av --summary, --check, --pdf FIL och --csv FIL.")
                            .arg(modes == 0 ? QStringLiteral("ett") : QStringLiteral("bara ett")));
     if (!p.isSet(o.person) || !p.isSet(o.year))
         return Refused(
             QStringLiteral("Ange --person N och --year ÅR (och --month M för en månad)."));
 
     Request r;
-    r.mode = p.isSet(o.summary) ? Mode::Summary : p.isSet(o.pdf) ? Mode::Pdf : Mode::Csv;
+    r.mode = p.isSet(o.summary) ? Mode::Summary
+             : p.isSet(o.check) ? Mode::Check
+             : p.isSet(o.pdf)   ? Mode::Pdf
+                                : Mode::Csv;
     const std::optional<int> person = NumberIn(p.value(o.person), 0, store::kPersonCount - 1);
     if (!person)
         return Refused(OutOfRange("Personen", 0, store::kPersonCount - 1, p.value(o.person)));
@@ -331,10 +374,11 @@ Parsed Parse(const QStringList& arguments) {
     }
 
     // The year's PDF shows pay figures too; the month's report and the days show none.
-    const bool showsPay = r.mode == Mode::Summary || (r.mode == Mode::Pdf && r.month == 0);
+    const bool showsPay =
+        r.mode == Mode::Summary || r.mode == Mode::Check || (r.mode == Mode::Pdf && r.month == 0);
     if (!showsPay && (p.isSet(o.holidayPay) || p.isSet(o.tax)))
         return Refused(QStringLiteral(
-            "--holiday-pay och --tax hör bara till --summary och till årets --pdf."));
+            "--holiday-pay och --tax hör bara till --summary, --check och till årets --pdf."));
     r.holidayPay = p.isSet(o.holidayPay);
     if (p.isSet(o.tax)) {
         r.taxPercent = NumberIn(p.value(o.tax), 0, pay::kMaxTaxPercent);
@@ -342,7 +386,7 @@ Parsed Parse(const QStringList& arguments) {
             return Refused(OutOfRange("Skatten", 0, pay::kMaxTaxPercent, p.value(o.tax)));
     }
 
-    if (r.mode != Mode::Summary) {
+    if (r.mode == Mode::Pdf || r.mode == Mode::Csv) {
         const QCommandLineOption& option = r.mode == Mode::Pdf ? o.pdf : o.csv;
         r.output = p.value(option);
         if (r.output.isEmpty())

@@ -2,6 +2,7 @@
 // The command line's options: what the arguments ask for, or the one sentence that says why
 // they ask for nothing the program can do. Only parsing; cli/commandline runs the request.
 
+#include "cli/checkcommand.h"
 #include "cli/importcommand.h"
 #include "cli/resplitcommand.h"
 #include "cli/versionscommand.h"
@@ -13,7 +14,7 @@
 
 namespace cli {
 
-enum class Mode { Help, Version, Summary, Pdf, Csv, Import, Resplit, Versions };
+enum class Mode { Help, Version, Summary, Pdf, Csv, Check, Import, Resplit, Versions, Payslip };
 
 struct Request {
     Mode mode = Mode::Help;
@@ -27,6 +28,7 @@ struct Request {
     ImportRequest import;     // Mode::Import
     ResplitRequest resplit;   // Mode::Resplit
     VersionsRequest versions; // Mode::Versions
+    PayslipRequest payslip;   // Mode::Payslip
 };
 
 // A request, or the one sentence that says why there is none.

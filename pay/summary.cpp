@@ -61,6 +61,7 @@ std::optional<MonthSummary> ComputeSummary(const store::PersonRecord& record, in
 
     const long double basePayWithHoliday =
         holidayPay ? s.basePay * rules::HolidayPayFactor(payRules) : s.basePay;
+    s.holidayPay = basePayWithHoliday - s.basePay;
     // Added left to right in this order: extended-precision sums depend on it in the last bit.
     // Overtime comes last, so with no overtime pay (+0) the sum is the one it always was.
     const long double total = basePayWithHoliday + s.obWeekdayPay + s.obNightPay + s.obWeekendPay +

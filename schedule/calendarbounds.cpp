@@ -2,11 +2,14 @@
 
 #include "schedule/schedule.h"
 
+#include "store/persondata.h"
+
 #include <libical/ical.h>
 
 #include <QDate>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -88,6 +91,98 @@ bool Names(const std::vector<int>& values, int number, int count) {
 
 } // namespace
 
+namespace {
+
+template <std::size_t N> qint64 CountOf(const short (&part)[N]) {
+    return static_cast<qint64>(Values(part).size());
+}
+
+qint64 OrOne(qint64 count) {
+    return count > 0 ? count : 1;
+}
+
+// The most days of one month that BYMONTHDAY can give, with BYDAY (without ordinals) as a
+// filter: the older way to write "the last Sunday", BYMONTHDAY=25,...,31;BYDAY=SU, is one day,
+// as seven days in a row hold each weekday once. Days of the same weekday lie 7 apart, so a
+// weekday meets at most as many of the days as share one remainder of 7 (counted apart for
+// days counted from the month's end).
+qint64 MonthDays(const icalrecurrencetype& rule) {
+    const std::vector<int> monthDays = Values(rule.by_month_day);
+    const std::vector<int> weekdays = Values(rule.by_day);
+    const bool ordinals = std::any_of(weekdays.begin(), weekdays.end(), [](int d) {
+        return icalrecurrencetype_day_position(static_cast<short>(d)) != 0;
+    });
+    if (weekdays.empty() || ordinals)
+        return static_cast<qint64>(monthDays.size());
+    std::array<qint64, 7> fromStart{};
+    std::array<qint64, 7> fromEnd{};
+    for (const int d : monthDays)
+        ++(d > 0 ? fromStart : fromEnd)[static_cast<std::size_t>(std::abs(d) % 7)];
+    const qint64 perWeekday = *std::max_element(fromStart.begin(), fromStart.end()) +
+                              *std::max_element(fromEnd.begin(), fromEnd.end());
+    return std::min(static_cast<qint64>(monthDays.size()),
+                    perWeekday * static_cast<qint64>(weekdays.size()));
+}
+
+} // namespace
+
+qint64 TimesPerYear(const icalrecurrencetype& rule) {
+    const qint64 months = CountOf(rule.by_month);
+    // BYDAY: a weekday with an ordinal ("-1SU") names one day of its month or year, one
+    // without names up to five a month or 53 a year.
+    const auto byDay = [&](bool perMonth) {
+        qint64 days = 0;
+        for (const int d : Values(rule.by_day))
+            days += icalrecurrencetype_day_position(static_cast<short>(d)) != 0 ? 1
+                    : perMonth                                                  ? 5
+                                                                                : 53;
+        return days;
+    };
+    qint64 days = 1;
+    qint64 periods = 1; // of FREQ in a year, for BYSETPOS
+    switch (rule.freq) {
+    case ICAL_YEARLY_RECURRENCE:
+        if (CountOf(rule.by_year_day) > 0)
+            days = CountOf(rule.by_year_day);
+        else if (CountOf(rule.by_week_no) > 0)
+            days = CountOf(rule.by_week_no) * OrOne(CountOf(rule.by_day) > 0 ? byDay(false) : 7);
+        else if (CountOf(rule.by_month_day) > 0)
+            days = (months > 0 ? months : 12) * MonthDays(rule);
+        else if (CountOf(rule.by_day) > 0)
+            days = months > 0 ? months * byDay(true) : byDay(false);
+        else
+            days = OrOne(months);
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        periods = 12;
+        days = 12 * OrOne(CountOf(rule.by_month_day) > 0 ? MonthDays(rule) : byDay(true));
+        break;
+    case ICAL_WEEKLY_RECURRENCE:
+        periods = 53;
+        days = 53 * OrOne(CountOf(rule.by_day));
+        break;
+    default: // daily, and the finer paces CheckFrequency refuses
+        periods = 366;
+        days = 366;
+        break;
+    }
+    qint64 times = days * OrOne(CountOf(rule.by_hour)) * OrOne(CountOf(rule.by_minute)) *
+                   OrOne(CountOf(rule.by_second));
+    if (CountOf(rule.by_set_pos) > 0)
+        times = std::min(times, periods * CountOf(rule.by_set_pos));
+    return times;
+}
+
+void CheckRuleTimes(const icalrecurrencetype& rule, const QString& where) {
+    const qint64 times = TimesPerYear(rule);
+    if (times > kMostZoneDates)
+        throw BoundFault{where, QStringLiteral("upprepningsregeln (RRULE) kan ge %1 tider om året, "
+                                               "fler än %2 (ett arbetsschema har ett pass om "
+                                               "dagen)")
+                                    .arg(times)
+                                    .arg(kMostZoneDates)};
+}
+
 bool MayMatchBetween(const icalrecurrencetype& rule, const QDate& first, const QDate& last) {
     std::vector<int> months;
     for (const int m : Values(rule.by_month))
@@ -126,9 +221,17 @@ void CheckZones(icalcomponent* calendar) {
         const QString where =
             QStringLiteral("tidszonen \"%1\"")
                 .arg(QuotedText(Utf8(tzid != nullptr ? icalproperty_get_tzid(tzid) : "")));
-        int dates = 0;
+        qint64 dates = 0;
+        const auto countDates = [&](qint64 more, const char* from) {
+            dates += more;
+            if (dates > kMostZoneDates)
+                throw BoundFault{where, QStringLiteral("fler än %1 datum för tidsbyten (%2)")
+                                            .arg(kMostZoneDates)
+                                            .arg(QString::fromUtf8(from))};
+        };
         for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT);
              part != nullptr; part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+            const int firstYear = icalcomponent_get_dtstart(part).year;
             for (icalproperty* p = icalcomponent_get_first_property(part, ICAL_ANY_PROPERTY);
                  p != nullptr; p = icalcomponent_get_next_property(part, ICAL_ANY_PROPERTY)) {
                 int offset = 0;
@@ -139,16 +242,25 @@ void CheckZones(icalcomponent* calendar) {
                 case ICAL_TZOFFSETTO_PROPERTY:
                     offset = icalproperty_get_tzoffsetto(p);
                     break;
-                case ICAL_RRULE_PROPERTY:
-                    if (icalproperty_get_rrule(p).freq != ICAL_YEARLY_RECURRENCE)
+                case ICAL_RRULE_PROPERTY: {
+                    const icalrecurrencetype rule = icalproperty_get_rrule(p);
+                    if (rule.freq != ICAL_YEARLY_RECURRENCE)
                         throw BoundFault{where, QStringLiteral("en tidszon byter tid högst några "
                                                                "gånger om året (FREQ=YEARLY)")};
+                    // libical lists every change from the rule's start up to the years asked
+                    // about: the BY-parts' times a year over that many years.
+                    const int lastYear =
+                        icaltime_is_null_time(rule.until)
+                            ? store::kLastYear
+                            : std::min(rule.until.year, static_cast<int>(store::kLastYear));
+                    qint64 changes = std::max(1, lastYear - firstYear + 1) * TimesPerYear(rule);
+                    if (rule.count > 0)
+                        changes = std::min<qint64>(changes, rule.count);
+                    countDates(changes, "RRULE");
                     break;
+                }
                 case ICAL_RDATE_PROPERTY:
-                    if (++dates > kMostZoneDates)
-                        throw BoundFault{where,
-                                         QStringLiteral("fler än %1 datum för tidsbyten (RDATE)")
-                                             .arg(kMostZoneDates)};
+                    countDates(1, "RDATE");
                     break;
                 default:
                     break;
@@ -165,33 +277,56 @@ void CheckZones(icalcomponent* calendar) {
 }
 
 std::optional<BoundFault> CheckCalendarText(const QByteArray& bytes) {
-    int depth = 0;
+    // The parser pairs an END with whatever is open: a stray END:VALARM closes the event
+    // around it, and the rest of the file lands elsewhere or nowhere, without a word. So
+    // every END must close the BEGIN of its own name, and every BEGIN must be closed.
+    struct Open {
+        QByteArray name;
+        int line;
+    };
+    std::vector<Open> open;
     int components = 0;
     int line = 0;
     int logicalLine = 0; // where the content line being read began
-    QByteArray name;     // its name so far (a folded line may split it)
-    bool nameDone = true;
+    QByteArray head;     // its first characters (a folded line may split them)
     bool inLine = false;
+    constexpr qsizetype kHead = 80; // "BEGIN:" and the longest component name a file uses
 
+    const auto shown = [](const QByteArray& text) { return QuotedText(QString::fromUtf8(text)); };
     const auto endLine = [&]() -> std::optional<BoundFault> {
         if (!inLine)
             return std::nullopt;
         inLine = false;
-        switch (KindOf(name)) {
+        const qsizetype colon = head.indexOf(':');
+        qsizetype nameEnd = colon < 0 ? head.size() : colon;
+        if (const qsizetype semicolon = head.indexOf(';'); semicolon >= 0 && semicolon < nameEnd)
+            nameEnd = semicolon;
+        const QByteArray value = colon < 0 ? QByteArray() : head.mid(colon + 1).trimmed().toUpper();
+        const QString where = QStringLiteral("rad %1").arg(logicalLine);
+        switch (KindOf(head.left(nameEnd).trimmed())) {
         case LineKind::Begin:
             ++components;
-            if (++depth > kDeepestNesting)
+            open.push_back({value, logicalLine});
+            if (static_cast<int>(open.size()) > kDeepestNesting)
                 return BoundFault{
-                    QStringLiteral("rad %1").arg(logicalLine),
-                    QStringLiteral("komponenterna (BEGIN) är nästlade djupare än %1 nivåer")
-                        .arg(kDeepestNesting)};
+                    where, QStringLiteral("komponenterna (BEGIN) är nästlade djupare än %1 nivåer")
+                               .arg(kDeepestNesting)};
             if (components > kMostComponents)
-                return BoundFault{QStringLiteral("rad %1").arg(logicalLine),
-                                  QStringLiteral("filen har fler än %1 komponenter (BEGIN)")
-                                      .arg(kMostComponents)};
+                return BoundFault{where, QStringLiteral("filen har fler än %1 komponenter (BEGIN)")
+                                             .arg(kMostComponents)};
             break;
         case LineKind::End:
-            depth = std::max(0, depth - 1);
+            if (open.empty())
+                return BoundFault{where, QStringLiteral("END:%1 avslutar inget (BEGIN:%1 saknas "
+                                                        "före)")
+                                             .arg(shown(value))};
+            if (open.back().name != value)
+                return BoundFault{where,
+                                  QStringLiteral("END:%1 passar inte till BEGIN:%2 på rad %3 "
+                                                 "(BEGIN och END går inte jämnt upp)")
+                                      .arg(shown(value), shown(open.back().name))
+                                      .arg(open.back().line)};
+            open.pop_back();
             break;
         case LineKind::Other:
             break;
@@ -214,22 +349,21 @@ std::optional<BoundFault> CheckCalendarText(const QByteArray& bytes) {
         } else {
             if (const std::optional<BoundFault> fault = endLine())
                 return fault;
-            inLine = true;
+            inLine = !physical.trimmed().empty();
             logicalLine = line;
-            name.clear();
-            nameDone = false;
+            head.clear();
         }
-        // Only the name's first characters matter: BEGIN and END are five and three long.
-        for (qsizetype i = 0; !nameDone && i < physical.size(); ++i) {
-            const char c = physical[i];
-            if (c == ':' || c == ';' || name.size() > 8)
-                nameDone = true;
-            else
-                name += c;
-        }
+        if (head.size() < kHead)
+            head += physical.first(std::min(physical.size(), kHead - head.size()));
         at = next + 1;
     }
-    return endLine();
+    if (const std::optional<BoundFault> fault = endLine())
+        return fault;
+    if (!open.empty())
+        return BoundFault{QStringLiteral("rad %1").arg(open.back().line),
+                          QStringLiteral("BEGIN:%1 avslutas aldrig (END:%1 saknas)")
+                              .arg(shown(open.back().name))};
+    return std::nullopt;
 }
 
 } // namespace schedule

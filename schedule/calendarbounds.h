@@ -15,9 +15,14 @@
 // - repetition: FREQ=DAILY at the finest (HOURLY, MINUTELY and SECONDLY are no work schedule);
 //   at most kMostRules repeating events; at most kMostOccurrences occurrences in all; each
 //   rule walked only to the end of the record's last year, and not at all when no day of the
-//   record's years can meet it (MayMatchBetween);
+//   record's years can meet it (MayMatchBetween); a rule whose BY-parts can give more than
+//   kMostZoneDates times a year (BYHOUR=0..23 with BYMINUTE=0..59 is 1,440 a day) is refused
+//   before it is walked, as a time sheet holds one shift a day;
 // - time zones: offsets within ±14:00 (the widest the world's clocks use); their rules
-//   FREQ=YEARLY only, with at most kMostZoneDates explicit change dates per zone.
+//   FREQ=YEARLY only, with at most kMostZoneDates change dates per zone, counted from the
+//   BY-parts of its rules and its RDATEs before libical expands it;
+// - counting a series' occurrences before 2018 (for the list of what is not imported): at
+//   most kMostOccurrences steps for the whole file.
 
 #include <QByteArray>
 #include <QDate>
@@ -54,10 +59,21 @@ std::optional<BoundFault> CheckCalendarText(const QByteArray& bytes);
 struct Budget {
     int rules = 0;
     int occurrences = 0;
+    int stepsBefore = 0;
 
     void CountRule(const QString& where);
     void CountOccurrence(const QString& where);
+    // One step of counting occurrences before the record's years; false once the file's
+    // steps for that are spent.
+    bool CountStepBefore() { return ++stepsBefore <= kMostOccurrences; }
 };
+
+// The most times a year a rule's BY-parts can give (an upper bound, worked out from the
+// parts alone, without expanding anything).
+qint64 TimesPerYear(const icalrecurrencetype& rule);
+
+// Refuses an event's rule that can give more than kMostZoneDates times a year.
+void CheckRuleTimes(const icalrecurrencetype& rule, const QString& where);
 
 // Refuses a rule finer than daily (see the top of this file).
 void CheckFrequency(const icalrecurrencetype& rule, const QString& where);
@@ -69,7 +85,8 @@ void CheckFrequency(const icalrecurrencetype& rule, const QString& where);
 bool MayMatchBetween(const icalrecurrencetype& rule, const QDate& first, const QDate& last);
 
 // Refuses a time zone of the calendar whose expansion has no bound (a rule other than
-// yearly, too many change dates) or whose offset lies beyond ±14:00, naming the zone.
+// yearly, more than kMostZoneDates change dates from its rules and RDATEs up to the record's
+// last year) or whose offset lies beyond ±14:00, naming the zone.
 void CheckZones(icalcomponent_impl* calendar);
 
 } // namespace schedule

@@ -1,8 +1,9 @@
 #include "schedule/csvschedule.h"
 
 #include "schedule/spreadsheettext.h"
+#include "schedule/swedishclock.h"
 
-#include "platform/codepage.h"
+#include "platform/csvtext.h"
 #include "rules/daycolumns.h"
 #include "rules/nextmorning.h"
 #include "store/persondata.h"
@@ -22,6 +23,8 @@ namespace {
 
 // The note's capacity in the record.
 constexpr qsizetype kNoteCapacity = 64;
+
+constexpr std::int32_t kDay = 24 * 3600;
 
 struct Fault {
     QString where;
@@ -53,93 +56,9 @@ constexpr std::array<ColumnRule, 7> kColumns = {{
     {Column::Note, GridName(11), false},
 }};
 
-// One record of the file and the line it starts on.
-struct Row {
-    int line = 0;
-    QStringList fields;
-};
-
-// RFC 4180 records: quoted fields may hold the separator, quotes (doubled) and line breaks.
-std::vector<Row> SplitRows(const QString& text, QChar separator) {
-    std::vector<Row> rows;
-    Row row{1, {}};
-    QString field;
-    int line = 1;
-    bool quoted = false;
-    bool any = false; // the record has begun
-    const auto endField = [&] {
-        row.fields << field;
-        field.clear();
-    };
-    const auto endRow = [&] {
-        if (any) {
-            endField();
-            rows.push_back(row);
-        }
-        row = Row{line, {}};
-        any = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++line;
-                field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('\r'))
-            continue;
-        if (c == QLatin1Char('\n')) {
-            ++line;
-            endRow();
-            continue;
-        }
-        any = true;
-        if (c == separator)
-            endField();
-        else if (c == QLatin1Char('"') && field.isEmpty())
-            quoted = true;
-        else
-            field += c;
-    }
-    if (quoted)
-        throw Fault{QStringLiteral("rad %1").arg(row.line),
-                    QStringLiteral("ett citattecken stängs aldrig")};
-    ++line;
-    endRow();
-    return rows;
-}
-
-QString Decoded(const QByteArray& bytes) {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(body);
-    // Not UTF-8: a spreadsheet saved it in the Windows code page.
-    return utf8.hasError() ? platform::FromAnsi(std::string_view(
-                                 body.constData(), static_cast<std::size_t>(body.size())))
-                           : text;
-}
-
-// The separator of the header line: ";" when a Swedish spreadsheet wrote it.
-QChar SeparatorOf(const QString& text) {
-    const QString header = text.section(QLatin1Char('\n'), 0, 0);
-    return header.contains(QLatin1Char(';')) ? QLatin1Char(';') : QLatin1Char(',');
-}
-
 class RowReader {
 public:
-    RowReader(const Row& row, const std::map<Column, qsizetype>& positions)
+    RowReader(const platform::CsvRecord& row, const std::map<Column, qsizetype>& positions)
         : row_(row), positions_(positions) {}
 
     bool Has(Column column) const { return positions_.contains(column); }
@@ -187,11 +106,11 @@ public:
     }
 
 private:
-    const Row& row_;
+    const platform::CsvRecord& row_;
     const std::map<Column, qsizetype>& positions_;
 };
 
-std::map<Column, qsizetype> ColumnPositions(const Row& header) {
+std::map<Column, qsizetype> ColumnPositions(const platform::CsvRecord& header) {
     QStringList names;
     for (const QString& field : header.fields)
         names << FromSpreadsheetSafeText(field).trimmed().toLower();
@@ -208,7 +127,7 @@ std::map<Column, qsizetype> ColumnPositions(const Row& header) {
     return positions;
 }
 
-bool IsBlank(const Row& row) {
+bool IsBlank(const platform::CsvRecord& row) {
     for (const QString& field : row.fields) {
         if (!field.trimmed().isEmpty())
             return false;
@@ -235,17 +154,30 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
             shift.note->truncate(kNoteCapacity);
         }
     }
-    if (const std::optional<std::int32_t> next = rules::NextMorningEnd(shift.start, shift.end)) {
-        const QString nextMorning =
-            QStringLiteral("sluttiden %1 ligger före starttiden %2: passet slutar nästa morgon, "
-                           "%3")
-                .arg(timetext::SecondsToExactClockText(shift.end),
-                     timetext::SecondsToExactClockText(shift.start),
-                     timetext::SecondsToExactClockText(*next));
-        shift.remark = shift.remark.isEmpty() ? nextMorning
-                                              : nextMorning + QStringLiteral("; ") + shift.remark;
-        shift.end = *next;
+    QString times; // what the import made of the row's times
+    if (shift.end == 0 && shift.start > 0) {
+        // "16:00,00:00": the shift ends at midnight, as "24:00" says.
+        shift.end = kDay;
+        times = QStringLiteral("sluttiden 00:00 är midnatt: passet slutar 24:00");
+    } else if (const std::optional<std::int32_t> next =
+                   rules::NextMorningEnd(shift.start, shift.end)) {
+        // The next morning on the clock: the nights the clock is changed, the hours actually
+        // worked, as a calendar file's night shift is stored. An end written past 24:00
+        // ("30:00", as --csv writes it) is taken as it stands.
+        const std::int32_t worked = WorkedEnd(date, shift.start, *next);
+        times = QStringLiteral("sluttiden %1 ligger före starttiden %2: passet slutar nästa "
+                               "morgon, %3")
+                    .arg(timetext::SecondsToExactClockText(shift.end),
+                         timetext::SecondsToExactClockText(shift.start),
+                         timetext::SecondsToExactClockText(worked));
+        const QString change =
+            ClockChangeRemark(InstantOfClock(date, shift.start), worked - shift.start, worked);
+        if (!change.isEmpty())
+            times += QStringLiteral("; ") + change;
+        shift.end = worked;
     }
+    if (!times.isEmpty())
+        shift.remark = shift.remark.isEmpty() ? times : times + QStringLiteral("; ") + shift.remark;
     const bool empty = shift.start == 0 && shift.end == 0 && shift.breakTime.value_or(0) == 0 &&
                        shift.overtimeSingle.value_or(0) == 0 &&
                        shift.overtimeQualified.value_or(0) == 0 &&
@@ -257,7 +189,7 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     return shift;
 }
 
-Schedule ReadRows(const std::vector<Row>& rows) {
+Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
     if (rows.empty())
         throw Fault{QString(), QStringLiteral("filen är tom")};
     const std::map<Column, qsizetype> positions = ColumnPositions(rows.front());
@@ -265,7 +197,7 @@ Schedule ReadRows(const std::vector<Row>& rows) {
     Schedule schedule;
     std::map<QDate, int> lineOfDate;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        const Row& row = rows[i];
+        const platform::CsvRecord& row = rows[i];
         if (IsBlank(row))
             continue;
         if (row.fields.size() > width)
@@ -317,8 +249,13 @@ Schedule ReadRows(const std::vector<Row>& rows) {
 
 ReadResult ReadScheduleCsv(const QByteArray& bytes, const QString& fileName) {
     try {
-        const QString text = Decoded(bytes);
-        return {ReadRows(SplitRows(text, SeparatorOf(text))), {}};
+        const QString text = platform::DecodeSpreadsheetText(bytes);
+        platform::CsvRecords split =
+            platform::SplitCsvRecords(text, platform::SeparatorOfHeader(text));
+        if (split.unclosedQuoteLine != 0)
+            throw Fault{QStringLiteral("rad %1").arg(split.unclosedQuoteLine),
+                        QStringLiteral("ett citattecken stängs aldrig")};
+        return {ReadRows(split.records), {}};
     } catch (const Fault& fault) {
         return Refused(fileName, fault.where, fault.reason);
     }

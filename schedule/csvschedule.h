@@ -18,6 +18,11 @@
 
 namespace schedule {
 
+// An end before the start is the next morning on the clock (22:00,06:00 is 22:00-30:00, and
+// on the nights the clock is changed the hours actually worked: 22:00-29:00 into summer time,
+// 22:00-31:00 out of it); an end of 00:00 after a start is midnight, 24:00; an end past 24:00
+// (30:00, as --csv writes it) is taken as written.
+//
 // A row whose fields are all empty or zero (a day without a shift in an exported month) is
 // no shift. Any fault (a date or time that does not read, a date twice, a missing column)
 // refuses the whole file, naming the line and the column.

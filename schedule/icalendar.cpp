@@ -1,6 +1,9 @@
 #include "schedule/icalendar.h"
 
 #include "schedule/calendarbounds.h"
+#include "schedule/calendarevents.h"
+#include "schedule/calendarzone.h"
+#include "schedule/swedishclock.h"
 
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
@@ -8,6 +11,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTimeZone>
 
@@ -23,308 +27,11 @@ namespace schedule {
 
 namespace {
 
-const QTimeZone& Swedish() {
-    static const QTimeZone zone(QByteArrayLiteral("Europe/Stockholm"));
-    return zone;
-}
-
 // A fault of the file, with the event or part it is about.
-struct Fault {
-    QString where;
-    QString reason;
-};
+using Fault = BoundFault;
 
 QString Utf8(const char* text) {
     return text != nullptr ? QString::fromUtf8(text) : QString();
-}
-
-// `händelsen "Nattpass" (UID 17@plan)`: enough to find the event in the file or the calendar.
-QString EventLabel(icalcomponent* event) {
-    const QString summary = QuotedText(Utf8(icalcomponent_get_summary(event)).simplified());
-    const QString uid = QuotedText(Utf8(icalcomponent_get_uid(event)));
-    QString label = summary.isEmpty() ? QStringLiteral("händelsen utan rubrik")
-                                      : QStringLiteral("händelsen \"%1\"").arg(summary);
-    if (!uid.isEmpty())
-        label += QStringLiteral(" (UID %1)").arg(uid);
-    return label;
-}
-
-QDate DateOf(const icaltimetype& t) {
-    return QDate(t.year, t.month, t.day);
-}
-
-// How the wall-clock values of one property become instants: UTC ("Z"), a VTIMEZONE of the
-// file, a zone of the system's zone data named by a TZID the file does not define, or
-// floating, which is the clock of whoever reads it: here Sweden's.
-class Zone {
-public:
-    static Zone Utc() { return Zone(Kind::Utc, nullptr, {}); }
-    static Zone Floating() { return Zone(Kind::System, nullptr, Swedish()); }
-    static Zone OfCalendar(icaltimezone* zone) { return Zone(Kind::Calendar, zone, {}); }
-    static Zone OfSystem(const QTimeZone& zone) { return Zone(Kind::System, nullptr, zone); }
-
-    // Seconds since 1970 of the wall time `t`; nullopt for a time that does not exist as a
-    // calendar value (month 13, 25 o'clock).
-    std::optional<qint64> ToEpoch(icaltimetype t) const {
-        const QDate date = DateOf(t);
-        const QTime time(t.is_date ? 0 : t.hour, t.is_date ? 0 : t.minute,
-                         t.is_date ? 0 : t.second);
-        if (!date.isValid() || !time.isValid())
-            return std::nullopt;
-        switch (kind_) {
-        case Kind::Utc:
-            return QDateTime(date, time, QTimeZone::utc()).toSecsSinceEpoch();
-        case Kind::System:
-            return QDateTime(date, time, system_).toSecsSinceEpoch();
-        case Kind::Calendar:
-            t.is_date = 0;
-            t.zone = nullptr;
-            return static_cast<qint64>(icaltime_as_timet_with_zone(t, calendar_));
-        }
-        return std::nullopt;
-    }
-
-private:
-    enum class Kind { Utc, Calendar, System };
-    Zone(Kind kind, icaltimezone* calendar, QTimeZone system)
-        : kind_(kind), calendar_(calendar), system_(std::move(system)) {}
-    Kind kind_;
-    icaltimezone* calendar_;
-    QTimeZone system_;
-};
-
-// The zone of a date-time property's value.
-Zone ZoneOf(icalproperty* property, const icaltimetype& value, icalcomponent* calendar,
-            const QString& where) {
-    if (icaltime_is_utc(value))
-        return Zone::Utc();
-    icalparameter* parameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    if (parameter == nullptr)
-        return Zone::Floating();
-    const char* tzid = icalparameter_get_tzid(parameter);
-    if (icaltimezone* zone = icalcomponent_get_timezone(calendar, tzid))
-        return Zone::OfCalendar(zone);
-    const QTimeZone system(QByteArray(tzid != nullptr ? tzid : ""));
-    if (system.isValid())
-        return Zone::OfSystem(system);
-    throw Fault{where, QStringLiteral("tidszonen \"%1\" finns varken i filen (VTIMEZONE) eller "
-                                      "bland systemets tidszoner")
-                           .arg(Utf8(tzid))};
-}
-
-// A date or date-time value of one property, with its zone.
-struct TimeValue {
-    icaltimetype wall;
-    Zone zone;
-
-    bool IsDate() const { return wall.is_date != 0; }
-    qint64 Epoch(const QString& where) const {
-        const std::optional<qint64> epoch = zone.ToEpoch(wall);
-        if (!epoch)
-            throw Fault{
-                where,
-                QStringLiteral("tiden %1 finns inte").arg(Utf8(icaltime_as_ical_string(wall)))};
-        return *epoch;
-    }
-};
-
-TimeValue ValueOf(icalproperty* property, icaltimetype wall, icalcomponent* calendar,
-                  const QString& where) {
-    return {wall, ZoneOf(property, wall, calendar, where)};
-}
-
-// One VEVENT: its first start, how long it lasts, and what it says about its recurrences.
-struct Event {
-    icalcomponent* component = nullptr;
-    QString label;
-    TimeValue start{icaltime_null_time(), Zone::Utc()};
-    qint64 duration = 0; // seconds; the same exact duration for every occurrence
-    bool cancelled = false;
-    QString remark; // what the import made of the event's times, for every occurrence
-};
-
-Event ReadEvent(icalcomponent* component, icalcomponent* calendar, bool calendarCancels) {
-    Event event;
-    event.component = component;
-    event.label = EventLabel(component);
-    icalproperty* dtstart = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
-    if (dtstart == nullptr)
-        throw Fault{event.label, QStringLiteral("starttiden (DTSTART) saknas")};
-    event.start = ValueOf(dtstart, icalproperty_get_dtstart(dtstart), calendar, event.label);
-    event.cancelled =
-        calendarCancels || icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED;
-    if (event.start.IsDate())
-        return event; // all-day: no times to look at
-
-    const qint64 startEpoch = event.start.Epoch(event.label);
-    if (icalproperty* dtend = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY)) {
-        TimeValue end = ValueOf(dtend, icalproperty_get_dtend(dtend), calendar, event.label);
-        event.duration = end.Epoch(event.label) - startEpoch;
-        if (event.duration < 0 && !end.IsDate() && DateOf(end.wall) == DateOf(event.start.wall)) {
-            // "22:00-06:00" written on the shift's first day, as some planning systems do:
-            // the end is that clock time the next morning, as the time sheet reads it.
-            const QString written = QStringLiteral("%1:%2")
-                                        .arg(end.wall.hour, 2, 10, QLatin1Char('0'))
-                                        .arg(end.wall.minute, 2, 10, QLatin1Char('0'));
-            icaltime_adjust(&end.wall, 1, 0, 0, 0);
-            event.duration = end.Epoch(event.label) - startEpoch;
-            event.remark = QStringLiteral("sluttiden %1 ligger före starttiden: passet slutar "
-                                          "nästa morgon")
-                               .arg(written);
-        }
-    } else if (icalproperty* duration =
-                   icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY)) {
-        event.duration = icaldurationtype_as_int(icalproperty_get_duration(duration));
-    } // neither: a date-time event ends where it starts (RFC 5545, 3.6.1)
-    if (event.duration < 0)
-        throw Fault{event.label, QStringLiteral("sluttiden ligger före starttiden")};
-    return event;
-}
-
-bool IsRecurring(icalcomponent* component) {
-    return icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY) != nullptr ||
-           icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
-}
-
-// One occurrence of an event: its wall-clock start in the event's zone and the instant.
-struct Occurrence {
-    icaltimetype wall;
-    qint64 epoch = 0;
-};
-
-// What removes an occurrence: EXDATE values and the RECURRENCE-IDs of the events that
-// replace single occurrences. Date values remove every occurrence on that day.
-struct Exclusions {
-    std::set<qint64> instants;
-    std::set<QDate> dates;
-
-    void Add(const TimeValue& value, const QString& where) {
-        if (value.IsDate())
-            dates.insert(DateOf(value.wall));
-        else
-            instants.insert(value.Epoch(where));
-    }
-    bool Contain(const Occurrence& occurrence) const {
-        return instants.contains(occurrence.epoch) || dates.contains(DateOf(occurrence.wall));
-    }
-};
-
-Exclusions ExdatesOf(const Event& event, icalcomponent* calendar) {
-    Exclusions exclusions;
-    for (icalproperty* p = icalcomponent_get_first_property(event.component, ICAL_EXDATE_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(event.component, ICAL_EXDATE_PROPERTY))
-        exclusions.Add(ValueOf(p, icalproperty_get_exdate(p), calendar, event.label), event.label);
-    return exclusions;
-}
-
-// The end of a rule: UNTIL compared as an instant, so a UTC limit meets a start given in a
-// time zone at the same moment (UNTIL of a date value: the whole of that day).
-struct Until {
-    std::optional<qint64> instant;
-    std::optional<QDate> lastDate;
-
-    bool Passed(const Occurrence& occurrence) const {
-        return (instant && occurrence.epoch > *instant) ||
-               (lastDate && DateOf(occurrence.wall) > *lastDate);
-    }
-};
-
-// The occurrences of an event up to the end of the record's last year, in order.
-std::vector<Occurrence> OccurrencesOf(const Event& event, icalcomponent* calendar, Budget& budget) {
-    const Zone& zone = event.start.zone;
-    const auto occurrence = [&](icaltimetype wall) {
-        const std::optional<qint64> epoch = zone.ToEpoch(wall);
-        if (!epoch)
-            throw Fault{event.label, QStringLiteral("en upprepning hamnar på en tid som inte "
-                                                    "finns")};
-        return Occurrence{wall, *epoch};
-    };
-    std::map<qint64, Occurrence> found; // by instant: one rule and RDATE may name the same
-    icaltimetype first = event.start.wall;
-    first.zone = nullptr;
-    found.emplace(occurrence(first).epoch, occurrence(first));
-
-    for (icalproperty* p = icalcomponent_get_first_property(event.component, ICAL_RRULE_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(event.component, ICAL_RRULE_PROPERTY)) {
-        icalrecurrencetype rule = icalproperty_get_rrule(p);
-        if (rule.freq == ICAL_NO_RECURRENCE)
-            throw Fault{event.label, QStringLiteral("upprepningsregeln (RRULE) kunde inte tolkas")};
-        CheckFrequency(rule, event.label);
-        budget.CountRule(event.label);
-        // Only the first start counts for a rule no day of the record's years can meet.
-        if (!MayMatchBetween(rule, std::max(DateOf(first), QDate(store::kFirstYear, 1, 1)),
-                             QDate(store::kLastYear + 1, 1, 1)))
-            continue;
-        Until until;
-        if (!icaltime_is_null_time(rule.until)) {
-            if (rule.until.is_date)
-                until.lastDate = DateOf(rule.until);
-            else
-                until.instant =
-                    TimeValue{rule.until, icaltime_is_utc(rule.until) ? Zone::Utc() : zone}.Epoch(
-                        event.label);
-        }
-        // An endless series (no UNTIL, no COUNT) ends with the last year of the data file its
-        // first day falls in, as it always ended with 2030 in the first one: a weekly shift
-        // would otherwise fill every file to 2099, days nobody planned.
-        const bool endless = icaltime_is_null_time(rule.until) && rule.count == 0;
-        const int lastYear =
-            endless ? store::EraLastYear(store::EraOf(std::max(first.year, store::kFirstYear)))
-                    : store::kLastYear;
-        // The walk ends with that year: libical looks at UNTIL at every step, so a rule that
-        // stops matching no longer walks on to the year 2582. The rule's own UNTIL is
-        // compared above as an instant, in its zone.
-        rule.until = icaltime_null_time();
-        if (rule.count == 0) {
-            rule.until.year = lastYear + 1;
-            rule.until.month = 1;
-            rule.until.day = 2;
-        }
-        const std::unique_ptr<icalrecur_iterator, decltype(&icalrecur_iterator_free)> iterator(
-            icalrecur_iterator_new(rule, first), &icalrecur_iterator_free);
-        if (!iterator)
-            throw Fault{event.label, QStringLiteral("upprepningsregeln (RRULE) kunde inte tolkas")};
-        // The walk starts at the record's first year: a series begun long before would
-        // otherwise spend its steps, and the file's budget, on years nobody imports. A rule
-        // with COUNT must be counted from its own start, which libical insists on.
-        if (first.year < store::kFirstYear && rule.count == 0) {
-            icaltimetype windowStart = first;
-            windowStart.year = store::kFirstYear;
-            windowStart.month = 1;
-            windowStart.day = 1;
-            icalrecur_iterator_set_start(iterator.get(), windowStart);
-        }
-        for (;;) {
-            const icaltimetype wall = icalrecur_iterator_next(iterator.get());
-            if (icaltime_is_null_time(wall) || wall.year > lastYear)
-                break;
-            budget.CountOccurrence(event.label);
-            const Occurrence o = occurrence(wall);
-            if (until.Passed(o))
-                break;
-            found.emplace(o.epoch, o);
-        }
-    }
-    for (icalproperty* p = icalcomponent_get_first_property(event.component, ICAL_RDATE_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(event.component, ICAL_RDATE_PROPERTY)) {
-        budget.CountOccurrence(event.label);
-        const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
-        const icaltimetype wall =
-            icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
-        const TimeValue value = ValueOf(p, wall, calendar, event.label);
-        const qint64 epoch = value.Epoch(event.label);
-        // The wall time in the event's own zone, for the date tests of the exclusions.
-        const QDateTime local = QDateTime::fromSecsSinceEpoch(epoch, Swedish());
-        icaltimetype shown = wall;
-        shown.year = local.date().year();
-        shown.month = local.date().month();
-        shown.day = local.date().day();
-        found.emplace(epoch, Occurrence{shown, epoch});
-    }
-    std::vector<Occurrence> ordered;
-    for (const auto& [epoch, o] : found)
-        ordered.push_back(o);
-    return ordered;
 }
 
 // Collects what the events become.
@@ -347,7 +54,7 @@ public:
 
     void AddTimed(const QString& label, qint64 startEpoch, qint64 duration,
                   const QString& eventRemark) {
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(startEpoch, Swedish());
+        const QDateTime start = SwedishTime(startEpoch);
         if (!InRecordYears(start.date()))
             return CountOutside(label);
         if (duration == 0) {
@@ -372,12 +79,22 @@ public:
         schedule_.shifts.push_back(shift);
     }
 
+    // Occurrences of an event outside the record's years that were counted, not walked;
+    // `partly` when the file's steps for counting ran out, so there may be more.
+    void AddOutside(const QString& label, int count, bool partly) {
+        if (count > 0)
+            CountOutside(label, count);
+        if (count > 0 && partly)
+            partly_.insert(label);
+    }
+
     // One line per event for its occurrences outside the record's years.
     void Finish() {
         for (const auto& [label, count] : outside_)
             schedule_.skipped.push_back(
                 {QDate(), label,
-                 QStringLiteral("%1 %2 utanför åren %3–%4: importeras inte")
+                 QStringLiteral("%1%2 %3 utanför åren %4–%5: importeras inte")
+                     .arg(partly_.contains(label) ? QStringLiteral("minst ") : QString())
                      .arg(count)
                      .arg(count == 1 ? QStringLiteral("dag") : QStringLiteral("dagar"))
                      .arg(store::kFirstYear)
@@ -390,45 +107,88 @@ private:
     }
     // By label through an index: a file of many events outside the years must not cost a
     // search through all the others for each.
-    void CountOutside(const QString& label) {
+    void CountOutside(const QString& label, int count = 1) {
         const auto [it, added] = outsideIndex_.try_emplace(label, outside_.size());
         if (added)
-            outside_.emplace_back(label, 1);
+            outside_.emplace_back(label, count);
         else
-            ++outside_[it->second].second;
-    }
-
-    // A shift across a clock change lasts an hour more or less than its clock times say.
-    static QString ClockChangeRemark(qint64 startEpoch, qint64 duration, std::int32_t end) {
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(startEpoch, Swedish());
-        const QDateTime finish = QDateTime::fromSecsSinceEpoch(startEpoch + duration, Swedish());
-        const int change = finish.offsetFromUtc() - start.offsetFromUtc();
-        if (change == 0)
-            return QString();
-        const std::int32_t shownEnd = end % 86'400;
-        return QStringLiteral("klockan ställdes %1 under passet: %2 timmar arbetade, sluttiden "
-                              "skrivs %3 (klockan visade %4)")
-            .arg(change > 0 ? QStringLiteral("fram") : QStringLiteral("tillbaka"),
-                 timetext::SecondsToExactHoursText(static_cast<std::int32_t>(duration)),
-                 timetext::SecondsToExactClockText(shownEnd),
-                 finish.time().toString(QStringLiteral("HH:mm")));
+            outside_[it->second].second += count;
     }
 
     Schedule& schedule_;
     std::vector<std::pair<QString, int>> outside_; // in the order first met
     std::unordered_map<QString, std::size_t> outsideIndex_;
+    std::set<QString> partly_; // counts the step budget cut short
 };
 
-// Every property libical could not read, as a fault: a file with a broken line imports
-// nothing rather than a guess of what the line meant.
-void CheckParseErrors(icalcomponent* component, const QString& where) {
+// The properties the import reads. A line libical could not read (it leaves an X-LIC-ERROR
+// in its place, and Thunderbird writes such lines into its exports) is a fault of the file
+// only when it is one of these: an empty DESCRIPTION from Google, a Confluence SUBCALENDAR-ID
+// or an RFC 9253 LINK changes no shift, and RFC 5545 asks a reader to pass over what it does
+// not know.
+bool ImportReads(const QString& name) {
+    static const QStringList names = {
+        QStringLiteral("BEGIN"),      QStringLiteral("END"),      QStringLiteral("DTSTART"),
+        QStringLiteral("DTEND"),      QStringLiteral("DURATION"), QStringLiteral("RRULE"),
+        QStringLiteral("RDATE"),      QStringLiteral("EXDATE"),   QStringLiteral("RECURRENCE-ID"),
+        QStringLiteral("STATUS"),     QStringLiteral("TZID"),     QStringLiteral("TZOFFSETFROM"),
+        QStringLiteral("TZOFFSETTO"), QStringLiteral("UID"),      QStringLiteral("METHOD"),
+        QStringLiteral("RANGE"),
+    };
+    return names.contains(name.toUpper());
+}
+
+// The property an X-LIC-ERROR text is about: libical's sentences name it ("No value for
+// DESCRIPTION property", "Can't parse as RECUR value in RRULE property", "Parse error in
+// property name: LINK"), or quote the line it could not place ("... begin tag: DTEND 0700").
+// Empty when the text names none.
+QString NameInError(const QString& text) {
+    static const QRegularExpression named(
+        QStringLiteral("\\b(?:for|in) ([A-Za-z0-9-]+) property|property name: ?([A-Za-z0-9-]+)|"
+                       "parameter name: ?([A-Za-z0-9-]+)|begin tag: ?([A-Za-z0-9-]+)"));
+    const QRegularExpressionMatch match = named.match(text);
+    for (int i = 1; i <= 4; ++i) {
+        if (!match.captured(i).isEmpty())
+            return match.captured(i);
+    }
+    return QString();
+}
+
+// Whether the import reads a component's lines: the calendar, its events and time zones.
+// An alarm, a task or a journal entry changes no shift, whatever its lines hold.
+bool ImportReads(icalcomponent* component) {
+    switch (icalcomponent_isa(component)) {
+    case ICAL_VCALENDAR_COMPONENT:
+    case ICAL_VEVENT_COMPONENT:
+    case ICAL_VTIMEZONE_COMPONENT:
+    case ICAL_XSTANDARD_COMPONENT:
+    case ICAL_XDAYLIGHT_COMPONENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every line libical could not read: a fault when the import reads it (or the text names no
+// line), else passed over and counted in `unused`. Within a component the import does not
+// read, nothing is read.
+void CheckParseErrors(icalcomponent* component, const QString& where, int& unused,
+                      bool withinRead = true) {
+    const bool read = withinRead && ImportReads(component);
     for (icalproperty* p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY);
-         p != nullptr; p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY))
-        throw Fault{where, QStringLiteral("en rad kunde inte tolkas (%1)")
-                               .arg(QuotedText(Utf8(icalproperty_get_xlicerror(p)).trimmed()))};
+         p != nullptr; p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
+        const QString text = Utf8(icalproperty_get_xlicerror(p)).trimmed();
+        const QString name = NameInError(text);
+        if (!read || (!name.isEmpty() && !ImportReads(name))) {
+            ++unused;
+            continue;
+        }
+        throw Fault{where, QStringLiteral("en rad kunde inte tolkas (%1)").arg(QuotedText(text))};
+    }
     for (icalcomponent* c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT);
          c != nullptr; c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
-        CheckParseErrors(c, icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT ? EventLabel(c) : where);
+        CheckParseErrors(c, icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT ? EventLabel(c) : where,
+                         unused, read);
 }
 
 // The text must begin and end with the calendar's own lines: a file cut off in transfer would
@@ -440,63 +200,168 @@ bool IsWholeCalendar(const QByteArray& bytes) {
            lines.last().trimmed().toUpper() == QByteArrayLiteral("END:VCALENDAR");
 }
 
-void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget) {
-    CheckParseErrors(calendar, QStringLiteral("kalendern"));
+// An event that replaces occurrences of its series (RECURRENCE-ID): the one it names, or with
+// RANGE=THISANDFUTURE that one and every later one, each moved by the same amount.
+struct Override {
+    icalcomponent* component = nullptr;
+    icalproperty* recurrenceId = nullptr;
+    bool thisAndFuture = false;
+};
+
+// The occurrences of one series that its overrides name, each looked up once.
+class Series {
+public:
+    Series(const Event& master, const std::vector<Override>& overrides, CalendarZones& zones)
+        : allDay_(master.start.IsDate()) {
+        for (const Override& o : overrides) {
+            const icaltimetype id = icalproperty_get_recurrenceid(o.recurrenceId);
+            Id named{&o, DateOf(id), 0, id.is_date || allDay_};
+            if (!named.byDate) {
+                const QString label = EventLabel(o.component);
+                named.instant = zones.ValueOf(o.recurrenceId, id, label).Epoch(label);
+            }
+            ids_.push_back(named);
+        }
+    }
+
+    // Whether an override for that occurrence alone names `o`. A date names the occurrence on
+    // that day, and so does any date-time for an all-day series, in whatever zone it is
+    // written (Outlook writes RECURRENCE-ID;TZID=GMT Standard Time:...T000000 for all-day
+    // events); otherwise the instants must meet.
+    bool Replaced(const Occurrence& o) const {
+        return std::any_of(ids_.begin(), ids_.end(), [&](const Id& id) {
+            return !id.override->thisAndFuture &&
+                   (id.byDate ? id.date == DateOf(o.wall) : id.instant == o.epoch);
+        });
+    }
+
+    // The RANGE=THISANDFUTURE override that governs `o`: the last one at or before it.
+    const Override* RangeOver(const Occurrence& o) const {
+        const Override* found = nullptr;
+        qint64 latest = 0;
+        for (const Id& id : ids_) {
+            if (!id.override->thisAndFuture)
+                continue;
+            const bool from = id.byDate ? DateOf(o.wall) >= id.date : o.epoch >= id.instant;
+            const qint64 at = id.byDate ? id.date.toJulianDay() : id.instant;
+            if (from && (found == nullptr || at >= latest)) {
+                found = id.override;
+                latest = at;
+            }
+        }
+        return found;
+    }
+
+    // The instant a timed override names.
+    qint64 Instant(const Override* override) const {
+        for (const Id& id : ids_) {
+            if (id.override == override)
+                return id.instant;
+        }
+        return 0;
+    }
+
+private:
+    struct Id {
+        const Override* override;
+        QDate date;
+        qint64 instant;
+        bool byDate;
+    };
+    bool allDay_;
+    std::vector<Id> ids_;
+};
+
+void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget, int& unused) {
+    CheckParseErrors(calendar, QStringLiteral("kalendern"), unused);
     CheckZones(calendar);
+    CalendarZones zones(calendar);
     const bool calendarCancels = icalcomponent_get_method(calendar) == ICAL_METHOD_CANCEL;
 
-    // The events of one UID: the series itself and the occurrences moved or cancelled one by one.
+    // The events of one UID: the series itself and the occurrences moved or cancelled.
     std::vector<icalcomponent*> masters;
-    std::vector<icalcomponent*> moved;
+    QHash<QString, std::vector<Override>> overrides; // by UID
     for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
          c != nullptr; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        const bool isMove = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
-        (isMove ? moved : masters).push_back(c);
-    }
-    QHash<QString, Exclusions> replaced; // by UID
-    for (icalcomponent* c : moved) {
-        icalproperty* p = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
-        const QString label = EventLabel(c);
-        replaced[Utf8(icalcomponent_get_uid(c))].Add(
-            ValueOf(p, icalproperty_get_recurrenceid(p), calendar, label), label);
+        icalproperty* id = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY);
+        if (id == nullptr) {
+            masters.push_back(c);
+            continue;
+        }
+        icalparameter* range = icalproperty_get_first_parameter(id, ICAL_RANGE_PARAMETER);
+        overrides[Utf8(icalcomponent_get_uid(c))].push_back(
+            {c, id,
+             range != nullptr && icalparameter_get_range(range) == ICAL_RANGE_THISANDFUTURE});
     }
 
-    const auto addEvent = [&](icalcomponent* component, const Exclusions* exclusions) {
-        const Event event = ReadEvent(component, calendar, calendarCancels);
-        std::vector<Occurrence> occurrences;
-        if (IsRecurring(component) && exclusions != nullptr)
-            occurrences = OccurrencesOf(event, calendar, budget);
-        else {
-            budget.CountOccurrence(event.label);
-            occurrences.push_back(
-                {event.start.wall, event.start.IsDate() ? 0 : event.start.Epoch(event.label)});
-        }
-        for (const Occurrence& o : occurrences) {
-            if (exclusions != nullptr && exclusions->Contain(o))
-                continue;
-            const QDate date = event.start.IsDate()
-                                   ? DateOf(o.wall)
-                                   : QDateTime::fromSecsSinceEpoch(o.epoch, Swedish()).date();
-            if (event.cancelled)
-                collector.AddCancelled(event.label, date);
-            else if (event.start.IsDate())
-                collector.AddAllDay(event.label, date);
-            else
-                collector.AddTimed(event.label, o.epoch, event.duration, event.remark);
-        }
+    const auto put = [&](const Event& event, const Occurrence& o) {
+        const QDate date = event.start.IsDate() ? DateOf(o.wall) : SwedishTime(o.epoch).date();
+        QStringList remarks{event.remark, o.zoneNote};
+        remarks.removeAll(QString());
+        if (event.cancelled)
+            collector.AddCancelled(event.label, date);
+        else if (event.start.IsDate())
+            collector.AddAllDay(event.label, date);
+        else
+            collector.AddTimed(event.label, o.epoch, o.end - o.epoch,
+                               remarks.join(QStringLiteral("; ")));
     };
+    const auto single = [&](const Event& event) {
+        budget.CountOccurrence(event.label);
+        const qint64 epoch = event.start.IsDate() ? 0 : event.start.Epoch(event.label);
+        return Occurrence{event.start.wall, epoch, epoch + event.duration,
+                          event.start.IsDate() ? QString()
+                                               : event.start.zone.NoteFor(event.start.wall)};
+    };
+
+    std::set<icalcomponent*> handled; // overrides applied within their series
     for (icalcomponent* c : masters) {
-        Exclusions exclusions = ExdatesOf(ReadEvent(c, calendar, calendarCancels), calendar);
-        const auto it = replaced.constFind(Utf8(icalcomponent_get_uid(c)));
-        if (it != replaced.cend()) {
-            exclusions.instants.insert(it->instants.begin(), it->instants.end());
-            exclusions.dates.insert(it->dates.begin(), it->dates.end());
+        const Event event = ReadEvent(c, zones, calendarCancels);
+        const Exclusions exdates = ExdatesOf(event, zones);
+        const std::vector<Override>& own = overrides[Utf8(icalcomponent_get_uid(c))];
+        const Series series(event, own, zones);
+        int before = 0;
+        const std::vector<Occurrence> occurrences =
+            IsRecurring(c) ? OccurrencesOf(event, zones, budget, before)
+                           : std::vector<Occurrence>{single(event)};
+        collector.AddOutside(event.label, before, budget.stepsBefore > kMostOccurrences);
+        std::map<const Override*, Event> moving; // the ranges' events, read once each
+        for (const Override& o : own) {
+            if (o.thisAndFuture) {
+                moving.emplace(&o, ReadEvent(o.component, zones, calendarCancels));
+                handled.insert(o.component);
+            }
         }
-        addEvent(c, &exclusions);
+
+        for (const Occurrence& o : occurrences) {
+            if (exdates.Contain(o) || series.Replaced(o))
+                continue;
+            const Override* range = series.RangeOver(o);
+            if (range == nullptr) {
+                put(event, o);
+                continue;
+            }
+            // Moved as the override moved its own occurrence, and as long as it on the clock.
+            const Event& by = moving.at(range);
+            if (by.start.IsDate() || event.start.IsDate()) {
+                put(by, o);
+                continue;
+            }
+            const qint64 byStart = by.start.Epoch(by.label);
+            const qint64 shift = ClockReading(byStart) - ClockReading(series.Instant(range));
+            const qint64 epoch = InstantOfReading(ClockReading(o.epoch) + shift);
+            put(by, Occurrence{o.wall, epoch, EndOf(by, epoch, byStart), o.zoneNote});
+        }
     }
-    // A moved occurrence is an event of its own, at its own time (or cancelled).
-    for (icalcomponent* c : moved)
-        addEvent(c, nullptr);
+    // An occurrence moved or cancelled one by one is an event of its own, at its own time.
+    for (const auto& [uid, list] : overrides.asKeyValueRange()) {
+        for (const Override& o : list) {
+            if (handled.contains(o.component))
+                continue;
+            const Event event = ReadEvent(o.component, zones, calendarCancels);
+            put(event, single(event));
+        }
+    }
 }
 
 // The time sheet holds one shift a day. The same shift twice (a calendar exported with a
@@ -542,7 +407,8 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
                        QStringLiteral("filen börjar inte med BEGIN:VCALENDAR och slutar med "
                                       "END:VCALENDAR (avklippt, eller ingen iCalendar-fil)"));
     // Before the parser sees it: the parser's clean-up and the checks below walk the nesting
-    // recursively, and the component count bounds the memory the parse takes.
+    // recursively, the component count bounds the memory the parse takes, and BEGIN and END
+    // must pair, as the parser pairs them blindly.
     if (const std::optional<BoundFault> fault = CheckCalendarText(bytes))
         return Refused(fileName, fault->where, fault->reason);
     // The library's default is to abort the process on an error; a bad file is no reason.
@@ -566,7 +432,7 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
     if (calendars.empty())
         return Refused(fileName, {}, QStringLiteral("ingen kalender (BEGIN:VCALENDAR) hittades"));
     // Without the zone every time would be converted wrong, and nobody would see it.
-    if (!Swedish().isValid())
+    if (!SwedishZone().isValid())
         return Refused(fileName, {},
                        QStringLiteral("systemets tidszonsdata saknar Europe/Stockholm "
                                       "(installera paketet tzdata)"));
@@ -576,10 +442,8 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
         Collector collector(schedule);
         Budget budget;
         for (icalcomponent* calendar : calendars)
-            ReadCalendar(calendar, collector, budget);
+            ReadCalendar(calendar, collector, budget, schedule.unusedLines);
         collector.Finish();
-    } catch (const Fault& fault) {
-        return Refused(fileName, fault.where, fault.reason);
     } catch (const BoundFault& fault) {
         return Refused(fileName, fault.where, fault.reason);
     }

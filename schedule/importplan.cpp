@@ -75,6 +75,7 @@ ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule,
                       const rules::SplitLimits& limits) {
     ImportPlan plan;
     plan.skipped = schedule.skipped;
+    plan.unusedLines = schedule.unusedLines;
     for (const Shift& shift : schedule.shifts) {
         // Whatever built the schedule, nothing that cannot be a day of the sheet is planned.
         if (const std::optional<QString> why = WhyNoShift(shift)) {
@@ -144,6 +145,14 @@ QString DayText(const store::DayRecord& day) {
     if (!day.Note.View().empty())
         text += QStringLiteral(", \"%1\"").arg(platform::FromAnsi(day.Note.View()));
     return text;
+}
+
+QString UnusedLinesText(int count) {
+    if (count <= 0)
+        return QString();
+    return count == 1
+               ? QStringLiteral("1 rad som importen inte använder hoppades över")
+               : QStringLiteral("%1 rader som importen inte använder hoppades över").arg(count);
 }
 
 QString SkippedText(const Skipped& skipped) {

@@ -38,6 +38,7 @@ struct PlannedDay {
 struct ImportPlan {
     std::vector<PlannedDay> days; // by date
     std::vector<Skipped> skipped; // the file's own, and days whose times cannot be computed
+    int unusedLines = 0;          // lines of the file passed over (Schedule::unusedLines)
 
     int Count(DayStatus status) const;
 };
@@ -62,6 +63,10 @@ store::DayRecord& EntryOf(store::PersonBook& book, const QDate& date);
 // What a day holds, for lists and previews: "22:00–30:00, rast 00:30", then overtime and
 // the note when there are any. Times as exact texts, so a night shift's end reads 30:00.
 QString DayText(const store::DayRecord& day);
+
+// "3 rader som importen inte använder hoppades över", or empty for none: said by the
+// preview and by the command line's last line.
+QString UnusedLinesText(int count);
 
 // "2026-03-20 hoppas över: <reason> – <source>", for an event or row that became no shift.
 QString SkippedText(const Skipped& skipped);

@@ -44,6 +44,9 @@ inline bool ListedBefore(const Skipped& a, const Skipped& b) {
 struct Schedule {
     std::vector<Shift> shifts; // by date, at most one per date
     std::vector<Skipped> skipped;
+    // Lines of the file that could not be read and that the import does not use (an empty
+    // DESCRIPTION, a property it does not know): passed over, and counted for the user.
+    int unusedLines = 0;
 };
 
 // A schedule, or the one Swedish sentence why the file gives none (it names the file and the

@@ -10,8 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
-
 namespace schedule {
 
 ReadResult Refused(const QString& fileName, const QString& where, const QString& reason) {

@@ -227,18 +227,15 @@ QByteArray RulesText(const rules::PayRules& rules) {
 
 RulesLoad RulesFile::Load(const QString& folder, int person) {
     const QString name = RulesFileName(person); // throws for a person outside 0..9 first
-    path_ = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
     stored_ = rules::kBuiltInRules;
-    bytes_.reset();
-    damaged_ = false;
-    if (path_.isEmpty())
-        return {};
-
+    const SideFile::Found found =
+        file_.Load(folder.isEmpty() ? QString() : QDir(folder).filePath(name), kMostRulesFileBytes,
+                   QStringLiteral("en regelfil"));
     const auto damaged = [&](int line, const QString& problem) {
-        damaged_ = true;
+        file_.MarkDamaged();
         const QString where =
-            (line > 0 ? QStringLiteral("Regelfilen %1, rad %2: ").arg(Shown(path_)).arg(line)
-                      : QStringLiteral("Regelfilen %1: ").arg(Shown(path_))) +
+            (line > 0 ? QStringLiteral("Regelfilen %1, rad %2: ").arg(Shown(file_.Path())).arg(line)
+                      : QStringLiteral("Regelfilen %1: ").arg(Shown(file_.Path()))) +
             problem;
         return RulesLoad{RulesStatus::Damaged, rules::kBuiltInRules,
                          where + QStringLiteral(". Programmet räknar med de inbyggda reglerna "
@@ -246,26 +243,15 @@ RulesLoad RulesFile::Load(const QString& folder, int person) {
                                                 "den utan att du bekräftar det."),
                          where};
     };
-    const QFileInfo info(path_);
-    if (!info.exists() && !info.isSymLink())
+    switch (found.kind) {
+    case SideFile::Found::Kind::Absent:
         return {};
-    if (!info.isFile())
-        return damaged(0, QStringLiteral("det är ingen vanlig fil"));
-    if (info.size() > kMostRulesFileBytes)
-        return damaged(0, QStringLiteral("filen är %1 byte, mer än en regelfil kan vara (%2)")
-                              .arg(info.size())
-                              .arg(kMostRulesFileBytes));
-    // Read without waiting: a pipe put in the file's place since must not hang the start.
-    const store::FileBytes file = store::ReadRegularFile(path_, kMostRulesFileBytes);
-    if (file.kind == store::FileBytes::Kind::Absent)
-        return {};
-    if (file.kind == store::FileBytes::Kind::TooLarge)
-        return damaged(0, QStringLiteral("filen är större än en regelfil kan vara"));
-    if (file.kind == store::FileBytes::Kind::Failed)
-        return damaged(0, QStringLiteral("filen kunde inte läsas (%1)").arg(file.reason));
-    const QByteArray& text = file.bytes;
-    bytes_ = text;
-    const ParsedRules parsed = ParseRulesText(text);
+    case SideFile::Found::Kind::Damaged:
+        return damaged(0, found.problem);
+    case SideFile::Found::Kind::Read:
+        break;
+    }
+    const ParsedRules parsed = ParseRulesText(found.bytes);
     if (!parsed.rules)
         return damaged(parsed.line, parsed.problem);
     stored_ = *parsed.rules;
@@ -273,7 +259,7 @@ RulesLoad RulesFile::Load(const QString& folder, int person) {
 }
 
 store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite overwrite) {
-    if (path_.isEmpty())
+    if (file_.Path().isEmpty())
         return {store::SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara reglerna: det finns ingen datamapp.")};
     const QString problem = rules::RulesProblem(rules);
@@ -281,34 +267,26 @@ store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite
         return {store::SaveStatus::Failed,
                 QStringLiteral("Sparade inte reglerna: %1.").arg(problem)};
     if (overwrite != store::Overwrite::Confirmed) {
-        if (damaged_)
-            return {store::SaveStatus::UnreadableFile,
-                    QStringLiteral("Regelfilen %1 gick inte att använda när personen öppnades. "
-                                   "Sparar du ersätts den med reglerna som visas. Vill du skriva "
-                                   "över filen?")
-                        .arg(Shown(path_))};
-        // Read without waiting; what cannot be read now counts as changed.
-        const store::FileBytes now = store::ReadRegularFile(path_, kMostRulesFileBytes);
-        const bool same = now.kind == store::FileBytes::Kind::Read
-                              ? bytes_ == now.bytes
-                              : now.kind == store::FileBytes::Kind::Absent && !bytes_;
-        if (!same)
-            return {store::SaveStatus::ChangedOnDisk,
-                    QStringLiteral("Regelfilen %1 har ändrats sedan den lästes in. Sparar du "
-                                   "försvinner de ändringarna. Vill du skriva över filen?")
-                        .arg(Shown(path_))};
+        if (const std::optional<store::SaveStatus> ask = file_.MustAsk()) {
+            if (*ask == store::SaveStatus::UnreadableFile)
+                return {*ask,
+                        QStringLiteral("Regelfilen %1 gick inte att använda när personen öppnades. "
+                                       "Sparar du ersätts den med reglerna som visas. Vill du "
+                                       "skriva över filen?")
+                            .arg(Shown(file_.Path()))};
+            return {*ask, QStringLiteral("Regelfilen %1 har ändrats sedan den lästes in. Sparar du "
+                                         "försvinner de ändringarna. Vill du skriva över filen?")
+                              .arg(Shown(file_.Path()))};
+        }
     }
-    const QByteArray text = RulesText(rules);
-    const QString why = store::WriteWholeFile(path_, text);
+    const QString why = file_.Write(RulesText(rules));
     if (!why.isEmpty())
         return {store::SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara reglerna i %1: %2. Den tidigare filen är "
                                "oförändrad och reglerna finns kvar i programmet.")
-                    .arg(Shown(path_), why)};
+                    .arg(Shown(file_.Path()), why)};
     stored_ = rules;
-    bytes_ = text;
-    damaged_ = false;
-    return {store::SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(path_))};
+    return {store::SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(file_.Path()))};
 }
 
 } // namespace settings

@@ -23,6 +23,7 @@
 // unless the user confirms it.
 
 #include "rules/payrules.h"
+#include "settings/sidefile.h"
 #include "store/datafile.h"
 
 #include <QByteArray>
@@ -88,13 +89,11 @@ public:
     // The rules as the file holds them since the last load or save (built-in for no file or
     // a damaged one): a save is needed only when the person's rules differ from these.
     const rules::PayRules& Stored() const { return stored_; }
-    const QString& Path() const { return path_; }
+    const QString& Path() const { return file_.Path(); }
 
 private:
-    QString path_;
+    SideFile file_;
     rules::PayRules stored_;
-    std::optional<QByteArray> bytes_; // the file's content as last read or written
-    bool damaged_ = false;
 };
 
 } // namespace settings

@@ -448,6 +448,104 @@ TEST_F(ImportCommandTest, AnEndBeforeTheStartImportsAsTheNextMorningAndIsSaid) {
     EXPECT_EQ(day.ObNight, Clock(8)) << "paid as the night it is";
 }
 
+// Calendar and CSV files in the forms real programs write them (tests/schedule/exporters),
+// each imported by the real program into a person without a file and read back with
+// `--csv -`: every day it must store (start, end, working hours), and what it must say. The
+// broken ones import nothing and leave no file.
+TEST(ImportExporters, EachFileStoresItsDaysAndSaysWhatItPassedOver) {
+    struct Case {
+        const char* file;
+        int exitCode;
+        const char* said; // part of what the program prints (stdout, or stderr on refusal)
+        std::vector<const char*> days; // "date,start,end,hours" of every day with a shift
+    };
+    const Case cases[] = {
+        {"google.ics",
+         0,
+         "4 dagar importerade (ny datafil); 6 rader som importen inte använder hoppades över.",
+         {"2026-03-03,15:00,23:00,08.00", "2026-03-10,15:00,23:00,08.00",
+          "2026-03-25,14:00,22:00,08.00", "2026-03-31,15:00,23:00,08.00"}},
+        {"outlook.ics",
+         0,
+         "1 rad som importen inte använder hoppades över.",
+         {"2026-04-01,14:00,22:00,08.00", "2026-04-02,07:00,15:00,08.00",
+          "2026-04-07,08:00,12:00,04.00"}},
+        {"thunderbird.ics",
+         0,
+         "2 rader som importen inte använder hoppades över.",
+         {"2026-05-04,07:00,15:30,08.50", "2026-05-05,07:00,15:00,08.00",
+          "2026-05-06,22:00,30:00,08.00"}},
+        {"apple.ics", 0, "Sparade", {"2026-06-01,22:00,30:00,08.00"}},
+        {"confluence.ics",
+         0,
+         "9 rader som importen inte använder hoppades över.",
+         {"2026-09-07,07:00,16:00,09.00"}},
+        {"staffplan.ics",
+         0,
+         "klockan ställdes tillbaka under passet: 09.00 timmar arbetade",
+         {"2026-03-27,22:00,30:00,08.00", "2026-03-28,22:00,29:00,07.00",
+          "2026-03-29,22:00,30:00,08.00", "2026-04-13,07:00,07:30,00.50",
+          "2026-04-15,07:00,15:00,08.00", "2026-04-16,07:00,09:00,02.00",
+          "2026-05-04,06:00,14:00,08.00", "2026-05-11,07:00,15:30,08.50",
+          "2026-05-18,07:00,15:30,08.50", "2026-05-25,07:00,15:30,08.50",
+          "2026-10-24,22:00,31:00,09.00", "2026-10-31,22:00,30:00,08.00",
+          "2026-11-07,22:00,30:00,08.00", "2027-03-26,22:00,30:00,08.00",
+          "2027-03-27,22:00,29:00,07.00", "2027-10-29,22:00,30:00,08.00",
+          "2027-10-30,22:00,31:00,09.00"}},
+        {"staffplan.csv",
+         0,
+         "sluttiden 00:00 är midnatt: passet slutar 24:00",
+         {"2026-03-06,16:00,24:00,08.00", "2026-03-09,22:00,30:00,08.00",
+          "2026-03-28,22:00,29:00,07.00", "2026-10-24,22:00,31:00,09.00"}},
+        {"edges.ics",
+         0,
+         "61 dagar utanför åren 2018–2099",
+         {"2018-01-01,07:00,15:00,08.00", "2018-01-02,07:00,15:00,08.00",
+          "2026-07-01,07:00,15:00,08.00", "2027-07-01,07:00,15:00,08.00"}},
+        {"leave-only.ics", 0, "Ingen dag att importera; ingen datafil skapades", {}},
+        {"broken-alarm.ics", 2, "rad 21: END:VALARM passar inte till BEGIN:VEVENT på rad 11", {}},
+        {"broken-endfirst.ics", 2, "rad 4: END:VEVENT passar inte till BEGIN:VCALENDAR", {}},
+        {"broken-unclosed.ics", 2, "passar inte till BEGIN:VEVENT på rad 11", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QTemporaryDir data;
+        ASSERT_TRUE(data.isValid());
+        const Outcome run = RunProgram(
+            {QStringLiteral("--data-dir"), data.path(), QStringLiteral("--person"),
+             QStringLiteral("0"), QStringLiteral("--import"),
+             QStringLiteral(SCHEDULE_FIXTURES "/exporters/") + QString::fromUtf8(c.file)});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
+        const QString said = c.exitCode == 0 ? run.out : run.err;
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+        if (c.days.empty()) {
+            EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+            continue;
+        }
+        std::set<int> years;
+        for (const char* day : c.days)
+            years.insert(QByteArray(day).left(4).toInt());
+        QStringList stored;
+        for (const int year : years) {
+            const Outcome csv =
+                RunProgram({QStringLiteral("--data-dir"), data.path(), QStringLiteral("--person"),
+                            QStringLiteral("0"), QStringLiteral("--year"), QString::number(year),
+                            QStringLiteral("--csv"), QStringLiteral("-")});
+            ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+            for (const QString& line : csv.out.split(QLatin1Char('\n'))) {
+                const QStringList f = line.split(QLatin1Char(','));
+                if (f.size() > 5 && f[0] != QStringLiteral("datum") &&
+                    (f[2] != QStringLiteral("00:00") || f[3] != QStringLiteral("00:00")))
+                    stored << QStringList{f[0], f[2], f[3], f[5]}.join(QLatin1Char(','));
+            }
+        }
+        QStringList expected;
+        for (const char* day : c.days)
+            expected << QString::fromUtf8(day);
+        EXPECT_EQ(stored, expected);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -308,4 +308,51 @@ TEST(ImportDialog, ShowsEveryColumnItWritesWithinTheDialog) {
     EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
 }
 
+// The preview of files as real programs write them: every day with the times and hours it
+// stores, and the heading counting the lines the import passed over.
+TEST(ImportDialog, PreviewOfRealExportsShowsTheirDaysAndTheLinesPassedOver) {
+    struct Case {
+        const char* file;
+        const char* heading;           // part of the heading, or "" when nothing was passed over
+        std::vector<QStringList> rows; // date, start, end, working hours
+    };
+    const Case cases[] = {
+        {"exporters/google.ics",
+         "4 fylls i. 6 rader som importen inte använder hoppades över.",
+         {{"2026-03-03", "15:00", "23:00", "08.00"},
+          {"2026-03-10", "15:00", "23:00", "08.00"},
+          {"2026-03-25", "14:00", "22:00", "08.00"},
+          {"2026-03-31", "15:00", "23:00", "08.00"}}},
+        {"exporters/staffplan.csv",
+         "",
+         {{"2026-03-06", "16:00", "24:00", "08.00"},
+          {"2026-03-09", "22:00", "30:00", "08.00"},
+          {"2026-03-28", "22:00", "29:00", "07.00"},
+          {"2026-10-24", "22:00", "31:00", "09.00"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
+        const schedule::ReadResult read = schedule::ReadScheduleFile(Fixture(c.file));
+        ASSERT_TRUE(read.schedule) << read.error.toStdString();
+        const schedule::ImportPlan plan =
+            schedule::PlanImport(*record, *read.schedule, rules::kBuiltInLimits);
+        app::ImportDialog dialog(QStringLiteral("schema"), plan);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        if (*c.heading == '\0')
+            EXPECT_FALSE(dialog.Heading().contains(QStringLiteral("hoppades över")))
+                << dialog.Heading().toStdString();
+        else
+            EXPECT_TRUE(dialog.Heading().contains(QString::fromUtf8(c.heading)))
+                << dialog.Heading().toStdString();
+        QTableWidget& table = dialog.Table();
+        std::vector<QStringList> rows;
+        for (int row = 0; row < table.rowCount(); ++row)
+            rows.push_back({table.item(row, 1)->text(), table.item(row, 3)->text(),
+                            table.item(row, 4)->text(), table.item(row, 6)->text()});
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 } // namespace

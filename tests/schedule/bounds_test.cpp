@@ -55,6 +55,14 @@ QByteArray Zone(const QByteArray& standard) {
            "DTEND;TZID=Hemma:20260302T150000\r\nEND:VEVENT\r\n";
 }
 
+// "1,2,...,n": a BY-part naming every value from `first` to `last`.
+QByteArray Numbers(int first, int last) {
+    QByteArrayList values;
+    for (int i = first; i <= last; ++i)
+        values << QByteArray::number(i);
+    return values.join(',');
+}
+
 struct Hostile {
     const char* name;
     QByteArray bytes;
@@ -78,9 +86,29 @@ TEST(ScheduleBounds, HostileCalendarsAreRefusedNamingTheEventOrPlace) {
          "(UID m): upprepningsregeln (RRULE) upprepar varje minut"},
         {"every hour", Calendar(Event("h", "RRULE:FREQ=HOURLY\r\n")), "upprepar varje timme"},
         {"a rule that multiplies past the occurrences",
-         Calendar(Event("x", "RRULE:FREQ=DAILY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12;"
-                             "BYMINUTE=0,10,20,30,40,50\r\n")),
+         Calendar(Event("x", "RRULE:FREQ=DAILY;BYHOUR=7,19;UNTIL=20991231T000000Z\r\n")),
          "(UID x): filen ger fler än 50000 pass"},
+        {"an event's BY-parts multiplying the times of a day",
+         Calendar(Event("y", "RRULE:FREQ=DAILY;BYHOUR=0,1,2,3,4,5,6,7,8,9,10,11,12;"
+                             "BYMINUTE=0,10,20,30,40,50\r\n")),
+         "(UID y): upprepningsregeln (RRULE) kan ge 28548 tider om året, fler än 2000"},
+        {"an event's yearly rule down to the second",
+         Calendar(Event("s2", "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=1;BYHOUR=7;BYMINUTE=" +
+                                  Numbers(0, 59) + ";BYSECOND=" + Numbers(0, 59) + "\r\n")),
+         "(UID s2): upprepningsregeln (RRULE) kan ge 3600 tider om året"},
+        {"a zone whose yearly rule lists every month, day, hour and minute",
+         Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=YEARLY;BYMONTH=" +
+                       Numbers(1, 12) + ";BYMONTHDAY=" + Numbers(1, 31) +
+                       ";BYHOUR=" + Numbers(0, 23) + ";BYMINUTE=" + Numbers(0, 59) + "\r\n")),
+         "tidszonen \"Hemma\": fler än 2000 datum för tidsbyten (RRULE)"},
+        {"a zone whose rule changes every day of a year",
+         Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+                       "RRULE:FREQ=YEARLY;COUNT=2001;BYYEARDAY=" +
+                       Numbers(1, 20) + "\r\n")),
+         "tidszonen \"Hemma\": fler än 2000 datum för tidsbyten (RRULE)"},
+        {"a rule libical cannot expand, valid as it is",
+         Calendar(Event("w", "RRULE:FREQ=YEARLY;BYWEEKNO=1;BYMONTH=12;BYDAY=MO\r\n")),
+         "följer standarden, men kalenderbiblioteket (libical) kan inte räkna ut den"},
         {"a zone changing every second",
          Calendar(Zone("TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nRRULE:FREQ=SECONDLY\r\n")),
          "tidszonen \"Hemma\": en tidszon byter tid högst några gånger om året"},
@@ -107,6 +135,17 @@ TEST(ScheduleBounds, RealSchedulesStayWithinTheLimits) {
                                         "DESCRIPTION:Pass\r\nEND:VALARM\r\n");
     const QByteArray zone = Zone("TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
                                  "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\n");
+    // The last Sunday written the older way, from 1601 as Outlook starts its zones.
+    const QByteArray olderZone =
+        "BEGIN:VTIMEZONE\r\nTZID:Hemma\r\nBEGIN:STANDARD\r\nDTSTART:16011028T030000\r\n"
+        "TZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=10;BYMONTHDAY=25,26,27,28,29,30,31;BYDAY=SU\r\n"
+        "END:STANDARD\r\nBEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\n"
+        "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+        "RRULE:FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=-1,-2,-3,-4,-5,-6,-7;BYDAY=SU\r\n"
+        "END:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+        "BEGIN:VEVENT\r\nUID:z\r\nDTSTART;TZID=Hemma:20260302T070000\r\n"
+        "DTEND;TZID=Hemma:20260302T150000\r\nEND:VEVENT\r\n";
     const QByteArray never = Event("n", "RRULE:FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30\r\n");
     const QByteArray old = "BEGIN:VEVENT\r\nUID:o\r\nDTSTART:19000102T070000\r\n"
                            "DTEND:19000102T150000\r\nRRULE:FREQ=WEEKLY;UNTIL=20180110T000000Z\r\n"
@@ -119,6 +158,7 @@ TEST(ScheduleBounds, RealSchedulesStayWithinTheLimits) {
     const Case cases[] = {
         {"an alarm inside an event", Calendar(alarm), 1},
         {"a zone of yearly rules", Calendar(zone), 1},
+        {"a zone of yearly rules written the older way, from 1601", Calendar(olderZone), 1},
         {"a daily rule that never matches gives only its start", Calendar(never), 1},
         {"a series begun in 1900 reaches 2018", Calendar(old), 2},
     };

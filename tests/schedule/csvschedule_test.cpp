@@ -209,21 +209,49 @@ TEST(CsvSchedule, ColumnsAreFoundByNameAndMissingOnesKeepTheDay) {
     EXPECT_EQ(result.schedule->skipped.front().source, QStringLiteral("rad 4"));
 }
 
-TEST(CsvSchedule, AnEndBeforeTheStartIsTheNextMorningAndSaidSo) {
-    const QByteArray text = "datum,starttid,sluttid\n2026-03-05,22:00,06:00\n"
-                            "2026-03-06,07:00,00:00\n2026-03-07,16:00,23:30\n";
-    const schedule::ReadResult result = schedule::ReadScheduleCsv(text, QStringLiteral("s.csv"));
-    ASSERT_TRUE(result.schedule) << result.error.toStdString();
-    ASSERT_EQ(result.schedule->shifts.size(), 3u);
-    const schedule::Shift& night = result.schedule->shifts[0];
-    EXPECT_EQ(night.end, Clock(30));
-    EXPECT_EQ(night.remark, QStringLiteral("sluttiden 06:00 ligger före starttiden 22:00: passet "
-                                           "slutar nästa morgon, 30:00"));
-    // An end of 00:00 is no end written; an evening shift is as it stands.
-    EXPECT_EQ(result.schedule->shifts[1].end, 0);
-    EXPECT_TRUE(result.schedule->shifts[1].remark.isEmpty());
-    EXPECT_EQ(result.schedule->shifts[2].end, Clock(23, 30));
-    EXPECT_TRUE(result.schedule->shifts[2].remark.isEmpty());
+// An end before the start is the next morning on the clock: the nights the clock changes,
+// the hours actually worked, as a calendar's night is stored. Midnight written 00:00 or 24:00
+// ends the day; an end past 24:00 (as --csv writes it) stays as written, so an export reads
+// back to the same days.
+TEST(CsvSchedule, EndsAreReadOnTheClock) {
+    struct Case {
+        const char* row;
+        std::int32_t start;
+        std::int32_t end;
+        const char* remark; // the start of what is said, or "" for nothing
+    };
+    const Case cases[] = {
+        {"2026-03-05,22:00,06:00", Clock(22), Clock(30),
+         "sluttiden 06:00 ligger före starttiden 22:00: passet slutar nästa morgon, 30:00"},
+        {"2026-03-28,22:00,06:00", Clock(22), Clock(29),
+         "sluttiden 06:00 ligger före starttiden 22:00: passet slutar nästa morgon, 29:00; "
+         "klockan ställdes fram under passet: 07.00 timmar arbetade"},
+        {"2026-10-24,22:00,06:00", Clock(22), Clock(31),
+         "sluttiden 06:00 ligger före starttiden 22:00: passet slutar nästa morgon, 31:00; "
+         "klockan ställdes tillbaka under passet: 09.00 timmar arbetade"},
+        {"2026-03-06,16:00,00:00", Clock(16), Clock(24),
+         "sluttiden 00:00 är midnatt: passet slutar 24:00"},
+        {"2026-03-07,16:00,24:00", Clock(16), Clock(24), ""},
+        {"2026-03-08,16:00,23:30", Clock(16), Clock(23, 30), ""},
+        {"2026-03-28,22:00,29:00", Clock(22), Clock(29), ""},
+        {"2026-03-09,22:00,30:00", Clock(22), Clock(30), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QByteArray text = QByteArray("datum,starttid,sluttid\n") + c.row + "\n";
+        const schedule::ReadResult result =
+            schedule::ReadScheduleCsv(text, QStringLiteral("s.csv"));
+        ASSERT_TRUE(result.schedule) << result.error.toStdString();
+        ASSERT_EQ(result.schedule->shifts.size(), 1u);
+        const schedule::Shift& shift = result.schedule->shifts.front();
+        EXPECT_EQ(shift.start, c.start);
+        EXPECT_EQ(shift.end, c.end);
+        if (*c.remark == '\0')
+            EXPECT_TRUE(shift.remark.isEmpty()) << shift.remark.toStdString();
+        else
+            EXPECT_TRUE(shift.remark.startsWith(QString::fromUtf8(c.remark)))
+                << shift.remark.toStdString();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // time can be given, the nights of the clock changes, recurrences with their exceptions, the
 // events that become no shift, and files that must import nothing.
 
+#include "schedule/calendarzone.h"
 #include "schedule/icalendar.h"
 #include "schedule/schedulefile.h"
 
@@ -176,6 +177,114 @@ TEST(ICalendar, AFileWithAnyFaultImportsNothingAndSaysWhere) {
     }
 }
 
+// A line that cannot be read is a fault of the file only when the import uses it; every other
+// one (empty text values, properties libical does not know, X-LIC-ERROR lines an earlier
+// program left) is passed over and counted.
+TEST(ICalendar, UnreadableLinesRefuseTheFileOnlyWhenTheImportUsesThem) {
+    struct Case {
+        const char* line;
+        int unused; // lines passed over; -1: the file is refused
+    };
+    const Case cases[] = {
+        {"DESCRIPTION:", 1},
+        {"LOCATION:", 1},
+        {"SUMMARY:", 1},
+        {"CATEGORIES:", 1},
+        {"CLASS:", 1},
+        {"ATTENDEE;CN=Anna:", 1},
+        {"X-ALT-DESC;FMTTYPE=text/html:", 1},
+        {"SUBCALENDAR-ID:8f4c2e1a", 1},
+        {"LINK;LINKREL=related;VALUE=URI:https://example.com/x", 1},
+        {"COLOR:turquoise", 0},
+        {"REFRESH-INTERVAL;VALUE=DURATION:P1D", 0},
+        {"X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for LOCATION property. "
+         "Removing entire property:",
+         1},
+        {"någonting utan kolon", 1},
+        // An alarm's lines change no shift, its DURATION neither.
+        {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDURATION:\r\nREPEAT:2\r\n"
+         "DESCRIPTION:\r\nEND:VALARM",
+         2},
+        {"DTEND:", -1},
+        {"DTEND 20260302T150000", -1},
+        {"RRULE:FREQ=SOMETIMES", -1},
+        {"EXDATE:inget datum", -1},
+        {"STATUS:", -1},
+        {"UID:", -1},
+        {"BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\nDURATION:", -1},
+        {"X-LIC-ERROR;X-LIC-ERRORTYPE=VALUE-PARSE-ERROR:No value for DTEND property. "
+         "Removing entire property:",
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QByteArray text =
+            QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                       "BEGIN:VEVENT\r\nUID:a\r\n"
+                       "DTSTART:20260302T070000\r\nDTEND:20260302T150000\r\n") +
+            c.line + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const schedule::ReadResult result = schedule::ReadICalendar(text, QStringLiteral("r.ics"));
+        if (c.unused < 0) {
+            EXPECT_FALSE(result.schedule.has_value());
+            EXPECT_TRUE(result.error.contains(QStringLiteral("en rad kunde inte tolkas")))
+                << result.error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+        EXPECT_EQ(result.schedule->unusedLines, c.unused);
+        EXPECT_EQ(result.schedule->shifts.size(), 1u);
+    }
+}
+
+// An occurrence moved one by one is found however its RECURRENCE-ID names it: by date, or by
+// date and time in UTC, in a Windows zone or in a zone with a long name.
+TEST(ICalendar, AMovedOccurrenceFindsTheOneItReplaces) {
+    const char* ids[] = {
+        "RECURRENCE-ID;VALUE=DATE:20260310",
+        "RECURRENCE-ID:20260310T140000Z",
+        "RECURRENCE-ID;TZID=W. Europe Standard Time:20260310T150000",
+        "RECURRENCE-ID;TZID=/mozilla.org/20050126_1/Europe/London:20260310T140000",
+    };
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        const QByteArray text =
+            QByteArray(
+                "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                "BEGIN:VEVENT\r\nUID:s\r\nDTSTART;TZID=Europe/Stockholm:20260303T150000\r\n"
+                "DTEND;TZID=Europe/Stockholm:20260303T230000\r\nRRULE:FREQ=WEEKLY;COUNT=3\r\n"
+                "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:s\r\n") +
+            id +
+            "\r\nDTSTART;TZID=Europe/Stockholm:20260311T080000\r\n"
+            "DTEND;TZID=Europe/Stockholm:20260311T160000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const schedule::ReadResult result = schedule::ReadICalendar(text, QStringLiteral("m.ics"));
+        ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+        ExpectShifts(*result.schedule, {{"first", QDate(2026, 3, 3), Clock(15), Clock(23)},
+                                        {"the moved one", QDate(2026, 3, 11), Clock(8), Clock(16)},
+                                        {"third", QDate(2026, 3, 17), Clock(15), Clock(23)}});
+    }
+}
+
+// A TZID the file does not define is a zone of the system by its name, its Windows name or
+// the tail of a long name.
+TEST(ICalendar, ZoneNamesAsRealFilesWriteThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Europe/Stockholm", "Europe/Stockholm"},
+        {"W. Europe Standard Time", "Europe/Berlin"},
+        {"GMT Standard Time", "Europe/London"},
+        {"/freeassociation.sourceforge.net/Europe/Berlin", "Europe/Berlin"},
+        {"/freeassociation.sourceforge.net/Tzfile/Europe/Oslo", "Europe/Oslo"},
+        {"/mozilla.org/20050126_1/America/Argentina/Buenos_Aires",
+         "America/Argentina/Buenos_Aires"},
+        {"Mars/Olympus", ""},
+        {"/example.org/Nowhere", ""},
+    };
+    for (const auto& [tzid, iana] : cases) {
+        SCOPED_TRACE(tzid);
+        const std::optional<QTimeZone> zone = schedule::SystemZoneNamed(QByteArray(tzid));
+        EXPECT_EQ(zone ? zone->id() : QByteArray(), QByteArray(iana));
+    }
+}
+
 TEST(ICalendar, TextThatIsNoCalendarIsRefused) {
     struct Case {
         const char* name;
@@ -241,4 +350,33 @@ TEST(ICalendar, AnEndlessSeriesEndsWithTheFileItBeginsIn) {
     EXPECT_EQ(lastDay("20310106", "FREQ=WEEKLY"), QDate(2043, 12, 28));
     EXPECT_EQ(lastDay("20261230", "FREQ=WEEKLY;UNTIL=20350101T000000"), QDate(2034, 12, 27));
     EXPECT_EQ(lastDay("20261230", "FREQ=YEARLY;COUNT=20"), QDate(2045, 12, 30));
+}
+
+// The occurrences of a series before 2018 are counted, not guessed: the list gives their real
+// number, and says "minst" where counting them would have cost more than the file's steps.
+TEST(ICalendar, OccurrencesBeforeTheRecordAreCountedAsTheyAre) {
+    struct Case {
+        const char* start;
+        const char* rule;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"20171101", "FREQ=DAILY;UNTIL=20180102T235959", "61 dagar utanför åren 2018–2099"},
+        {"19900102", "FREQ=WEEKLY;UNTIL=20180110T000000Z", "1461 dagar utanför åren 2018–2099"},
+        {"18000101", "FREQ=DAILY;UNTIL=20180102T235959", "minst 50000 dagar utanför åren"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const QByteArray text =
+            QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//t//t//SV\r\n"
+                       "BEGIN:VEVENT\r\nUID:a\r\nDTSTART:") +
+            c.start + "T070000\r\nDTEND:" + c.start + "T150000\r\nRRULE:" + c.rule +
+            "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        const schedule::ReadResult result = schedule::ReadICalendar(text, QStringLiteral("g.ics"));
+        ASSERT_TRUE(result.schedule.has_value()) << result.error.toStdString();
+        ASSERT_FALSE(result.schedule->skipped.empty());
+        EXPECT_TRUE(result.schedule->skipped.back().reason.startsWith(QString::fromUtf8(c.said)))
+            << result.schedule->skipped.back().reason.toStdString();
+        EXPECT_EQ(result.schedule->shifts.size(), 2u);
+    }
 }
