@@ -181,7 +181,7 @@ private:
     void ShowMonthFromStart();
     void FocusMoved(QWidget* from, QWidget* to);
     void AddShortcuts();
-    // Shrinks the window to the screen it opens on (a small screen, a large scale).
+    // The window's usual size within the screen it opens on, and the grid's least: eight days.
     void SizeWindow();
 
     std::unique_ptr<Ui::MainWindow> ui_;
