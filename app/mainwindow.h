@@ -183,6 +183,8 @@ private:
     void AddShortcuts();
     // The window's usual size within the screen it opens on, and the grid's least: eight days.
     void SizeWindow();
+    // The part above the grid: as tall as its fields where the window has room, else scrolled.
+    void FitTopArea();
 
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;

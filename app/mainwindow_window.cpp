@@ -132,6 +132,10 @@ void MainWindow::FocusMoved(QWidget* from, QWidget* to) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    FitTopArea();
+}
+
+void MainWindow::FitTopArea() {
     // The part above the grid is as tall as its fields (and a scroll bar beneath them when the
     // window is too narrow for them) when the window has room for them beside the grid's
     // least; otherwise it has what is left, and at least a strip that scrolls.
@@ -151,9 +155,17 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!std::exchange(sizedOnScreen_, true)) {
         // The controls take their screen's style while the window is first shown, and their
-        // layouts are measured again after this; the window is sized once more then.
+        // layouts are measured again after this: the window is widened for its fields then,
+        // as far as the screen allows, and the part above the grid fitted again.
         QMetaObject::invokeMethod(
-            this, [this] { SizeWindow(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                const QSize panel = FieldsSize(*ui_->topPanel);
+                if (width() < panel.width())
+                    platform::ResizeWithinScreen(*this, QSize(panel.width(), height()));
+                FitTopArea();
+            },
+            Qt::QueuedConnection);
     }
     if (!event->spontaneous()) {
         // The grid has its size only now: the day the window opened on goes to the top again.
