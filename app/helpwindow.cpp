@@ -1,5 +1,6 @@
 #include "app/helpwindow.h"
 
+#include "platform/widgets/screenfit.h"
 #include "store/datafile.h"
 
 #include <QDialog>
@@ -49,7 +50,7 @@ void OpenHelpWindow(QWidget* parent) {
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(text);
     layout->addWidget(buttons);
-    dialog->resize(560, 520);
+    platform::ResizeWithinScreen(*dialog, QSize(560, 520));
     dialog->show();
 }
 

@@ -1,6 +1,7 @@
 #include "app/importdialog.h"
 
 #include "platform/codepage.h"
+#include "platform/widgets/screenfit.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
 #include "timetext/exacttext.h"
@@ -10,12 +11,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -152,10 +151,8 @@ ImportDialog::ImportDialog(const QString& fileName, const schedule::ImportPlan& 
             wanted += table_->horizontalHeader()->sectionSize(col);
     }
     const QMargins margins = layout->contentsMargins();
-    int width = std::max(900, wanted + margins.left() + margins.right());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        width = std::min(width, screen->availableGeometry().width());
-    resize(width, 520);
+    platform::ResizeWithinScreen(
+        *this, QSize(std::max(900, wanted + margins.left() + margins.right()), 520));
 }
 
 int ImportDialog::WrittenDays() const {

@@ -22,6 +22,7 @@
 #include "timetext/timetext.h"
 #include "ui_mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,19 +67,10 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
       document_(std::make_unique<app::PersonDocument>(store::Book())) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
-    // 8 points at 96 dots per inch on every control, as the window was laid out for. Set
-    // before the controls exist, so each is built with it rather than re-laid out for it.
-    QFont windowFont = font();
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
     ui_->setupUi(this);
-    // The fields and buttons above the grid scroll when the window is narrower or lower than
-    // they are laid out for (a small screen, a large scale), so every one stays reachable; the
-    // grid takes what the window grows by.
-    ui_->topPanel->setFixedSize(ui_->topPanel->size());
-    ui_->monthView->setMinimumHeight(120);
-    setMinimumSize(320, 300);
-    FitIntoScreen();
+    // The month box's edit is what a screen reader meets in it: it says what the box chooses.
+    ui_->monthBox->lineEdit()->setAccessibleName(ui_->monthBox->accessibleName());
+    ui_->monthBox->view()->setAccessibleName(QStringLiteral("månader"));
 
     // Settings of the window description that the form cannot hold.
     ui_->personSpin->SetAssociate(ui_->personEdit);
@@ -95,10 +87,6 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
     ui_->monthBox->SetItemIndex(8);
     ui_->saveButton->setIcon(app::SaveButtonIcon());
     ui_->quitButton->setIcon(app::CloseButtonIcon());
-    // The caption was laid out for a narrower font; let it run into the free space beside it.
-    ui_->holidayPayCheck->resize(
-        std::max(ui_->holidayPayCheck->width(), ui_->holidayPayCheck->sizeHint().width()),
-        ui_->holidayPayCheck->height());
     for (platform::LabeledEdit* result :
          {ui_->hoursEdit, ui_->weekdayHoursEdit, ui_->nightHoursEdit, ui_->weekendHoursEdit,
           ui_->majorHolidayHoursEdit, ui_->monthPayEdit, ui_->weekdayAmountEdit,
@@ -145,6 +133,8 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
 
     ConnectHandlers();
     platform::Guarded([this] { SetUpWindow(); });
+    // Sized once the grid's rows have their height.
+    SizeWindow();
     // The keys typed first go into the month, not into the month box that comes first in the
     // tab order.
     ui_->monthView->setFocus(Qt::OtherFocusReason);
@@ -429,8 +419,10 @@ void MainWindow::OnImport() {
         return;
     const std::vector<app::DayEntryChange> changes = app::ImportChanges(plan, *replaced);
     if (changes.empty()) {
-        ui_->problemLabel->setText(QStringLiteral(
-            "Importen lade inte in någon dag: schemat har inget pass som inte redan finns."));
+        ShowOnProblemLine(
+            QStringLiteral(
+                "Importen lade inte in någon dag: schemat har inget pass som inte redan finns."),
+            LineTone::Information);
         return;
     }
     ApplyDayEntries(QStringLiteral("importera %1").arg(QFileInfo(file).fileName()), changes);

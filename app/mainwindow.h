@@ -159,6 +159,9 @@ private:
     // a year or month the boxes refused, else what the last undo or redo took back, else the
     // next-morning offer for the cursor's day.
     void UpdateProblemLine();
+    // The line above the grid: a fault, a piece of information, or an offer in plain text.
+    enum class LineTone { Fault, Information, Plain };
+    void ShowOnProblemLine(const QString& text, LineTone tone);
     // The offer of the cursor's day: an end before its start ("22:00–06:00 ger 0 timmar").
     void UpdateNextMorning();
     // Ctrl+Enter: the offered day's end moves to the next morning, as one undo step.
@@ -168,8 +171,10 @@ private:
     void ShowMonthFromStart();
     void FocusMoved(QWidget* from, QWidget* to);
     void AddShortcuts();
-    // Shrinks the window to the screen it opens on (a small screen, a large scale).
-    void FitIntoScreen();
+    // The window's usual size within the screen it opens on, and the grid's least: eight days.
+    void SizeWindow();
+    // The part above the grid: as tall as its fields where the window has room, else scrolled.
+    void FitTopArea();
 
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
@@ -182,6 +187,7 @@ private:
     std::unique_ptr<app::SettingFields> settings_;
     std::vector<std::pair<int, int>> reportedMonths_; // damage told once per person loaded
     bool ratesReported_ = false;                    // a damaged rate was told for the person loaded
+    bool sizedOnScreen_ = false;                    // sized again once shown, in the screen's style
     bool damageWaiting_ = false;                    // damage found before the window was on screen
     std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
 

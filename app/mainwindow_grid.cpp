@@ -198,14 +198,14 @@ void MainWindow::ShowInputProblem() {
 
 void MainWindow::UpdateProblemLine() {
     QString text;
-    bool problem = true;
+    LineTone tone = LineTone::Fault;
     if (model_->InputRefused()) {
         text = model_->InputProblem();
     } else if (!boxNotice_.isEmpty()) {
         text = boxNotice_;
     } else if (!stepNotice_.isEmpty()) {
         text = stepNotice_;
-        problem = false;
+        tone = LineTone::Information;
     } else if (nextMorning_) {
         const NextMorningOffer& o = *nextMorning_;
         const QString end = timetext::SecondsToExactClockText(o.nextMorning);
@@ -214,13 +214,28 @@ void MainWindow::UpdateProblemLine() {
                    .arg(DateInWords(o.year, o.month, o.day),
                         timetext::SecondsToExactClockText(o.start),
                         timetext::SecondsToExactClockText(o.end), end);
-        problem = false;
+        tone = LineTone::Plain;
     }
+    // A problem in red; what an undo took back as information; an offer is no fault, in the
+    // window's own text colour.
+    ShowOnProblemLine(text, tone);
+}
+
+void MainWindow::ShowOnProblemLine(const QString& text, LineTone tone) {
     QLabel& line = *ui_->problemLabel;
     line.setText(text);
     line.setToolTip(text); // the whole of a long one
-    // A problem in red; an offer or a notice is no fault, in the window's own text colour.
-    line.setStyleSheet(problem ? QStringLiteral("color: #b00000;") : QString());
+    switch (tone) {
+    case LineTone::Fault:
+        line.setStyleSheet(QStringLiteral("color: #b00000;"));
+        break;
+    case LineTone::Information: // what went well: no alarm, but set apart from the typing
+        line.setStyleSheet(QStringLiteral("color: #00539f;"));
+        break;
+    case LineTone::Plain:
+        line.setStyleSheet(QString());
+        break;
+    }
 }
 
 void MainWindow::UpdateNextMorning() {
@@ -301,8 +316,7 @@ void MainWindow::ShowImported(const std::vector<app::DayEntryChange>& changes) {
             .arg(changes.size() == 1 ? QStringLiteral("1 dag")
                                      : QStringLiteral("%1 dagar").arg(changes.size()),
                  date(first).toString(Qt::ISODate));
-    ui_->problemLabel->setText(told);
-    ui_->problemLabel->setToolTip(told);
+    ShowOnProblemLine(told, LineTone::Information);
 }
 
 } // namespace app

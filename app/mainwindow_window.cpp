@@ -1,17 +1,21 @@
 // The main window's keys and size: shortcuts and Alt letters with tool tips that name them,
-// the tab order's way past the grid, and the part above the grid that scrolls on a small
-// screen or at a large scale, so every button stays reachable.
+// the window's shortcuts before its edits' key bindings, the tab order's way past the grid, and
+// the part above the grid that scrolls on a small screen or at a large scale, so every button
+// stays reachable while the grid keeps its days in view.
 
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/monthmodel.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/screenfit.h"
+#include "platform/widgets/shortcutsfirst.h"
 #include "ui_mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
-#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -21,22 +25,47 @@
 
 namespace app {
 
-void MainWindow::FitIntoScreen() {
-    const QScreen* shown = screen();
-    if (shown == nullptr)
-        return;
-    // Room for the window's frame and title bar, which the size does not count.
-    constexpr int kFrame = 48;
-    const QSize room = shown->availableGeometry().size() - QSize(kFrame / 4, kFrame);
-    resize(size().boundedTo(room.expandedTo(minimumSize())));
+namespace {
+
+// What the fields and buttons above the grid need, measured afresh: the layout's own figure may
+// still be the one from before the controls had their style.
+QSize FieldsSize(QWidget& panel) {
+    panel.layout()->invalidate();
+    return panel.minimumSizeHint();
+}
+
+} // namespace
+
+void MainWindow::SizeWindow() {
+    // Measured in the fonts and style the window is shown in.
+    ensurePolished();
+    // However small the screen, the grid keeps eight days in view; the fields and buttons
+    // above it scroll instead (see resizeEvent).
+    constexpr int kDaysAlwaysShown = 8;
+    platform::StringGrid& grid = *ui_->monthView;
+    const int day = grid.model()->rowCount() > 0 ? grid.rowHeight(0)
+                                                 : grid.verticalHeader()->defaultSectionSize();
+    // A narrow window gives the grid a scroll bar beneath its days.
+    grid.setMinimumHeight(grid.horizontalHeader()->sizeHint().height() + kDaysAlwaysShown * day +
+                          grid.horizontalScrollBar()->sizeHint().height() + 2 * grid.frameWidth());
+    // The window may shrink below what its fields need: they scroll (see resizeEvent).
+    setMinimumSize(320, grid.minimumHeight() + 100);
+    // The size the window has always opened at, wider if the fields need it.
+    constexpr QSize kUsual(780, 767);
+    const QSize panel = FieldsSize(*ui_->topPanel);
+    ui_->topArea->setMaximumHeight(panel.height());
+    platform::ResizeWithinScreen(*this,
+                                 QSize(std::max(kUsual.width(), panel.width()), kUsual.height()));
 }
 
 void MainWindow::AddShortcuts() {
-    const auto add = [this](const QList<QKeySequence>& keys, auto handler) {
+    QList<QAction*> actions;
+    const auto add = [this, &actions](const QList<QKeySequence>& keys, auto handler) {
         auto* action = new QAction(this);
         action->setShortcuts(keys);
         connect(action, &QAction::triggered, this, handler);
         addAction(action);
+        actions << action;
     };
     const auto press = [](QAbstractButton* button) {
         return [button] {
@@ -50,6 +79,8 @@ void MainWindow::AddShortcuts() {
     add({QKeySequence(QKeySequence::HelpContents)}, [this] { app::OpenHelpWindow(this); });
     add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         [this] { platform::Guarded([this] { WriteNextMorning(); }); });
+    // Ctrl+E saves the PDF even from a cell or a field, whose edit would take it otherwise.
+    new platform::ShortcutsFirst(*this, actions);
 
     // Each button's tool tip names its keys, the Alt letter of its caption included.
     const auto keysOf = [](const QKeySequence& key) {
@@ -89,8 +120,13 @@ void MainWindow::AddShortcuts() {
 void MainWindow::FocusMoved(QWidget* from, QWidget* to) {
     // A control that gets the focus inside the scrolled part above the grid is scrolled into
     // view, so Tab and the Alt letters never lead to a control off screen.
-    if (to != nullptr && ui_->topPanel->isAncestorOf(to))
-        ui_->topArea->ensureWidgetVisible(to);
+    // All of it, not only an edit's text cursor.
+    if (to != nullptr && ui_->topPanel->isAncestorOf(to)) {
+        constexpr int kMargin = 4;
+        const QRect shown(to->mapTo(ui_->topPanel, QPoint(0, 0)), to->size());
+        ui_->topArea->ensureVisible(shown.center().x(), shown.center().y(),
+                                    shown.width() / 2 + kMargin, shown.height() / 2 + kMargin);
+    }
     platform::StringGrid* grid = ui_->monthView;
     // Undo and redo are the window's in the grid's editors too.
     if (to != nullptr && grid->isAncestorOf(to) && qobject_cast<QLineEdit*>(to) != nullptr)
@@ -103,17 +139,41 @@ void MainWindow::FocusMoved(QWidget* from, QWidget* to) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The part above the grid is never taller than its fields (and a scroll bar beneath them
-    // when the window is too narrow for them); what is left goes to the grid.
+    FitTopArea();
+}
+
+void MainWindow::FitTopArea() {
+    // The part above the grid is as tall as its fields (and a scroll bar beneath them when the
+    // window is too narrow for them) when the window has room for them beside the grid's
+    // least; otherwise it has what is left, and at least a strip that scrolls.
     QScrollArea& top = *ui_->topArea;
-    const bool narrow = top.width() < ui_->topPanel->width();
+    const QWidget& grid = *ui_->monthView;
+    const QSize panel = FieldsSize(*ui_->topPanel);
+    const bool narrow = top.width() < panel.width();
     const int bar = narrow ? top.horizontalScrollBar()->sizeHint().height() : 0;
-    top.setMaximumHeight(ui_->topPanel->height() + bar);
-    top.setMinimumHeight(std::min(ui_->topPanel->height() + bar, 60 + bar));
+    const int full = panel.height() + bar;
+    const int rest = height() - top.height() - grid.height(); // the problem line, the margins
+    const int room = height() - rest - grid.minimumHeight();
+    top.setMaximumHeight(full);
+    top.setMinimumHeight(std::clamp(room, std::min(full, 60 + bar), full));
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!std::exchange(sizedOnScreen_, true)) {
+        // The controls take their screen's style while the window is first shown, and their
+        // layouts are measured again after this: the window is widened for its fields then,
+        // as far as the screen allows, and the part above the grid fitted again.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                const QSize panel = FieldsSize(*ui_->topPanel);
+                if (width() < panel.width())
+                    platform::ResizeWithinScreen(*this, QSize(panel.width(), height()));
+                FitTopArea();
+            },
+            Qt::QueuedConnection);
+    }
     if (!event->spontaneous()) {
         // The grid has its size only now: the day the window opened on goes to the top again.
         platform::StringGrid& grid = *ui_->monthView;

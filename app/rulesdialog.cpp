@@ -2,6 +2,7 @@
 
 #include "app/personrules.h"
 #include "platform/codepage.h"
+#include "platform/widgets/screenfit.h"
 #include "settings/rulesfile.h"
 #include "store/persondata.h"
 #include "timetext/calendar.h"
@@ -79,13 +80,16 @@ RulesDialog::RulesDialog(const rules::PayRules& current, QWidget* parent) : QDia
         this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto* form = new QFormLayout;
+    // The fields scroll on a small screen; the buttons below them stay in view.
+    auto* fieldsPanel = new QWidget;
+    auto* form = new QFormLayout(fieldsPanel);
+    form->setContentsMargins(0, 0, 0, 0);
     for (const RuleField& field : RuleFields()) {
-        auto* edit = new QLineEdit(this);
+        auto* edit = new QLineEdit(fieldsPanel);
         fields_.push_back(edit);
         form->addRow(field.label, edit);
     }
-    layout->addLayout(form);
+    platform::AddScrollingPart(*layout, fieldsPanel);
     problem_ = new QLabel(this);
     problem_->setStyleSheet(QStringLiteral("color: #b00000;"));
     problem_->setWordWrap(true);
@@ -100,6 +104,7 @@ RulesDialog::RulesDialog(const rules::PayRules& current, QWidget* parent) : QDia
     connect(buttons, &QDialogButtonBox::rejected, this, &RulesDialog::reject);
     layout->addWidget(buttons);
     Show(current);
+    platform::ResizeWithinScreen(*this, QSize(520, sizeHint().height()));
 }
 
 void RulesDialog::Show(const rules::PayRules& shown) {
@@ -182,7 +187,7 @@ ResplitDialog::ResplitDialog(int year, int month, PlanOf plan, QWidget* parent)
     connect(month_, &QComboBox::currentIndexChanged, this, [this] { UpdateSummary(); });
     connect(year_, &QSpinBox::valueChanged, this, [this] { UpdateSummary(); });
     UpdateSummary();
-    resize(520, sizeHint().height());
+    platform::ResizeWithinScreen(*this, QSize(520, sizeHint().height()));
 }
 
 int ResplitDialog::Year() const {

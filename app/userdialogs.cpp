@@ -15,9 +15,10 @@ namespace app {
 UserDialogs::SaveAnswer MessageBoxDialogs::AskSaveChanges(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(platform::kProgramTitle),
                     QStringLiteral("Spara ändringar?"), QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Avbryt"), QMessageBox::RejectRole);
+    // Alt+J, Alt+N and Alt+A answer, as in every other question of the program.
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("&Avbryt"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();
@@ -31,8 +32,8 @@ UserDialogs::SaveAnswer MessageBoxDialogs::AskSaveChanges(QWidget* parent) {
 bool MessageBoxDialogs::Confirm(QWidget* parent, const QString& question) {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(platform::kProgramTitle), question,
                     QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("Nej"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&Nej"), QMessageBox::NoRole);
     box.setDefaultButton(no);
     box.setEscapeButton(no);
     box.exec();
@@ -42,9 +43,9 @@ bool MessageBoxDialogs::Confirm(QWidget* parent, const QString& question) {
 bool MessageBoxDialogs::ConfirmLeaveWithoutSaving(QWidget* parent, const QString& message) {
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(platform::kProgramTitle), message,
                     QMessageBox::NoButton, parent);
-    QPushButton* stay = box.addButton(QStringLiteral("Stanna kvar"), QMessageBox::RejectRole);
+    QPushButton* stay = box.addButton(QStringLiteral("&Stanna kvar"), QMessageBox::RejectRole);
     QPushButton* leave =
-        box.addButton(QStringLiteral("Byt person utan att spara"), QMessageBox::DestructiveRole);
+        box.addButton(QStringLiteral("&Byt person utan att spara"), QMessageBox::DestructiveRole);
     box.setDefaultButton(stay);
     box.setEscapeButton(stay);
     box.exec();

@@ -1,4 +1,5 @@
 #include "app/versionsdialog.h"
+#include "platform/widgets/screenfit.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -125,7 +126,7 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
     connect(restoreMonth_, &QPushButton::clicked, this, [this] { Choose(false); });
     connect(restoreAll_, &QPushButton::clicked, this, [this] { Choose(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    resize(760, 460);
+    platform::ResizeWithinScreen(*this, QSize(760, 460));
     if (!rows.empty())
         list_->setCurrentItem(list_->topLevelItem(0));
     list_->setFocus();

@@ -1,6 +1,7 @@
 #include "app/yearoverview.h"
 
 #include "platform/canvas/paintercanvas.h"
+#include "platform/widgets/screenfit.h"
 #include "report/yearchart.h"
 #include "report/yearpage.h"
 
@@ -66,12 +67,17 @@ YearOverview::YearOverview(const pay::YearSummary& summary, const QString& perso
                                      report::YearTerms(summary_),
                                  this));
 
-    table_ = new QTableWidget(store::kMonthCount + 1, pay::kOverviewColumnCount + 1, this);
+    // The table and the chart scroll together when the screen is smaller than they are, so
+    // the buttons below stay in view and the table keeps every column whole.
+    auto* content = new QWidget;
+    auto* contentLayout = new QVBoxLayout(content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    table_ = new QTableWidget(store::kMonthCount + 1, pay::kOverviewColumnCount + 1, content);
     FillTable();
-    layout->addWidget(table_);
-
-    chart_ = new ChartView(summary_, this);
-    layout->addWidget(chart_, 1);
+    contentLayout->addWidget(table_);
+    chart_ = new ChartView(summary_, content);
+    contentLayout->addWidget(chart_, 1);
+    platform::AddScrollingPart(*layout, content);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -82,7 +88,7 @@ YearOverview::YearOverview(const pay::YearSummary& summary, const QString& perso
     layout->addLayout(buttons);
     connect(pdf_, &QPushButton::clicked, this, &YearOverview::SavePdf);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    resize(860, 800);
+    platform::ResizeWithinScreen(*this, QSize(860, 800));
 }
 
 void YearOverview::FillTable() {

@@ -24,9 +24,6 @@ void AppendLiteral(QString& out, QChar c) {
     out += c;
 }
 
-// The gap between the label's bottom and the edit's top.
-constexpr int kLabelSpacing = 1;
-
 } // namespace
 
 QString QtInputMask(const QString& mask) {
@@ -113,88 +110,27 @@ void MaskEdit::SetEditMask(const QString& mask) {
     setInputMask(QtInputMask(mask));
 }
 
-LabeledEdit::LabeledEdit(QWidget* parent)
-    // Until the edit has a parent the label is kept as its hidden child, so it is owned at all
-    // times; it moves beside the edit as soon as the edit gets a parent.
-    : QLineEdit(parent), label_(new QLabel(parent != nullptr ? parent : this)) {
-    label_->setBuddy(this);
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    if (parent == nullptr)
-        label_->hide();
-    PlaceLabel();
-}
+LabeledEdit::LabeledEdit(QWidget* parent) : QLineEdit(parent) {}
 
-LabeledEdit::~LabeledEdit() {
-    // The label is the parent's child but belongs to this edit.
-    if (label_ != nullptr && label_->parent() != this)
-        delete label_.data();
+QLabel* LabeledEdit::EditLabel() const {
+    const QWidget* owner = parentWidget();
+    if (owner == nullptr)
+        return nullptr;
+    for (QLabel* label : owner->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (label->buddy() == this)
+            return label;
+    }
+    return nullptr;
 }
 
 QString LabeledEdit::LabelText() const {
-    return label_ != nullptr ? label_->text() : QString();
+    const QLabel* label = EditLabel();
+    return label != nullptr ? label->text() : QString();
 }
 
 void LabeledEdit::SetLabelText(const QString& text) {
-    if (label_ == nullptr)
-        return;
-    label_->setText(text);
-    PlaceLabel();
-}
-
-void LabeledEdit::moveEvent(QMoveEvent* event) {
-    QLineEdit::moveEvent(event);
-    PlaceLabel();
-}
-
-void LabeledEdit::resizeEvent(QResizeEvent* event) {
-    QLineEdit::resizeEvent(event);
-    PlaceLabel();
-}
-
-void LabeledEdit::showEvent(QShowEvent* event) {
-    QLineEdit::showEvent(event);
-    PlaceLabel();
-    if (label_ != nullptr && label_->parentWidget() != this)
-        label_->show();
-}
-
-void LabeledEdit::hideEvent(QHideEvent* event) {
-    QLineEdit::hideEvent(event);
-    if (label_ != nullptr && label_->parentWidget() != this)
-        label_->hide();
-}
-
-void LabeledEdit::changeEvent(QEvent* event) {
-    QLineEdit::changeEvent(event);
-    // The label lives with the parent and may be deleted with it before this edit is.
-    if (label_ == nullptr)
-        return;
-    switch (event->type()) {
-    case QEvent::EnabledChange:
-        label_->setEnabled(isEnabled());
-        break;
-    case QEvent::ParentChange: {
-        QWidget* owner = parentWidget() != nullptr ? parentWidget() : this;
-        if (label_->parentWidget() != owner) {
-            label_->setParent(owner);
-            label_->setVisible(owner != this && isVisible());
-        }
-        PlaceLabel();
-        break;
-    }
-    case QEvent::FontChange:
-        PlaceLabel();
-        break;
-    default:
-        break;
-    }
-}
-
-void LabeledEdit::PlaceLabel() {
-    if (label_ == nullptr || label_->parentWidget() == this)
-        return;
-    const QSize size = label_->sizeHint();
-    label_->setGeometry(x(), y() - kLabelSpacing - size.height(), size.width(), size.height());
+    if (QLabel* label = EditLabel())
+        label->setText(text);
 }
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {

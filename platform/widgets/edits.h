@@ -1,10 +1,9 @@
 #pragma once
-// Edits of the main window: a masked edit and an edit with its label above it.
+// Edits of the main window: a masked edit, an edit with its label, and the month box.
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 
 #include <functional>
 
@@ -27,28 +26,17 @@ private:
     QString editMask_;
 };
 
-// An edit with a label that stands above it, moving with it.
+// An edit whose label is the QLabel beside it in the layout that names it as its buddy: the
+// label's text is the edit's caption, and what a screen reader says of the edit when it has
+// no name of its own. The edit holds no pointer to it, so either may go first.
 class LabeledEdit : public QLineEdit {
     Q_OBJECT
-    Q_PROPERTY(QString labelText READ LabelText WRITE SetLabelText)
 public:
     explicit LabeledEdit(QWidget* parent = nullptr);
-    ~LabeledEdit() override;
+    // The sibling label whose buddy this edit is; nullptr when there is none.
+    QLabel* EditLabel() const;
     QString LabelText() const;
     void SetLabelText(const QString& text);
-    QLabel* EditLabel() const { return label_; }
-
-protected:
-    void moveEvent(QMoveEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void PlaceLabel();
-    // Guarded: the parent may delete the label before the edit.
-    QPointer<QLabel> label_;
 };
 
 // An editable month selector: the user picks an item from the list, steps with the arrow

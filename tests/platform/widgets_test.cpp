@@ -1,13 +1,17 @@
 #include "platform/errors.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/shortcutsfirst.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
 
 #include <QAbstractButton>
 #include <QAbstractTableModel>
+#include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
@@ -630,59 +634,71 @@ TEST(EditMaskTest, EarlierMasksBecomeQtMasks) {
     EXPECT_EQ(edit.text(), QStringLiteral("12"));
 }
 
-TEST(LabeledEditTest, LabelStandsAboveTheEditAndFollowsIt) {
+TEST(LabeledEditTest, TheLabelIsTheSiblingThatNamesItAsBuddy) {
     QWidget window;
-    auto* edit = new LabeledEdit(&window);
-    edit->setGeometry(24, 53, 74, 21);
-    edit->setProperty("labelText", QStringLiteral("timlön")); // as a form sets it
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* layout = new QFormLayout(&window);
+    auto* wage = new LabeledEdit(&window);
+    auto* hours = new LabeledEdit(&window);
+    auto* wageLabel = new QLabel(QStringLiteral("timlön"), &window);
+    auto* hoursLabel = new QLabel(QStringLiteral("timmar"), &window);
+    // Buddies the other way round from the order the labels were made in.
+    wageLabel->setBuddy(wage);
+    hoursLabel->setBuddy(hours);
+    layout->addRow(hoursLabel, hours);
+    layout->addRow(wageLabel, wage);
 
-    const QPointer<QLabel> label = edit->EditLabel();
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->parentWidget(), &window);
-    EXPECT_EQ(label->text(), QStringLiteral("timlön"));
-    const auto expectAbove = [&] {
-        EXPECT_EQ(label->x(), edit->x());
-        EXPECT_LT(label->geometry().bottom(), edit->y());
-        EXPECT_GE(label->geometry().bottom(), edit->y() - 3);
-    };
-    expectAbove();
-    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(wage->EditLabel(), wageLabel);
+    EXPECT_EQ(hours->EditLabel(), hoursLabel);
+    EXPECT_EQ(wage->LabelText(), QStringLiteral("timlön"));
+    hours->SetLabelText(QStringLiteral("månadslön 32% skatt"));
+    EXPECT_EQ(hoursLabel->text(), QStringLiteral("månadslön 32% skatt"));
+    EXPECT_EQ(wageLabel->text(), QStringLiteral("timlön"));
+    // A screen reader hears the label's text as the edit's name.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(hours);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("månadslön 32% skatt"));
 
-    edit->move(143, 93);
-    expectAbove();
-    edit->setEnabled(false);
-    EXPECT_FALSE(label->isEnabled());
-    edit->hide();
-    EXPECT_FALSE(label->isVisible());
-    edit->show();
-    EXPECT_TRUE(label->isVisible());
-
-    // An edit created without a parent takes its label along when it gets one.
+    // Without a label, or after it went first, the edit has no caption and still works.
+    delete wageLabel;
+    EXPECT_EQ(wage->EditLabel(), nullptr);
+    EXPECT_EQ(wage->LabelText(), QString());
+    wage->SetLabelText(QStringLiteral("område"));
     LabeledEdit orphan;
+    EXPECT_EQ(orphan.EditLabel(), nullptr);
     orphan.SetLabelText(QStringLiteral("namn"));
-    orphan.setParent(&window);
-    orphan.move(24, 133);
-    orphan.show();
-    EXPECT_EQ(orphan.EditLabel()->parentWidget(), &window);
-    EXPECT_EQ(orphan.EditLabel()->x(), 24);
-    EXPECT_TRUE(orphan.EditLabel()->isVisible());
+    EXPECT_EQ(orphan.LabelText(), QString());
+}
 
-    delete edit;
-    EXPECT_EQ(label, nullptr) << "the label goes with its edit";
-
-    // The label is the window's child: deleted first, it leaves an edit that still works.
-    LabeledEdit survivor(&window);
-    delete survivor.EditLabel();
-    EXPECT_EQ(survivor.LabelText(), QString());
-    survivor.SetLabelText(QStringLiteral("område"));
-    survivor.move(24, 173);
-    survivor.setEnabled(false);
-    survivor.hide();
-    survivor.show();
-    survivor.setParent(nullptr);
-    EXPECT_EQ(survivor.EditLabel(), nullptr);
+TEST(ShortcutsFirstTest, TheWindowsShortcutWinsOverAnEditsKeyBinding) {
+    // Ctrl+A selects all in a line edit on every platform, as Ctrl+E goes to the end of the
+    // line on X11: without the filter the edit keeps the key and the window's action stays
+    // still.
+    const struct {
+        bool filtered;
+        int triggered;
+    } cases[] = {{false, 0}, {true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filtered);
+        QWidget window;
+        auto* layout = new QFormLayout(&window);
+        auto* edit = new QLineEdit(QStringLiteral("135.23"), &window);
+        layout->addRow(QStringLiteral("timlön"), edit);
+        auto* action = new QAction(&window);
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        window.addAction(action);
+        int triggered = 0;
+        QObject::connect(action, &QAction::triggered, [&] { ++triggered; });
+        if (c.filtered)
+            new ShortcutsFirst(window, {action});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(triggered, c.triggered);
+        // Typed on: over the whole text when the edit took the key, after it when not.
+        QTest::keyClick(edit, Qt::Key_7);
+        EXPECT_EQ(edit->text(), c.filtered ? QStringLiteral("135.237") : QStringLiteral("7"));
+    }
 }
 
 TEST(ReportErrorTest, DefaultBoxDropsReportsWhileOneIsOpen) {
