@@ -1,3 +1,4 @@
+#include "store/versionindex.h"
 #include "store/versions.h"
 
 #include "store/datafile.h"
@@ -323,7 +324,10 @@ TEST_F(VersionsTest, AVersionKeptForASaveThatFailsIsTakenBack) {
         });
         EXPECT_EQ(SaveAt(At(2026, 6, 1)).status, SaveStatus::Failed);
         EXPECT_EQ(Names(VersionsOfPerson(Folder(), 6)), QStringList());
-        EXPECT_EQ(QDir(Versions()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        // Nothing is left but the versions' log, which no longer lists it.
+        QStringList left = QDir(Versions()).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QString::fromLatin1(store::kVersionIndexName));
+        EXPECT_EQ(left, QStringList());
     }
     store_.SetSaveFilter({});
     ASSERT_TRUE(SaveAt(At(2026, 6, 1)).Ok());
