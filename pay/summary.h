@@ -43,7 +43,7 @@ struct MonthSummary {
     long double obNightHours = 0;
     long double obWeekendHours = 0;
     long double obMajorHolidayHours = 0;
-    long double basePay = 0; // without holiday pay, which reaches only the net pay
+    long double basePay = 0;    // without holiday pay, which reaches only the net pay
     long double holidayPay = 0; // what holiday pay adds to the base pay, 0 without it
     long double obWeekdayPay = 0;
     long double obNightPay = 0;

@@ -376,7 +376,6 @@ qint64 DayNumber(qint64 wallMs) {
 
 } // namespace
 
-
 QStringList UnreadableVersionNames(const QString& dataFolder, int person) {
     const QRegularExpression ofPerson(
         QStringLiteral("^pel_vik%1(?:-[0-9]{4})?\\.dat\\.").arg(person));

@@ -236,7 +236,8 @@ TEST_F(CommandLineYearTest, PayOptionsOnlyWhereThereIsPay) {
     EXPECT_EQ(csv.exitCode, 2);
     EXPECT_EQ(
         csv.err,
-        QStringLiteral("--holiday-pay och --tax hör bara till --summary, --check och till årets --pdf.\n"));
+        QStringLiteral(
+            "--holiday-pay och --tax hör bara till --summary, --check och till årets --pdf.\n"));
     const Outcome monthPdf =
         RunProgram(Month(4, {QStringLiteral("--pdf"), out_.filePath(QStringLiteral("m.pdf")),
                              QStringLiteral("--tax"), QStringLiteral("20")}));

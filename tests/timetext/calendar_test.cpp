@@ -2,7 +2,6 @@
 
 #include "platform/errors.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
