@@ -167,6 +167,17 @@ TEST_F(StorageFaults, AFileThatMayNotBeWrittenStopsTheImportBeforeAnyWrite) {
     // Permission bits bind root only when the run is as somebody else: as root the program
     // runs as nobody, who owns the folder.
     const bool asRoot = ::geteuid() == 0;
+    // Nobody may not reach the build's folder (a clone in a private folder), so nobody runs a
+    // copy of the program in the test's own home.
+    QString program = QStringLiteral(SKIFTORA_BINARY);
+    if (asRoot) {
+        const QString copy = home_.filePath(QStringLiteral("skiftora"));
+        ASSERT_TRUE(QFile::copy(program, copy));
+        ASSERT_TRUE(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                    QFileDevice::ExeOther));
+        program = copy;
+    }
     if (asRoot) {
         QStringList paths{home_.path(), Data()};
         QDirIterator all(Data(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
@@ -188,9 +199,8 @@ TEST_F(StorageFaults, AFileThatMayNotBeWrittenStopsTheImportBeforeAnyWrite) {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(99);
         });
-    run.start(QStringLiteral(SKIFTORA_BINARY),
-              {"--data-dir", Data(), "--person", "0", "--import", schedule});
-    ASSERT_TRUE(run.waitForFinished(120'000));
+    run.start(program, {"--data-dir", Data(), "--person", "0", "--import", schedule});
+    ASSERT_TRUE(run.waitForFinished(120'000)) << run.errorString().toStdString();
     const QString err = QString::fromUtf8(run.readAllStandardError());
     EXPECT_EQ(run.exitCode(), 2) << err.toStdString();
     EXPECT_EQ(err.toStdString(),
