@@ -5,7 +5,6 @@
 #include "platform/files.h"
 #include "store/defaults.h"
 #include "store/persondata.h"
-#include "store/personlock.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -255,34 +254,13 @@ store::SaveResult PayslipFile::Save(const pay::Payslips& payslips, store::Overwr
     if (file_.Path().isEmpty())
         return {store::SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara lönebeskeden: det finns ingen datamapp.")};
-    // From the check that the file did not change to its rename (store/personlock.h).
-    const std::unique_ptr<store::PersonLock> lock = file_.Lock();
-    if (!lock->Held())
-        return {store::SaveStatus::Failed,
-                QStringLiteral("%1; lönebeskeden sparades inte. De finns kvar i programmet; "
-                               "spara igen om en stund.")
-                    .arg(lock->Problem())};
-    if (overwrite != store::Overwrite::Confirmed) {
-        if (const std::optional<store::SaveStatus> ask = file_.MustAsk()) {
-            if (*ask == store::SaveStatus::UnreadableFile)
-                return {*ask, QStringLiteral("Lönebeskedsfilen %1 gick inte att använda när "
-                                             "personen öppnades. Sparar du ersätts den med "
-                                             "lönebeskeden som visas. Vill du skriva över filen?")
-                                  .arg(Shown(file_.Path()))};
-            return {*ask, QStringLiteral("Lönebeskedsfilen %1 har ändrats sedan den lästes in. "
-                                         "Sparar du försvinner de ändringarna. Vill du skriva "
-                                         "över filen?")
-                              .arg(Shown(file_.Path()))};
-        }
-    }
-    const QString why = file_.Write(PayslipText(payslips));
-    if (!why.isEmpty())
-        return {store::SaveStatus::Failed,
-                QStringLiteral("Kunde inte spara lönebeskeden i %1: %2. Den tidigare filen är "
-                               "oförändrad och lönebeskeden finns kvar i programmet.")
-                    .arg(Shown(file_.Path()), why)};
+    const store::SaveResult saved =
+        file_.Save(PayslipText(payslips), overwrite,
+                   {QStringLiteral("Lönebeskedsfilen"), QStringLiteral("lönebeskeden")});
+    if (saved.status != store::SaveStatus::Saved)
+        return saved;
     stored_ = payslips;
-    return {store::SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(file_.Path()))};
+    return saved;
 }
 
 } // namespace settings

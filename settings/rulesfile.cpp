@@ -6,7 +6,6 @@
 #include "platform/systemreason.h"
 #include "platform/wholewrite.h"
 #include "store/defaults.h"
-#include "store/personlock.h"
 #include "store/privatefiles.h"
 #include "timetext/exacttext.h"
 #include "timetext/realtext.h"
@@ -270,34 +269,12 @@ store::SaveResult RulesFile::Save(const rules::PayRules& rules, store::Overwrite
     if (!problem.isEmpty())
         return {store::SaveStatus::Failed,
                 QStringLiteral("Sparade inte reglerna: %1.").arg(problem)};
-    // From the check that the file did not change to its rename (store/personlock.h).
-    const std::unique_ptr<store::PersonLock> lock = file_.Lock();
-    if (!lock->Held())
-        return {store::SaveStatus::Failed,
-                QStringLiteral("%1; reglerna sparades inte. De finns kvar i programmet; spara "
-                               "igen om en stund.")
-                    .arg(lock->Problem())};
-    if (overwrite != store::Overwrite::Confirmed) {
-        if (const std::optional<store::SaveStatus> ask = file_.MustAsk()) {
-            if (*ask == store::SaveStatus::UnreadableFile)
-                return {*ask,
-                        QStringLiteral("Regelfilen %1 gick inte att använda när personen öppnades. "
-                                       "Sparar du ersätts den med reglerna som visas. Vill du "
-                                       "skriva över filen?")
-                            .arg(Shown(file_.Path()))};
-            return {*ask, QStringLiteral("Regelfilen %1 har ändrats sedan den lästes in. Sparar du "
-                                         "försvinner de ändringarna. Vill du skriva över filen?")
-                              .arg(Shown(file_.Path()))};
-        }
-    }
-    const QString why = file_.Write(RulesText(rules));
-    if (!why.isEmpty())
-        return {store::SaveStatus::Failed,
-                QStringLiteral("Kunde inte spara reglerna i %1: %2. Den tidigare filen är "
-                               "oförändrad och reglerna finns kvar i programmet.")
-                    .arg(Shown(file_.Path()), why)};
+    const store::SaveResult saved = file_.Save(
+        RulesText(rules), overwrite, {QStringLiteral("Regelfilen"), QStringLiteral("reglerna")});
+    if (saved.status != store::SaveStatus::Saved)
+        return saved;
     stored_ = rules;
-    return {store::SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(Shown(file_.Path()))};
+    return saved;
 }
 
 } // namespace settings

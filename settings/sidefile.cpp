@@ -1,5 +1,7 @@
 #include "settings/sidefile.h"
 
+#include "platform/files.h"
+
 #include "platform/wholewrite.h"
 #include "store/privatefiles.h"
 
@@ -70,6 +72,37 @@ QString SideFile::Write(const QByteArray& text) {
         damaged_ = false;
     }
     return why;
+}
+
+store::SaveResult SideFile::Save(const QByteArray& text, store::Overwrite overwrite,
+                                 const Wording& wording) {
+    // From the check that the file did not change to its rename (store/personlock.h).
+    const std::unique_ptr<store::PersonLock> lock = Lock();
+    if (!lock->Held())
+        return {store::SaveStatus::Failed,
+                QStringLiteral("%1; %2 sparades inte. De finns kvar i programmet; spara igen om "
+                               "en stund.")
+                    .arg(lock->Problem(), wording.content)};
+    const QString shown = platform::Shown(path_);
+    if (overwrite != store::Overwrite::Confirmed) {
+        if (const std::optional<store::SaveStatus> ask = MustAsk()) {
+            if (*ask == store::SaveStatus::UnreadableFile)
+                return {*ask, QStringLiteral("%1 %2 gick inte att använda när personen öppnades. "
+                                             "Sparar du ersätts den med %3 som visas. Vill du "
+                                             "skriva över filen?")
+                                  .arg(wording.file, shown, wording.content)};
+            return {*ask, QStringLiteral("%1 %2 har ändrats sedan den lästes in. Sparar du "
+                                         "försvinner de ändringarna. Vill du skriva över filen?")
+                              .arg(wording.file, shown)};
+        }
+    }
+    const QString why = Write(text);
+    if (!why.isEmpty())
+        return {store::SaveStatus::Failed,
+                QStringLiteral("Kunde inte spara %1 i %2: %3. Den tidigare filen är oförändrad "
+                               "och %1 finns kvar i programmet.")
+                    .arg(wording.content, shown, why)};
+    return {store::SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(shown)};
 }
 
 } // namespace settings

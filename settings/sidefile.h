@@ -43,6 +43,16 @@ public:
     // Writes `text` all or nothing with mode 0600; empty when written, else why not.
     QString Write(const QByteArray& text);
 
+    // How a save names the file ("Regelfilen") and what it holds ("reglerna").
+    struct Wording {
+        QString file;
+        QString content;
+    };
+    // Under the person's lock: unless `overwrite` is Confirmed, refused with the question
+    // MustAsk calls for; then Write. Every outcome with its sentence.
+    store::SaveResult Save(const QByteArray& text, store::Overwrite overwrite,
+                           const Wording& wording);
+
     const QString& Path() const { return path_; }
 
 private:
