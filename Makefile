@@ -5,7 +5,7 @@
 # what only the tests need; `make build` and `make test` install all of them.
 BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
                   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev libical-dev \
-                  zlib1g-dev
+                  libxcb1-dev zlib1g-dev
 RUNTIME_PACKAGES := tzdata qt6-translations-l10n
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \

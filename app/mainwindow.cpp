@@ -402,8 +402,11 @@ void MainWindow::SetImportQuestions(std::unique_ptr<app::ImportQuestions> questi
 
 void MainWindow::OnImport() {
     const QString file = importQuestions_->AskScheduleFile(this);
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        ImportFile(file);
+}
+
+void MainWindow::ImportFile(const QString& file) {
     const schedule::ReadResult read = schedule::ReadScheduleFile(file);
     if (!read.schedule) {
         dialogs_->ShowProblem(this, read.error);

@@ -613,6 +613,14 @@ TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
          "Fönstret behöver en skärm, men varken DISPLAY eller WAYLAND_DISPLAY är satt; starta "
          "skiftora från skrivbordet, eller använd kommandoraden (skiftora --help), som inte "
          "behöver någon skärm.\n"},
+        {"a schedule file to open, without a display",
+         {QStringLiteral("schema.ics")},
+         "Fönstret behöver en skärm, men varken DISPLAY eller WAYLAND_DISPLAY är satt; starta "
+         "skiftora från skrivbordet, eller använd kommandoraden (skiftora --help), som inte "
+         "behöver någon skärm.\n"},
+        {"two files: only one is opened",
+         {QStringLiteral("schema.ics"), QStringLiteral("mars.ics")},
+         "Okänt argument: schema.ics; se skiftora --help.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -620,6 +628,62 @@ TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, QString());
         EXPECT_EQ(run.err, QString::fromUtf8(c.error));
+    }
+    EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("skiftora64"))) << "a window ran";
+}
+
+// An X display that is named but does not answer is refused with a sentence before the
+// toolkit would abort on it (exit code 134), from DISPLAY or from the toolkit's -display.
+TEST_F(CommandLineTest, AnUnreachableDisplayIsASentence) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    const QString tail = QStringLiteral("; starta skiftora från skrivbordet, eller använd "
+                                        "kommandoraden (skiftora --help), som inte behöver "
+                                        "någon skärm.\n");
+    // Far above the displays X servers and xvfb-run take, so nothing listens there.
+    const struct {
+        const char* name;
+        const char* display; // DISPLAY, or null for none
+        QStringList arguments;
+        QString error;
+    } cases[] = {
+        {"DISPLAY where nothing listens",
+         ":64999",
+         {},
+         QStringLiteral("Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller "
+                        "släpper inte in skiftora") +
+             tail},
+        {"a schedule file and DISPLAY where nothing listens",
+         ":64999",
+         {QStringLiteral("a.ics")},
+         QStringLiteral("Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller "
+                        "släpper inte in skiftora") +
+             tail},
+        {"-display where nothing listens",
+         nullptr,
+         {QStringLiteral("-display"), QStringLiteral(":64998")},
+         QStringLiteral("Fönstret kan inte öppnas: skärmen :64998 (-display) svarar inte eller "
+                        "släpper inte in skiftora") +
+             tail},
+        {"no display name",
+         "::",
+         {},
+         QStringLiteral("Fönstret kan inte öppnas: skärmen :: (DISPLAY) är inget skärmnamn") +
+             tail},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment withDisplay = environment;
+        if (c.display != nullptr)
+            withDisplay.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        const Outcome run = RunProgram(c.arguments, withDisplay);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_EQ(run.err, c.error);
     }
     EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("skiftora64"))) << "a window ran";
 }

@@ -49,11 +49,13 @@ struct ScriptedImport : app::ImportQuestions {
     std::optional<std::set<QDate>> answer;
     int previews = 0;
     int conflictsShown = 0;
+    QString previewed; // the file name the last preview was shown
 
     QString AskScheduleFile(QWidget*) override { return file; }
-    std::optional<std::set<QDate>> Preview(QWidget*, const QString&,
+    std::optional<std::set<QDate>> Preview(QWidget*, const QString& fileName,
                                            const schedule::ImportPlan& plan) override {
         ++previews;
+        previewed = fileName;
         conflictsShown = plan.Count(schedule::DayStatus::Conflict);
         return answer;
     }
@@ -177,6 +179,49 @@ TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems.front().startsWith(QStringLiteral("Schemat ")));
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("(UID m-utc)")));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::RecordOnView()),
+                         static_cast<qsizetype>(store::kPersonDataSize)),
+              before);
+}
+
+// A file opened with the program (skiftora FILE, the desktop entry's %f) goes straight to the
+// preview, without the file dialog; one that cannot be read is named in a sentence, and the
+// window stays open with the record as it was.
+TEST_F(ImportWindowTest, AFileOpenedWithTheProgramShowsItsPreviewOrIsNamed) {
+    const QString missing = dataHome_.filePath(QStringLiteral("finns-inte.ics"));
+    const struct {
+        const char* name;
+        QString file;
+        int previews;
+        QString problem;
+    } cases[] = {
+        {"a calendar file", Fixture("march2026.ics"), 1, {}},
+        {"a file that does not exist", missing, 0,
+         QStringLiteral("Schemat %1 kunde inte läsas och inget importerades: filen finns inte.")
+             .arg(missing)},
+        {"a folder", dataHome_.path(), 0, dataHome_.path()},
+    };
+    const QByteArray before(reinterpret_cast<const char*>(&store::RecordOnView()),
+                            static_cast<qsizetype>(store::kPersonDataSize));
+    import_->answer = std::nullopt; // the preview is cancelled
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        import_->previews = 0;
+        dialogs_->problems.clear();
+        window_->ImportFile(c.file);
+        EXPECT_EQ(import_->previews, c.previews);
+        if (c.previews > 0) {
+            EXPECT_EQ(import_->previewed, c.file);
+        }
+        if (c.problem.isEmpty()) {
+            EXPECT_TRUE(dialogs_->problems.isEmpty());
+        } else {
+            ASSERT_EQ(dialogs_->problems.size(), 1);
+            EXPECT_TRUE(dialogs_->problems.front().contains(c.problem))
+                << dialogs_->problems.front().toStdString();
+        }
+        EXPECT_TRUE(window_->isVisible());
+    }
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::RecordOnView()),
                          static_cast<qsizetype>(store::kPersonDataSize)),
               before);
