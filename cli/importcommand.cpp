@@ -103,6 +103,36 @@ QString LastLine(const QString& sentence, const schedule::ImportPlan& plan) {
            QStringLiteral(".\n");
 }
 
+// A file the import makes names its first imported month for the view, not the month a new
+// record begins with (September 2018), so the window opens where the schedule begins. When
+// the person had no file at all, the earliest of them is the month on view, and its file is
+// written last, as the next load expects of the month on view. A file that exists keeps the
+// month its owner left on view.
+void NameFirstImportedMonths(store::PersonBook& book,
+                             const std::vector<schedule::DayWrite>& writes) {
+    std::array<QDate, store::kEraCount> first{};
+    bool anyFile = false;
+    for (int era = 0; era < store::kEraCount; ++era)
+        anyFile = anyFile || book.OnDisk(era);
+    for (const schedule::DayWrite& write : writes) {
+        QDate& date = first[static_cast<std::size_t>(store::EraOf(write.date.year()))];
+        if (!date.isValid() || write.date < date)
+            date = write.date;
+    }
+    QDate earliest;
+    for (int era = 0; era < store::kEraCount; ++era) {
+        const QDate& date = first[static_cast<std::size_t>(era)];
+        if (!date.isValid() || book.OnDisk(era))
+            continue;
+        book.Era(era).Year = static_cast<std::uint32_t>(date.year());
+        book.Era(era).Month = static_cast<std::uint32_t>(date.month());
+        if (!earliest.isValid())
+            earliest = date;
+    }
+    if (!anyFile && earliest.isValid())
+        book.ShowMonth(earliest.year(), earliest.month());
+}
+
 ImportOutcome Failed(const QString& sentence) {
     return {QString(), sentence};
 }
@@ -208,6 +238,7 @@ ImportOutcome RunImport(const ImportRequest& request) {
 
     for (const schedule::DayWrite& write : writes)
         schedule::EntryOf(store, write.date) = write.entry;
+    NameFirstImportedMonths(store, writes);
     // The eras the days went into; each one's file is written, and no other.
     const std::array<bool, store::kEraCount> changed = store.ChangedEras();
     QStringList paths;
@@ -250,7 +281,8 @@ ImportOutcome RunImport(const ImportRequest& request) {
                             imported == 1 ? QStringLiteral("1 dag importerad")
                                           : QStringLiteral("%1 dagar importerade").arg(imported));
     if (replaced > 0)
-        last += QStringLiteral(", %1 ersatta").arg(replaced);
+        last += replaced == 1 ? QStringLiteral(", 1 ersatt")
+                              : QStringLiteral(", %1 ersatta").arg(replaced);
     if (created > 0)
         last += created == 1 ? QStringLiteral(" (ny datafil)") : QStringLiteral(" (nya datafiler)");
     return {lines + LastLine(last, plan), {}};
