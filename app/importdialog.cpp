@@ -169,10 +169,12 @@ void ImportDialog::UpdateHeading() {
     summary +=
         replaced > 0 ? QStringLiteral(" och %1 ersätts.").arg(replaced) : QStringLiteral(".");
     if (kept > 0)
-        summary += QStringLiteral(" %1 redan ett annat pass och lämnas som de är om du inte "
-                                  "kryssar i \"ersätt\".")
-                       .arg(kept == 1 ? QStringLiteral("1 dag har")
-                                      : QStringLiteral("%1 dagar har").arg(kept));
+        summary += QStringLiteral(" %1 om du inte kryssar i \"ersätt\".")
+                       .arg(kept == 1 ? QStringLiteral("1 dag har redan ett annat pass och "
+                                                       "lämnas som den är")
+                                      : QStringLiteral("%1 dagar har redan ett annat pass och "
+                                                       "lämnas som de är")
+                                            .arg(kept));
     if (const QString unused = schedule::UnusedLinesText(plan_.unusedLines); !unused.isEmpty())
         summary += QStringLiteral(" ") + unused + QStringLiteral(".");
     summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "
@@ -220,7 +222,8 @@ void ImportDialog::FillTable() {
         table_->setItem(row, OvertimeSingle, Item(Hours(day.after.OvertimeSingle)));
         table_->setItem(row, OvertimeQualified, Item(Hours(day.after.OvertimeQualified)));
         table_->setItem(row, Note, Item(platform::FromAnsi(day.after.Note.View())));
-        table_->setItem(row, Source, Item(day.shift.source));
+        // The summary in the column; where in the file, with the event's UID, in its tooltip.
+        table_->setItem(row, Source, Item(day.shift.title));
         table_->item(row, Source)->setToolTip(day.shift.source);
         table_->setItem(row, State, Item(StateText(day, false)));
         table_->item(row, State)->setToolTip(table_->item(row, State)->text());

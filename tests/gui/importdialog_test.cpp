@@ -253,8 +253,9 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     }
 
     EXPECT_TRUE(dialog.ReplacedDates().empty());
-    EXPECT_TRUE(dialog.Heading().startsWith(QStringLiteral("Schemat schema.ics skriver 6 dagar: 6 "
-                                                           "fylls i. 1 dag har redan")))
+    EXPECT_TRUE(dialog.Heading().startsWith(
+        QStringLiteral("Schemat schema.ics skriver 6 dagar: 6 fylls i. 1 dag har redan ett annat "
+                       "pass och lämnas som den är om du inte kryssar i")))
         << dialog.Heading().toStdString();
     dialog.ReplaceAll().setChecked(true);
     EXPECT_EQ(dialog.ReplacedDates(), std::set<QDate>{QDate(2026, 3, 5)});
@@ -304,6 +305,9 @@ TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
     table.item(rowOf(conflicts[1]), 0)->setCheckState(Qt::Checked);
     const std::set<QDate> own{conflicts[1]};
     EXPECT_EQ(dialog.ReplacedDates(), own);
+    EXPECT_TRUE(dialog.Heading().contains(
+        QStringLiteral(" och 1 ersätts. 2 dagar har redan ett annat pass och lämnas som de är om")))
+        << dialog.Heading().toStdString();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialog.ReplaceAll().setChecked(true);
@@ -354,26 +358,30 @@ TEST(ImportDialog, ShowsEveryColumnItWritesWithinTheDialog) {
 }
 
 // The preview of files as real programs write them: every day with the times and hours it
-// stores, and the heading counting the lines the import passed over.
+// stores and what the file calls it (the event's summary, not its UID), and the heading
+// counting the lines the import passed over.
 TEST(ImportDialog, PreviewOfRealExportsShowsTheirDaysAndTheLinesPassedOver) {
     struct Case {
         const char* file;
         const char* heading;           // part of the heading, or "" when nothing was passed over
-        std::vector<QStringList> rows; // date, start, end, working hours
+        std::vector<QStringList> rows; // date, start, end, working hours, "från"
+        const char* where;             // in every tooltip of "från": the place in the file
     };
     const Case cases[] = {
         {"exporters/google.ics",
          "4 fylls i. 6 rader som importen inte använder hoppades över.",
-         {{"2026-03-03", "15:00", "23:00", "08.00"},
-          {"2026-03-10", "15:00", "23:00", "08.00"},
-          {"2026-03-25", "14:00", "22:00", "08.00"},
-          {"2026-03-31", "15:00", "23:00", "08.00"}}},
+         {{"2026-03-03", "15:00", "23:00", "08.00", "Kvällspass"},
+          {"2026-03-10", "15:00", "23:00", "08.00", "Kvällspass"},
+          {"2026-03-25", "14:00", "22:00", "08.00", "Kvällspass"},
+          {"2026-03-31", "15:00", "23:00", "08.00", "Kvällspass"}},
+         "(UID 5k3q9v0hd1@google.com)"},
         {"exporters/staffplan.csv",
          "",
-         {{"2026-03-06", "16:00", "24:00", "08.00"},
-          {"2026-03-09", "22:00", "30:00", "08.00"},
-          {"2026-03-28", "22:00", "29:00", "07.00"},
-          {"2026-10-24", "22:00", "31:00", "09.00"}}},
+         {{"2026-03-06", "16:00", "24:00", "08.00", "rad 2"},
+          {"2026-03-09", "22:00", "30:00", "08.00", "rad 3"},
+          {"2026-03-28", "22:00", "29:00", "07.00", "rad 4"},
+          {"2026-10-24", "22:00", "31:00", "09.00", "rad 5"}},
+         "rad "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -393,9 +401,13 @@ TEST(ImportDialog, PreviewOfRealExportsShowsTheirDaysAndTheLinesPassedOver) {
                 << dialog.Heading().toStdString();
         QTableWidget& table = dialog.Table();
         std::vector<QStringList> rows;
-        for (int row = 0; row < table.rowCount(); ++row)
+        for (int row = 0; row < table.rowCount(); ++row) {
             rows.push_back({table.item(row, 1)->text(), table.item(row, 3)->text(),
-                            table.item(row, 4)->text(), table.item(row, 6)->text()});
+                            table.item(row, 4)->text(), table.item(row, 6)->text(),
+                            table.item(row, 11)->text()});
+            EXPECT_TRUE(table.item(row, 11)->toolTip().contains(QString::fromUtf8(c.where)))
+                << table.item(row, 11)->toolTip().toStdString();
+        }
         EXPECT_EQ(rows, c.rows);
     }
 }
