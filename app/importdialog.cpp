@@ -72,7 +72,7 @@ QString StateText(const schedule::PlannedDay& day, bool replaced) {
         break;
     case schedule::DayStatus::Conflict:
         text = replaced ? QStringLiteral("ersätter %1").arg(schedule::DayText(day.before))
-                        : QStringLiteral("har redan %1: lämnas om du inte kryssar i \"ersätt\"")
+                        : QStringLiteral("har redan %1: lämnas om du inte kryssar i ”ersätt”")
                               .arg(schedule::DayText(day.before));
         break;
     }
@@ -169,7 +169,7 @@ void ImportDialog::UpdateHeading() {
     summary +=
         replaced > 0 ? QStringLiteral(" och %1 ersätts.").arg(replaced) : QStringLiteral(".");
     if (kept > 0)
-        summary += QStringLiteral(" %1 om du inte kryssar i \"ersätt\".")
+        summary += QStringLiteral(" %1 om du inte kryssar i ”ersätt”.")
                        .arg(kept == 1 ? QStringLiteral("1 dag har redan ett annat pass och "
                                                        "lämnas som den är")
                                       : QStringLiteral("%1 dagar har redan ett annat pass och "
@@ -178,7 +178,7 @@ void ImportDialog::UpdateHeading() {
     if (const QString unused = schedule::UnusedLinesText(plan_.unusedLines); !unused.isEmpty())
         summary += QStringLiteral(" ") + unused + QStringLiteral(".");
     summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "
-                              "förrän du trycker på \"spara\".");
+                              "förrän du trycker på ”spara”.");
     heading_->setText(summary);
 }
 

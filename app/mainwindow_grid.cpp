@@ -312,7 +312,7 @@ void MainWindow::ShowImported(const std::vector<app::DayEntryChange>& changes) {
     grid.setCurrentIndex(grid.model()->index(first.day - 1, 0));
     const QString told =
         QStringLiteral("Importen lade in %1, den första %2; ångra med Ctrl+Z. Inget är sparat "
-                       "förrän du trycker på \"spara\".")
+                       "förrän du trycker på ”spara”.")
             .arg(changes.size() == 1 ? QStringLiteral("1 dag")
                                      : QStringLiteral("%1 dagar").arg(changes.size()),
                  date(first).toString(Qt::ISODate));

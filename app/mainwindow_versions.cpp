@@ -110,6 +110,7 @@ void MainWindow::OnVersions() {
                                         .arg(from));
         return;
     }
+    const QString restored = app::RestoredText(row, choice->month, *then);
     if (choice->month) {
         // The month is shown before it changes, so the restore is seen where it happens.
         ShowMonth(choice->month->year, choice->month->month);
@@ -121,6 +122,7 @@ void MainWindow::OnVersions() {
     } else {
         Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0, std::move(patches));
     }
+    ShowOnProblemLine(restored, LineTone::Information);
 }
 
 } // namespace app

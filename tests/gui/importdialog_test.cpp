@@ -119,7 +119,7 @@ TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
     const Ui::MainWindow& ui = window_->Controls();
     EXPECT_EQ(ui.problemLabel->text(),
               QStringLiteral("Importen lade in 6 dagar, den första 2026-03-02; ångra med Ctrl+Z. "
-                             "Inget är sparat förrän du trycker på \"spara\"."));
+                             "Inget är sparat förrän du trycker på ”spara”."));
     // Information in a colour of its own: neither the red of a refused entry nor plain text.
     const QColor told = ui.problemLabel->palette().color(QPalette::WindowText);
     EXPECT_NE(told, QColor(0xb0, 0x00, 0x00));
