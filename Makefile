@@ -82,7 +82,7 @@ test-asan: build-asan
 # sample month (the report through its PDF).
 screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DEFAULT)/tools/skiftora_screenshot docs/screenshot.png build/report.pdf
-	pdftoppm -png -r 50 -singlefile build/report.pdf docs/report
+	pdftoppm -png -r 75 -singlefile build/report.pdf docs/report
 
 # The Debian package of an optimized build, in build/release/skiftora_<version>_<arch>.deb,
 # with Debian's hardening flags and the environment's CPPFLAGS/CXXFLAGS/LDFLAGS (the release
