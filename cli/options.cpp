@@ -111,7 +111,9 @@ struct Options {
     Options() {
         parser.setApplicationDescription(QStringLiteral(
             "Skiftora, tidrapport för timavlönad personal.\n"
-            "Utan argument startar fönstret. Med --person, --year och --month och ett av\n"
+            "Utan argument startar fönstret; med en schemafil som enda argument\n"
+            "(skiftora schema.ics) öppnar fönstret förhandsvisningen av dess import.\n"
+            "Med --person, --year och --month och ett av\n"
             "--summary, --pdf och --csv skriver programmet ut en sparad månad, utan\n"
             "--month hela året; datafilen läses men ändras inte. Med --person och\n"
             "--import FIL läggs ett skiftschema in i personens datafil. Med --versions\n"
