@@ -589,8 +589,9 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
         << own.err.toStdString();
 }
 
-// Without any display every refusal is still one sentence and exit code 2: the arguments are
-// judged before the toolkit would open a display (and abort without one).
+// Without any display, or with an X display that is named but does not answer, every refusal
+// is still one sentence and exit code 2: the arguments and the display are judged before the
+// toolkit would open it (and abort, exit code 134, without one).
 TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -601,7 +602,8 @@ TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
     const struct {
         const char* name;
         QStringList arguments;
-        const char* error; // the whole of standard error, UTF-8
+        const char* error;             // the whole of standard error, UTF-8
+        const char* display = nullptr; // DISPLAY, when one is named
     } cases[] = {
         {"a typo of --summary",
          {QStringLiteral("--sumary")},
@@ -625,59 +627,30 @@ TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
         {"two files: only one is opened",
          {QStringLiteral("schema.ics"), QStringLiteral("mars.ics")},
          "Okänt argument: schema.ics; se skiftora --help.\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome run = RunProgram(c.arguments, environment);
-        EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.out, QString());
-        EXPECT_EQ(run.err, QString::fromUtf8(c.error));
-    }
-    EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("skiftora64"))) << "a window ran";
-}
-
-// An X display that is named but does not answer is refused with a sentence before the
-// toolkit would abort on it (exit code 134), from DISPLAY or from the toolkit's -display.
-TEST_F(CommandLineTest, AnUnreachableDisplayIsASentence) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QProcessEnvironment environment = Environment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(variable));
-    const QString tail = QStringLiteral("; starta skiftora från skrivbordet, eller använd "
-                                        "kommandoraden (skiftora --help), som inte behöver "
-                                        "någon skärm.\n");
-    // Far above the displays X servers and xvfb-run take, so nothing listens there.
-    const struct {
-        const char* name;
-        const char* display; // DISPLAY, or null for none
-        QStringList arguments;
-        QString error;
-    } cases[] = {
+        // Far above the displays X servers and xvfb-run take, so nothing listens there.
         {"DISPLAY where nothing listens",
-         ":64999",
          {},
-         QStringLiteral("Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller "
-                        "släpper inte in skiftora") +
-             tail},
+         "Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller släpper inte in "
+         "skiftora; starta skiftora från skrivbordet, eller använd kommandoraden (skiftora "
+         "--help), som inte behöver någon skärm.\n",
+         ":64999"},
         {"a schedule file and DISPLAY where nothing listens",
-         ":64999",
          {QStringLiteral("a.ics")},
-         QStringLiteral("Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller "
-                        "släpper inte in skiftora") +
-             tail},
+         "Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller släpper inte in "
+         "skiftora; starta skiftora från skrivbordet, eller använd kommandoraden (skiftora "
+         "--help), som inte behöver någon skärm.\n",
+         ":64999"},
         {"-display where nothing listens",
-         nullptr,
          {QStringLiteral("-display"), QStringLiteral(":64998")},
-         QStringLiteral("Fönstret kan inte öppnas: skärmen :64998 (-display) svarar inte eller "
-                        "släpper inte in skiftora") +
-             tail},
-        {"no display name",
-         "::",
+         "Fönstret kan inte öppnas: skärmen :64998 (-display) svarar inte eller släpper inte in "
+         "skiftora; starta skiftora från skrivbordet, eller använd kommandoraden (skiftora "
+         "--help), som inte behöver någon skärm.\n"},
+        {"DISPLAY that names no display",
          {},
-         QStringLiteral("Fönstret kan inte öppnas: skärmen :: (DISPLAY) är inget skärmnamn") +
-             tail},
+         "Fönstret kan inte öppnas: skärmen :: (DISPLAY) är inget skärmnamn; starta skiftora "
+         "från skrivbordet, eller använd kommandoraden (skiftora --help), som inte behöver "
+         "någon skärm.\n",
+         "::"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -687,7 +660,7 @@ TEST_F(CommandLineTest, AnUnreachableDisplayIsASentence) {
         const Outcome run = RunProgram(c.arguments, withDisplay);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, QString());
-        EXPECT_EQ(run.err, c.error);
+        EXPECT_EQ(run.err, QString::fromUtf8(c.error));
     }
     EXPECT_FALSE(QDir(home.path()).exists(QStringLiteral("skiftora64"))) << "a window ran";
 }
