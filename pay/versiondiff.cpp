@@ -90,13 +90,12 @@ QString MonthChangeText(const MonthChange& change) {
     const QString month = QString::number(change.month.year) +
                           (change.month.month < 10 ? QStringLiteral("-0") : QStringLiteral("-")) +
                           QString::number(change.month.month);
-    return month + QStringLiteral(": ") + HoursText(change.hoursThen) + QStringLiteral(" då, ") +
-           HoursText(change.hoursNow) + QStringLiteral(" nu");
+    return month + QStringLiteral(": ") + HoursChangeText(change);
 }
 
 QString HoursChangeText(const MonthChange& change) {
     if (change.hoursThen && change.hoursNow && *change.hoursThen == *change.hoursNow)
-        return QStringLiteral("samma timmar (%1)").arg(HoursText(change.hoursNow));
+        return QStringLiteral("samma timmar (") + HoursText(change.hoursNow) + QLatin1Char(')');
     return HoursText(change.hoursThen) + QStringLiteral(" då, ") + HoursText(change.hoursNow) +
            QStringLiteral(" nu");
 }

@@ -32,7 +32,8 @@ std::vector<MonthChange> ChangesOf(const store::IndexedVersion& version,
                                    const store::PersonRecord& current,
                                    const store::VersionContent& now);
 
-// "2026-03: 160.00 h då, 152.50 h nu"; a month that cannot be counted shows "skadad".
+// "2026-03: 160.00 h då, 152.50 h nu" (HoursChangeText); a month that cannot be counted
+// shows "skadad".
 QString MonthChangeText(const MonthChange& change);
 
 // The hours of a changed month for a reader: "160.00 h då, 152.50 h nu", or "samma timmar
