@@ -23,7 +23,7 @@ class QTreeWidget;
 namespace app {
 
 // One version as the dialog lists it: what the versions' log tells of it. Only the version
-// chosen is unpacked, when it is restored.
+// chosen is unpacked: when its months are shown, and when it is restored.
 struct VersionRow {
     store::Version version;
     bool restorable = false;                      // a whole record, as far as the log knows
