@@ -1,6 +1,7 @@
 #include "app/importdialog.h"
 
 #include "platform/codepage.h"
+#include "platform/counttext.h"
 #include "platform/widgets/screenfit.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
@@ -54,7 +55,7 @@ QString Clock(std::uint32_t seconds) {
 }
 
 QString Days(int count) {
-    return count == 1 ? QStringLiteral("1 dag") : QStringLiteral("%1 dagar").arg(count);
+    return platform::CountText(count, "dag", "dagar");
 }
 
 QString Hours(std::uint32_t seconds) {
@@ -169,12 +170,9 @@ void ImportDialog::UpdateHeading() {
     summary +=
         replaced > 0 ? QStringLiteral(" och %1 ersätts.").arg(replaced) : QStringLiteral(".");
     if (kept > 0)
-        summary += QStringLiteral(" %1 om du inte kryssar i ”ersätt”.")
-                       .arg(kept == 1 ? QStringLiteral("1 dag har redan ett annat pass och "
-                                                       "lämnas som den är")
-                                      : QStringLiteral("%1 dagar har redan ett annat pass och "
-                                                       "lämnas som de är")
-                                            .arg(kept));
+        summary += QStringLiteral(" %1 har redan ett annat pass och lämnas som %2 är om du inte "
+                                  "kryssar i ”ersätt”.")
+                       .arg(Days(kept), kept == 1 ? QStringLiteral("den") : QStringLiteral("de"));
     if (const QString unused = schedule::UnusedLinesText(plan_.unusedLines); !unused.isEmpty())
         summary += QStringLiteral(" ") + unused + QStringLiteral(".");
     summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "

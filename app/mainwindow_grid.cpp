@@ -12,6 +12,7 @@
 #include "app/personrules.h"
 #include "app/settingfields.h"
 #include "pay/summary.h"
+#include "platform/counttext.h"
 #include "platform/datetime.h"
 #include "platform/widgets/guard.h"
 #include "rules/daycolumns.h"
@@ -313,8 +314,7 @@ void MainWindow::ShowImported(const std::vector<app::DayEntryChange>& changes) {
     const QString told =
         QStringLiteral("Importen lade in %1, den första %2; ångra med Ctrl+Z. Inget är sparat "
                        "förrän du trycker på ”spara”.")
-            .arg(changes.size() == 1 ? QStringLiteral("1 dag")
-                                     : QStringLiteral("%1 dagar").arg(changes.size()),
+            .arg(platform::CountText(static_cast<qsizetype>(changes.size()), "dag", "dagar"),
                  date(first).toString(Qt::ISODate));
     ShowOnProblemLine(told, LineTone::Information);
 }

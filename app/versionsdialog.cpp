@@ -1,5 +1,6 @@
 #include "app/versionsdialog.h"
 #include "app/gridcolumns.h"
+#include "platform/counttext.h"
 #include "platform/widgets/screenfit.h"
 
 #include <QDialogButtonBox>
@@ -103,8 +104,8 @@ QString RestoredText(const VersionRow& row, const std::optional<store::SheetMont
             parts << MonthInWords(row.changes[i].month.year, row.changes[i].month.month);
         if (const std::size_t more = row.changes.size() - std::min(row.changes.size(), kNamed);
             more > 0)
-            parts << (more == 1 ? QStringLiteral("1 månad till")
-                                : QStringLiteral("%1 månader till").arg(more));
+            parts << platform::CountText(static_cast<qsizetype>(more), "månad", "månader") +
+                         QStringLiteral(" till");
         const auto* before = reinterpret_cast<const char*>(row.current);
         const auto* after = reinterpret_cast<const char*>(&then);
         if (row.current != nullptr &&

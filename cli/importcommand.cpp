@@ -1,5 +1,6 @@
 #include "cli/importcommand.h"
 
+#include "platform/counttext.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "rules/daycolumns.h"
@@ -153,8 +154,8 @@ QString PartlySavedSentence(const store::PersonBook& book, const std::vector<QDa
         if (dates.empty())
             continue;
         std::sort(dates.begin(), dates.end());
-        const QString count = dates.size() == 1 ? QStringLiteral("1 dag")
-                                                : QStringLiteral("%1 dagar").arg(dates.size());
+        const QString count =
+            platform::CountText(static_cast<qsizetype>(dates.size()), "dag", "dagar");
         const QString span = dates.size() == 1
                                  ? dates.front().toString(Qt::ISODate)
                                  : dates.front().toString(Qt::ISODate) + QStringLiteral("–") +
@@ -278,11 +279,9 @@ ImportOutcome RunImport(const ImportRequest& request) {
     const int imported = static_cast<int>(writes.size()) - replaced;
     QString last = QStringLiteral("Sparade %1: %2")
                        .arg(paths.join(QStringLiteral(", ")),
-                            imported == 1 ? QStringLiteral("1 dag importerad")
-                                          : QStringLiteral("%1 dagar importerade").arg(imported));
+                            platform::CountText(imported, "dag importerad", "dagar importerade"));
     if (replaced > 0)
-        last += replaced == 1 ? QStringLiteral(", 1 ersatt")
-                              : QStringLiteral(", %1 ersatta").arg(replaced);
+        last += QStringLiteral(", ") + platform::CountText(replaced, "ersatt", "ersatta");
     if (created > 0)
         last += created == 1 ? QStringLiteral(" (ny datafil)") : QStringLiteral(" (nya datafiler)");
     return {lines + LastLine(last, plan), {}};

@@ -1,6 +1,7 @@
 #include "pay/versiondiff.h"
 
 #include "pay/summary.h"
+#include "platform/counttext.h"
 #include "platform/errors.h"
 #include "rules/daycolumns.h"
 #include "rules/supplements.h"
@@ -115,9 +116,8 @@ QString DayDifferencesText(const store::DayRecord (&then)[store::kDaysPerMonth],
             days += differs ? 1 : 0;
         }
         if (days > 0)
-            parts << QStringLiteral("%1 (%2)").arg(
-                QString::fromUtf8(column.name),
-                days == 1 ? QStringLiteral("1 dag") : QStringLiteral("%1 dagar").arg(days));
+            parts << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(column.name),
+                                                   platform::CountText(days, "dag", "dagar"));
     }
     return parts.join(QStringLiteral(", "));
 }
