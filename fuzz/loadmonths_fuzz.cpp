@@ -14,6 +14,7 @@
 #include "windowharness.h"
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "app/userdialogs.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/errors.h"
@@ -65,7 +66,7 @@ const char* Bytes(const PersonRecord& record) {
 }
 
 PersonRecord& Record() {
-    return store::RecordOnView();
+    return harness->window->Document().Record();
 }
 
 platform::StringGrid& Grid() {
@@ -153,13 +154,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
-        QFile out(store::DataFolder() + store::DataFileName(0));
+        QFile out(harness->window->Document().Book().DataFolder() + store::DataFileName(0));
         FUZZ_CHECK(out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                        out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
                            static_cast<qint64>(size),
                    "the harness can write its data file");
     }
-    const store::LoadStatus status = store::LoadPerson(0).status;
+    const store::LoadStatus status = harness->window->Document().Book().LoadPerson(0).status;
     FUZZ_CHECK(status == store::LoadStatus::Loaded || status == store::LoadStatus::WrongSize,
                "any file's bytes load");
     const std::size_t read = std::min(size, sizeof(PersonRecord));
