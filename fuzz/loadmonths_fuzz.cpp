@@ -96,7 +96,7 @@ void ShowMonth() {
 
     const bool shown = fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); });
     Grid().grab(); // paints every visible cell through the owner drawing
-    fuzzsupport::Attempt([] { harness->window->ComputeSummary(); });
+    fuzzsupport::Attempt([] { harness->window->OnSum(); });
     platform::RecordingCanvas canvas(4000, 2800);
     std::optional<bool> printed;
     fuzzsupport::Attempt([&] {
