@@ -7,9 +7,8 @@
 
 namespace app {
 
-PasteResult PasteIntoMonth(const store::PersonRecord& record, int year, int month, int col,
-                           int row, const QList<QStringList>& texts,
-                           const rules::SplitLimits& limits) {
+PasteResult PasteIntoMonth(const store::PersonRecord& record, int year, int month, int col, int row,
+                           const QList<QStringList>& texts, const rules::SplitLimits& limits) {
     PasteResult result;
     if (!store::IsMonthInRange(year, month))
         return result;

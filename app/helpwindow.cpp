@@ -41,9 +41,8 @@ void OpenHelpWindow(QWidget* parent, const QString& dataFolder) {
     text->setOpenLinks(false);
     // The folder of this very run, which may not be the usual one.
     text->setHtml(HelpWindowText().replace(
-        QStringLiteral("</body>"),
-        QStringLiteral("<p>Just nu: <code>%1</code></p></body>")
-            .arg(QDir::toNativeSeparators(dataFolder).toHtmlEscaped())));
+        QStringLiteral("</body>"), QStringLiteral("<p>Just nu: <code>%1</code></p></body>")
+                                       .arg(QDir::toNativeSeparators(dataFolder).toHtmlEscaped())));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
     auto* layout = new QVBoxLayout(dialog);

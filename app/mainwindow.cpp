@@ -122,9 +122,9 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
              return PersonDocument::SaveAttempt{rules.saved, rules.declined, rules.problem};
          }});
     damage_ = std::make_unique<app::DamageNotice>(*document_, *dialogs_, *this);
-    outputs_ = std::make_unique<app::MonthOutputs>(*ui_, *document_, *dialogs_, *damage_,
-                                                   *personRules_, *this,
-                                                   [this] { return CheckNoTextWaits(); });
+    outputs_ =
+        std::make_unique<app::MonthOutputs>(*ui_, *document_, *dialogs_, *damage_, *personRules_,
+                                            *this, [this] { return CheckNoTextWaits(); });
     versions_ = std::make_unique<app::VersionsAction>(
         *document_, *dialogs_, *this, [this] { return CheckNoTextWaits(); },
         [this](int year, int month) { ShowMonth(year, month); });
@@ -311,7 +311,8 @@ void MainWindow::OnPersonChanging(bool& allowChange, int newValue, platform::UpD
     }
     LoadPersonAndAnnounce(newValue);
     ui_->yearSpin->SetPosition(document_->ViewYear());
-    ui_->yearEdit->setText(QString::fromLatin1(timetext::IntToZeroPadded(document_->ViewYear(), 4)));
+    ui_->yearEdit->setText(
+        QString::fromLatin1(timetext::IntToZeroPadded(document_->ViewYear(), 4)));
     SelectMonthItem();
     allowChange = true;
     ui_->personSpin->SetPosition(newValue); // the title names the person now on view

@@ -243,8 +243,7 @@ void MainWindow::ShowOnProblemLine(const QString& text, LineTone tone) {
 void MainWindow::UpdateNextMorning() {
     nextMorning_.reset();
     const int row = ui_->monthView->Row();
-    if (document_->HasMonthOnView() && row >= 1 &&
-        row < ui_->monthView->RowCount()) {
+    if (document_->HasMonthOnView() && row >= 1 && row < ui_->monthView->RowCount()) {
         const DayRecord& day = document_->DayOnView(row);
         if (rules::StoredTimeFits(day.StartTime) && rules::StoredTimeFits(day.EndTime)) {
             const auto start = static_cast<std::int32_t>(day.StartTime);
@@ -292,8 +291,8 @@ void MainWindow::OnPaste(int col, int row, const QList<QStringList>& texts) {
     if (!CheckNoTextWaits())
         return;
     const PasteResult result =
-        PasteIntoMonth(document_->Record(), document_->ViewYear(), document_->ViewMonth(), col,
-                       row, texts, personRules_->Rules().limits);
+        PasteIntoMonth(document_->Record(), document_->ViewYear(), document_->ViewMonth(), col, row,
+                       texts, personRules_->Rules().limits);
     if (!result.problem.isEmpty()) {
         dialogs_->ShowProblem(this, result.problem);
         return;

@@ -6,8 +6,8 @@
 #include "app/damagenotice.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
-#include "app/persondocument.h"
 #include "app/monthmodel.h"
+#include "app/persondocument.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/screenfit.h"
 #include "platform/widgets/shortcutsfirst.h"
@@ -78,9 +78,8 @@ void MainWindow::AddShortcuts() {
     add({QKeySequence(QKeySequence::Save)}, press(ui_->saveButton));
     add({QKeySequence(QKeySequence::Print)}, press(ui_->printButton));
     add({QKeySequence(Qt::CTRL | Qt::Key_E)}, press(ui_->pdfButton));
-    add({QKeySequence(QKeySequence::HelpContents)}, [this] {
-        app::OpenHelpWindow(this, document_->Book().DataFolder());
-    });
+    add({QKeySequence(QKeySequence::HelpContents)},
+        [this] { app::OpenHelpWindow(this, document_->Book().DataFolder()); });
     add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         [this] { platform::Guarded([this] { WriteNextMorning(); }); });
     // Ctrl+E saves the PDF even from a cell or a field, whose edit would take it otherwise.

@@ -30,10 +30,17 @@ MonthOutputs::MonthOutputs(Ui::MainWindow& ui, PersonDocument& document, UserDia
 namespace {
 
 std::array<platform::LabeledEdit*, 11> SummaryEdits(Ui::MainWindow& ui) {
-    return {ui.hoursEdit,         ui.weekdayHoursEdit,  ui.nightHoursEdit,
-            ui.weekendHoursEdit,  ui.majorHolidayHoursEdit, ui.monthPayEdit,
-            ui.weekdayAmountEdit, ui.nightAmountEdit,   ui.weekendAmountEdit,
-            ui.majorHolidayAmountEdit, ui.netPayEdit};
+    return {ui.hoursEdit,
+            ui.weekdayHoursEdit,
+            ui.nightHoursEdit,
+            ui.weekendHoursEdit,
+            ui.majorHolidayHoursEdit,
+            ui.monthPayEdit,
+            ui.weekdayAmountEdit,
+            ui.nightAmountEdit,
+            ui.weekendAmountEdit,
+            ui.majorHolidayAmountEdit,
+            ui.netPayEdit};
 }
 
 } // namespace
@@ -100,8 +107,8 @@ void MonthOutputs::Pdf() {
     const QString path =
         dialogs_.AskPdfFileName(&window_, QStringLiteral("Spara tidrapporten som PDF"),
                                 QDir(report::PdfStartFolder(lastPdfFolder_))
-                                    .filePath(report::SuggestedPdfName(
-                                        record, document_.ViewYear(), document_.ViewMonth())));
+                                    .filePath(report::SuggestedPdfName(record, document_.ViewYear(),
+                                                                       document_.ViewMonth())));
     if (path.isEmpty())
         return;
     lastPdfFolder_ = QFileInfo(path).absolutePath();

@@ -63,9 +63,8 @@ std::vector<app::RecordPatch> RestorePatches(const store::PersonRecord& now,
 
 VersionsAction::VersionsAction(PersonDocument& document, UserDialogs& dialogs, QWidget& window,
                                NoTextWaits noTextWaits, ShowMonth showMonth)
-    : document_(document), dialogs_(dialogs), window_(window),
-      noTextWaits_(std::move(noTextWaits)), showMonth_(std::move(showMonth)),
-      questions_(std::make_unique<VersionQuestions>()) {}
+    : document_(document), dialogs_(dialogs), window_(window), noTextWaits_(std::move(noTextWaits)),
+      showMonth_(std::move(showMonth)), questions_(std::make_unique<VersionQuestions>()) {}
 
 VersionsAction::~VersionsAction() = default;
 
@@ -103,30 +102,32 @@ void VersionsAction::Run() {
     QString problem;
     const std::unique_ptr<store::PersonRecord> then = app::ReadVersionRecord(row.version, problem);
     if (!then) {
-        dialogs_.ShowProblem(&window_, QStringLiteral("Versionen från %1 kunde inte återställas: %2.")
-                                        .arg(app::SavedAtText(row.version), problem));
+        dialogs_.ShowProblem(&window_,
+                             QStringLiteral("Versionen från %1 kunde inte återställas: %2.")
+                                 .arg(app::SavedAtText(row.version), problem));
         return;
     }
     const int firstYear = store::FirstYearOfDataFile(dataFile);
-    std::vector<app::RecordPatch> patches = RestorePatches(
-        document_.Record(), *then, choice->month, firstYear, book.CurrentEra());
+    std::vector<app::RecordPatch> patches =
+        RestorePatches(document_.Record(), *then, choice->month, firstYear, book.CurrentEra());
     const QString from = app::SavedAtText(row.version);
     if (patches.empty()) {
         dialogs_.ShowProblem(&window_, QStringLiteral("Inget att återställa: det som visas är "
-                                                   "redan som i versionen från %1.")
-                                        .arg(from));
+                                                      "redan som i versionen från %1.")
+                                           .arg(from));
         return;
     }
     if (choice->month) {
         // The month is shown before it changes, so the restore is seen where it happens.
         showMonth_(choice->month->year, choice->month->month);
         document_.Push(QStringLiteral("återställ %1-%2 från versionen %3")
-                 .arg(choice->month->year)
-                 .arg(choice->month->month, 2, 10, QLatin1Char('0'))
-                 .arg(from),
-             0, std::move(patches));
+                           .arg(choice->month->year)
+                           .arg(choice->month->month, 2, 10, QLatin1Char('0'))
+                           .arg(from),
+                       0, std::move(patches));
     } else {
-        document_.Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0, std::move(patches));
+        document_.Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0,
+                       std::move(patches));
     }
 }
 

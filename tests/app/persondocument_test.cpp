@@ -101,13 +101,13 @@ TEST_F(PersonDocumentTest, ASaveWritesTheDayTypedAndTheMonthOnViewThen) {
 TEST_F(PersonDocumentTest, TheCloseQuestionsAnswersSaveDiscardOrKeepTheWindow) {
     struct Case {
         const char* name;
-        bool typed;           // a change waits
-        Answer answer;        // to "Spara ändringar?"
-        bool saveFails;       // the disk refuses the write
-        bool mayClose;        // the window may close
-        bool asked;           // the question was put
-        bool written;         // the file holds the shift
-        int problems;         // failures shown
+        bool typed;     // a change waits
+        Answer answer;  // to "Spara ändringar?"
+        bool saveFails; // the disk refuses the write
+        bool mayClose;  // the window may close
+        bool asked;     // the question was put
+        bool written;   // the file holds the shift
+        int problems;   // failures shown
     };
     const Case cases[] = {
         {"nothing typed: no question", false, Answer::Cancel, false, true, false, false, 0},

@@ -85,10 +85,8 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     Press(Ui().saveButton);
     const QByteArray after = FileBytes();
     ASSERT_EQ(after.size(), before.size());
-    const std::size_t day11 =
-        OffsetOf(&store::DayEntry(Shown(), 2026, 4, 11).ObWeekday);
-    const std::size_t day31 =
-        OffsetOf(&store::DayEntry(Shown(), 2026, 4, 31).ObWeekday);
+    const std::size_t day11 = OffsetOf(&store::DayEntry(Shown(), 2026, 4, 11).ObWeekday);
+    const std::size_t day31 = OffsetOf(&store::DayEntry(Shown(), 2026, 4, 31).ObWeekday);
     for (qsizetype i = 0; i < after.size(); ++i) {
         const auto at = static_cast<std::size_t>(i);
         const bool mended = (at >= day11 && at < day11 + 4) || (at >= day31 && at < day31 + 4);

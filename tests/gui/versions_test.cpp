@@ -49,9 +49,7 @@ protected:
         window_->SetVersionQuestions(std::move(questions));
         return ref;
     }
-    const store::DayRecord& Day(int day) {
-        return store::DayEntry(Shown(), 2018, 9, day);
-    }
+    const store::DayRecord& Day(int day) { return store::DayEntry(Shown(), 2018, 9, day); }
 };
 
 TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
