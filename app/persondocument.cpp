@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <cstdint>
 #include <utility>
 
 namespace app {
@@ -16,7 +17,18 @@ PersonDocument::~PersonDocument() {
 }
 
 void PersonDocument::ShowMonth(int year, int month) {
-    book_.ShowMonth(year, month);
+    if (year >= store::kFirstYear && year <= store::kLastYear) {
+        // The book puts the era of the year on view; its record keeps the month its file
+        // opens on until a save.
+        store::PersonRecord& record = book_.Era(store::EraOf(year));
+        const std::uint32_t fileYear = record.Year;
+        const std::uint32_t fileMonth = record.Month;
+        book_.ShowMonth(year, month);
+        record.Year = fileYear;
+        record.Month = fileMonth;
+    }
+    viewYear_ = year;
+    viewMonth_ = month;
 }
 
 store::DayRecord& PersonDocument::DayOnView(int day) {
@@ -46,10 +58,12 @@ PersonDocument::Opened PersonDocument::Load(int person) {
     Opened opened{book_.LoadPerson(person), {}};
     undo_.clear();
     undo_.setClean();
+    viewYear_ = book_.ViewYear();
+    viewMonth_ = book_.ViewMonth();
     if (opened.load.status == store::LoadStatus::NoFile) {
         const platform::DateTime now = platform::Now();
         if (now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear)
-            book_.ShowMonth(now.Year(), now.Month());
+            ShowMonth(now.Year(), now.Month());
     } else {
         // A damaged Year or Month would leave the window blank and drop what is typed there.
         opened.monthNotice = OpenOnAMonthTheFileHolds();
@@ -58,7 +72,7 @@ PersonDocument::Opened PersonDocument::Load(int person) {
 }
 
 QString PersonDocument::OpenOnAMonthTheFileHolds() {
-    if (store::HasMonthInRange(book_.Current()))
+    if (HasMonthOnView())
         return {};
     const platform::DateTime now = platform::Now();
     // The file that decides the month on view names one outside its own years; the month
@@ -70,7 +84,7 @@ QString PersonDocument::OpenOnAMonthTheFileHolds() {
     const QString before = QStringLiteral("%1-%2").arg(stray.year).arg(stray.month);
     const int year = nowHeld ? now.Year() : store::EraLastYear(stray.era);
     const int month = nowHeld ? now.Month() : 12;
-    book_.ShowMonth(year, month);
+    ShowMonth(year, month);
     return QStringLiteral("Datafilen %1 anger månaden %2, som inte finns i filen (den rymmer "
                           "åren %3–%4); i stället visas %5-%6. Inget annat i filen ändras.")
         .arg(QDir::toNativeSeparators(file), before)
@@ -85,6 +99,11 @@ PersonDocument::SaveAttempt PersonDocument::SaveAsking(UserDialogs& dialogs, QWi
     // and, on a full disk, whether to save without keeping the old file as a version.
     store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
     store::Versioning versioning = store::Versioning::Keep;
+    // The file opens on the month on view, as the earlier Windows version's file did.
+    if (HasMonthOnView()) {
+        Record().Year = static_cast<std::uint32_t>(viewYear_);
+        Record().Month = static_cast<std::uint32_t>(viewMonth_);
+    }
     store::SaveResult result = book_.SavePerson(overwrite, versioning);
     while ((result.NeedsConfirmation() && overwrite == store::Overwrite::OnlyIfSafe) ||
            (result.status == store::SaveStatus::NoRoomForVersion &&

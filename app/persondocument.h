@@ -26,15 +26,16 @@ public:
 
     store::PersonBook& Book() { return book_; }
     const store::PersonBook& Book() const { return book_; }
-    // The record of the era on view, and the year and month on view.
+    // The record of the era on view, and the year and month on view. The record's own Year
+    // and Month are the month its file opens on: they take the month on view at a save.
     store::PersonRecord& Record() { return book_.Current(); }
-    int ViewYear() const { return book_.ViewYear(); }
-    int ViewMonth() const { return book_.ViewMonth(); }
+    int ViewYear() const { return viewYear_; }
+    int ViewMonth() const { return viewMonth_; }
     // Whether a month of the book is on view: a damaged file may name none, and then every
     // operation on the month on view does nothing.
     bool HasMonthOnView() const { return store::IsMonthInRange(ViewYear(), ViewMonth()); }
     // Puts (year, month) on view; the era holding the year becomes the record on view.
-    // Looking at another month changes nothing anyone typed: HasChanges() stays as it was.
+    // Looking at another month changes no record: HasChanges() stays as it was.
     void ShowMonth(int year, int month);
     // The day `day` of the month on view.
     store::DayRecord& DayOnView(int day);
@@ -92,6 +93,8 @@ private:
     QString OpenOnAMonthTheFileHolds();
 
     store::PersonBook book_;
+    int viewYear_ = 0;
+    int viewMonth_ = 0;
     QUndoStack undo_;
     Companion companion_;
 };

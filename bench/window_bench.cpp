@@ -52,8 +52,7 @@ void BM_ShowRecordInGrid(benchmark::State& state) {
     }
     int i = 0;
     for (auto _ : state) {
-        window->Document().Record().Month =
-            static_cast<std::uint32_t>(bench::kSampleMonth + (i++ & 1));
+        window->Document().ShowMonth(bench::kSampleYear, bench::kSampleMonth + (i++ & 1));
         window->ShowRecordInGrid();
         // Deferred layout and paint belong to the event loop, not to the handler.
         state.PauseTiming();

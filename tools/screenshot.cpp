@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
     QString error;
     const store::PersonRecord& record = window.Document().Record();
     if (!report::WriteReportPdf(QString::fromLocal8Bit(argv[2]), record,
-                                static_cast<int>(record.Year), static_cast<int>(record.Month),
+                                window.Document().ViewYear(), window.Document().ViewMonth(),
                                 &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

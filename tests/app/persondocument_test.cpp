@@ -81,6 +81,8 @@ TEST_F(PersonDocumentTest, ASaveWritesTheDayTypedAndTheMonthOnViewThen) {
     document->ShowMonth(2019, 3);
     EXPECT_EQ(document->ViewYear(), 2019);
     EXPECT_EQ(document->ViewMonth(), 3);
+    EXPECT_EQ(document->Record().Year, 2018u) << "the record takes the month on view at a save";
+    EXPECT_EQ(document->Record().Month, 9u);
     EXPECT_TRUE(document->SaveAsking(dialogs_, nullptr).saved);
     EXPECT_FALSE(document->HasChanges());
     EXPECT_TRUE(document->Undo().isClean());
@@ -135,8 +137,9 @@ TEST_F(PersonDocumentTest, TheCloseQuestionsAnswersSaveDiscardOrKeepTheWindow) {
         EXPECT_EQ(dialogs.problems.size(), c.problems) << dialogs.problems.join('\n').toStdString();
         EXPECT_EQ(store::DayEntry(*FileRecord(), 2018, 9, 12).StartTime,
                   c.written ? 22u * 3600 : 0u);
-        if (!c.written)
+        if (!c.written) {
             EXPECT_EQ(FileBytes(), before) << "the file stays whole";
+        }
         EXPECT_EQ(document->HasChanges(), c.typed && !c.written)
             << "what was not saved is still in the document";
     }

@@ -27,7 +27,7 @@ protected:
         WriteFile(*record);
     }
 
-    static std::size_t OffsetOf(const void* field) {
+    std::size_t OffsetOf(const void* field) {
         return static_cast<std::size_t>(static_cast<const char*>(field) -
                                         reinterpret_cast<const char*>(&Shown()));
     }
@@ -138,8 +138,8 @@ TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
     EXPECT_TRUE(dialogs_->problems[0].contains(
         QStringLiteral("anger månaden 2031-13, som inte finns i filen")))
         << dialogs_->problems[0].toStdString();
-    EXPECT_EQ(Shown().Year, 2026u);
-    EXPECT_EQ(Shown().Month, 4u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2026);
+    EXPECT_EQ(window_->Document().ViewMonth(), 4);
     EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("April"));
     TypeIntoCell(1, 20, QStringLiteral("0630"));
     EXPECT_EQ(store::DayEntry(Shown(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
@@ -161,7 +161,7 @@ TEST_F(DamageGateTest, TheFileNamingNoMonthIsTheFirstEvenWhenALaterOneIsCut) {
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("pel_vik0-2044.dat är 4 byte")))
         << notice.toStdString();
-    EXPECT_EQ(Shown().Month, 4u);
+    EXPECT_EQ(window_->Document().ViewMonth(), 4);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     // Steps the year spin with the arrow keys from the year on view to `year`.
     void StepYearTo(int year) {
         for (int guard = 0; guard < 200; ++guard) {
-            const auto shown = static_cast<int>(Shown().Year);
+            const int shown = window_->Document().ViewYear();
             if (shown == year)
                 return;
             QTest::keyClick(Ui().yearEdit, shown < year ? Qt::Key_Up : Qt::Key_Down);

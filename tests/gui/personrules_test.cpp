@@ -50,7 +50,7 @@ protected:
     QString RulesFile() const {
         return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik0.ini");
     }
-    static store::DayRecord& Day(int month, int day) {
+    store::DayRecord& Day(int month, int day) {
         return store::DayEntry(Shown(), 2026, month, day);
     }
     ScriptedRules& Script() {

@@ -17,7 +17,6 @@
 namespace {
 
 using testwindow::MainWindowTest;
-using testwindow::RecordBytes;
 
 // Answers "versioner" with a chosen row and month, and keeps what it was shown.
 struct ScriptedVersionQuestions : app::VersionQuestions {
@@ -78,8 +77,8 @@ TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
               QString::fromUtf8("2018-09: 8.00 h då, 6.00 h nu"));
 
     EXPECT_EQ(Day(3).StartTime, 7u * 3600) << "the version's start";
-    EXPECT_EQ(Shown().Year, 2018u) << "the restored month is on view";
-    EXPECT_EQ(Shown().Month, 9u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2018) << "the restored month is on view";
+    EXPECT_EQ(window_->Document().ViewMonth(), 9);
     EXPECT_EQ(Grid().Cell(1, 3), "07:00");
     EXPECT_TRUE(window_->HasUnsavedChanges());
     EXPECT_EQ(ReadFile(DataFile(0)), onDisk) << "nothing written before \"spara\"";
@@ -111,8 +110,8 @@ TEST_F(VersionsWindowTest, TheWholeFileComesBackWithItsRatesButNotTheMonthOnView
     QTest::mouseClick(Ui().versionsButton, Qt::LeftButton);
 
     EXPECT_EQ(Ui().wageEdit->text(), "135.23");
-    EXPECT_EQ(Shown().Year, 2020u) << "the month on view stays";
-    EXPECT_EQ(Shown().Month, 5u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2020) << "the month on view stays";
+    EXPECT_EQ(window_->Document().ViewMonth(), 5);
     EXPECT_EQ(Grid().Cell(1, 1), "00:00");
     EXPECT_EQ(RecordBytes().mid(8), first.mid(8)) << "all but Year and Month as in the version";
 

@@ -173,13 +173,13 @@ protected:
         const bool first = year == store::kFirstYear;
         Ui().yearEdit->setText(QString::number(first ? year + 1 : year - 1));
         QTest::keyClick(Ui().yearEdit, first ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(Shown().Year, static_cast<std::uint32_t>(year));
+        ASSERT_EQ(window_->Document().ViewYear(), year);
         platform::ComboBox& months = *Ui().monthBox;
         for (int item = months.currentIndex(); item < month - 1; ++item)
             QTest::keyClick(&months, Qt::Key_Down);
         for (int item = months.currentIndex(); item > month - 1; --item)
             QTest::keyClick(&months, Qt::Key_Up);
-        ASSERT_EQ(Shown().Month, static_cast<std::uint32_t>(month));
+        ASSERT_EQ(window_->Document().ViewMonth(), month);
     }
 
     void WriteFile(const store::PersonRecord& record, int person = 0) {

@@ -117,7 +117,7 @@ protected:
         window_ = std::make_unique<app::MainWindow>(std::move(dialogs));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        ASSERT_EQ(Shown().Month, 4u);
+        ASSERT_EQ(window_->Document().ViewMonth(), 4);
     }
     void TearDown() override {
         window_.reset();
@@ -229,7 +229,7 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
 
     // Looking saves nothing and leaves the month on view.
     EXPECT_EQ(FileBytes(), saved);
-    EXPECT_EQ(Shown().Month, 4u);
+    EXPECT_EQ(window_->Document().ViewMonth(), 4);
     EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join(u'\n').toStdString();
 }
 
@@ -299,7 +299,7 @@ TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
         << dialogs_->problems[0].toStdString();
 
     // A year the file does not hold, as a damaged file can leave on view: nothing at all.
-    Shown().Year = 2017;
+    window_->Document().ShowMonth(2017, 4);
     EXPECT_EQ(PressYear(), nullptr);
     EXPECT_EQ(dialogs_->problems.size(), 1);
 }
