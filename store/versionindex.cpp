@@ -209,6 +209,7 @@ struct VersionIndex::Kept {
     QString folder;
     qint64 stamp = -1;
     qint64 logSize = -1;
+    QByteArray text;
     std::vector<Entry> entries;
     QHash<QByteArray, std::size_t> byName;
     QHash<QByteArray, Chain> chains;
@@ -240,6 +241,7 @@ VersionIndex::VersionIndex(const QString& versionFolder, Need need, const IndexP
     if (lockFd_ >= 0 && kept.folder == folder_ && kept.stamp == FolderStampNs(lockFd_) &&
         kept.logSize == FileSize(logPath) && (kept.marksKept || need == Need::Months)) {
         marksKept_ = kept.marksKept;
+        text_ = std::move(kept.text);
         entries_ = std::move(kept.entries);
         byName_ = std::move(kept.byName);
         chains_ = std::move(kept.chains);
@@ -267,6 +269,7 @@ VersionIndex::~VersionIndex() {
         kept.folder = folder_;
         kept.stamp = FolderStampNs(lockFd_);
         kept.logSize = FileSize(folder_ + QLatin1String(kVersionIndexName));
+        kept.text = std::move(text_);
         kept.entries = std::move(entries_);
         kept.byName = std::move(byName_);
         kept.chains = std::move(chains_);
@@ -283,7 +286,9 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
     chains_.clear();
     removedCount_ = 0;
     marksKept_ = need == Need::Contents;
-    const std::string_view all(text.constData(), static_cast<std::size_t>(text.size()));
+    // The names read stay in the log's own bytes, which the index keeps: no copy of each.
+    text_ = text;
+    const std::string_view all(text_.constData(), static_cast<std::size_t>(text_.size()));
     if (!all.starts_with(kHeader) || !all.ends_with('\n'))
         return false;
     QHash<QByteArray, Chain>& chains = chains_;
@@ -304,8 +309,8 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
         if (f[0] == "@" && f.size() == 2 && Number(f[1], stamp))
             continue;
         if (f[0] == "-" && f.size() == 2) {
-            const QByteArray name(f[1].data(), static_cast<qsizetype>(f[1].size()));
-            const auto found = byName_.constFind(name);
+            const auto found = byName_.constFind(
+                QByteArray::fromRawData(f[1].data(), static_cast<qsizetype>(f[1].size())));
             if (found == byName_.constEnd())
                 return false;
             entries_[*found].live = false;
@@ -316,7 +321,7 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
         if (f[0] != "+" || f.size() < 5)
             return false;
         Entry entry;
-        entry.name = QByteArray(f[1].data(), static_cast<qsizetype>(f[1].size()));
+        entry.name = QByteArray::fromRawData(f[1].data(), static_cast<qsizetype>(f[1].size()));
         const QByteArrayView dataFile = DataFileOf(entry);
         if (!Number(f[2], entry.savedMs) || !Number(f[3], entry.offset) ||
             !entry.name.startsWith("pel_vik") || !entry.name.endsWith(".gz") || dataFile.isEmpty())
