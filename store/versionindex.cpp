@@ -218,7 +218,9 @@ struct VersionIndex::Kept {
 };
 
 VersionIndex::Kept& VersionIndex::LastKept() {
-    static Kept kept;
+    // Never destroyed: taking apart thousands of entries at exit would only delay the end of
+    // a command that saved once.
+    static Kept& kept = *new Kept;
     return kept;
 }
 
