@@ -84,7 +84,8 @@ QString PersonBook::NoFolderReason() const {
 
 void PersonBook::ReadFileLeftForLater(int era) const {
     // Reading a file left for later changes what the book holds in memory, not what it
-    // answers: the era's content was the file's all along. Every book is made non-const.
+    // answers: the era's content was the file's all along. No book is defined const, so
+    // the cast is sound.
     const_cast<PersonBook*>(this)->ReadLate(era);
 }
 
@@ -131,10 +132,18 @@ LoadResult PersonBook::ReadEra(int era) {
     return result;
 }
 
-LoadResult PersonBook::LoadPerson(int person, Reading reading) {
+std::array<bool, kEraCount> PersonBook::StartLoad(int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
     Forget();
     person_ = person;
+    std::array<bool, kEraCount> hasFile{};
+    for (int era = 0; era < kEraCount && !DataFolder().isEmpty(); ++era)
+        hasFile[static_cast<std::size_t>(era)] = HasFileOf(era);
+    return hasFile;
+}
+
+LoadResult PersonBook::LoadPerson(int person, Reading reading) {
+    const std::array<bool, kEraCount> hasFile = StartLoad(person);
     std::array<LoadResult, kEraCount> results{};
     std::array<bool, kEraCount> read{};
     const auto readEra = [&](int era) {
@@ -143,9 +152,6 @@ LoadResult PersonBook::LoadPerson(int person, Reading reading) {
     };
     // The first era is read when it has no file (its record then holds the defaults) or
     // there is no folder at all (which only its load tells).
-    std::array<bool, kEraCount> hasFile{};
-    for (int era = 0; era < kEraCount && !DataFolder().isEmpty(); ++era)
-        hasFile[static_cast<std::size_t>(era)] = HasFileOf(era);
     if (!hasFile[0])
         readEra(0);
     if (reading == Reading::All) {
@@ -178,14 +184,9 @@ LoadResult PersonBook::LoadPerson(int person, Reading reading) {
 }
 
 LoadResult PersonBook::LoadPersonForYear(int person, int year) {
-    platform::CheckRange(person, 0, kPersonCount - 1);
     platform::CheckRange(year, kFirstYear, kLastYear);
-    Forget();
-    person_ = person;
+    const std::array<bool, kEraCount> hasFile = StartLoad(person);
     std::array<LoadResult, kEraCount> results{};
-    std::array<bool, kEraCount> hasFile{};
-    for (int era = 0; era < kEraCount && !DataFolder().isEmpty(); ++era)
-        hasFile[static_cast<std::size_t>(era)] = HasFileOf(era);
     // The year's own file, else the newest: its rates and texts are the person's, and the
     // year's era is made from them when first asked for.
     int era = EraOf(year);

@@ -155,6 +155,8 @@ private:
     void ReadLate(int era);
     void ReadFileLeftForLater(int era) const;
     bool HasFileOf(int era) const;
+    // Forgets the person before and tells which era files `person` has.
+    std::array<bool, kEraCount> StartLoad(int person);
     // Picks the month on view among the files read, and the result of the load.
     LoadResult Settle(const std::array<LoadResult, kEraCount>& results);
 
