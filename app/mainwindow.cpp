@@ -7,6 +7,7 @@
 #include "app/importdialog.h"
 #include "app/monthmodel.h"
 #include "app/persondocument.h"
+#include "app/personpayslips.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
 #include "app/versionsdialog.h"
@@ -111,6 +112,8 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
             ApplyDayEntries(text, changes);
         },
         [this] { UpdateTitle(); });
+    personPayslips_ = std::make_unique<app::PersonPayslips>(*this, *dialogs_, document_->Undo(),
+                                                            [this] { UpdateTitle(); });
     model_ = new app::MonthModel(*document_, *personRules_, this);
     ConnectGrid();
     // Undo and redo are the window's, whichever edit has the focus.
@@ -206,6 +209,7 @@ void MainWindow::ConnectHandlers() {
     guardedClick(ui_->importButton, &MainWindow::OnImport);
     guardedClick(ui_->rulesButton, &MainWindow::OnRules);
     guardedClick(ui_->versionsButton, &MainWindow::OnVersions);
+    guardedClick(ui_->payslipButton, &MainWindow::OnPayslip);
 }
 
 void MainWindow::SetUpWindow() {
@@ -231,6 +235,7 @@ void MainWindow::LoadPersonAndAnnounce(int person) {
     if (result.status != store::LoadStatus::NoFile)
         OpenOnAMonthTheFileHolds(document_->Book().FilePath(document_->Book().StrayMonth().era));
     const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
+    const QString payslipNotice = personPayslips_->Load(store::DataFolder(), person);
     reportedMonths_.clear();
     ratesReported_ = false;
     UpdateTitle();
@@ -238,6 +243,8 @@ void MainWindow::LoadPersonAndAnnounce(int person) {
         Notify(result.message);
     if (!rulesNotice.isEmpty())
         Notify(rulesNotice);
+    if (!payslipNotice.isEmpty())
+        Notify(payslipNotice);
 }
 
 void MainWindow::Notify(const QString& message) {
@@ -249,9 +256,10 @@ void MainWindow::Notify(const QString& message) {
 
 // The book knows which of its files differ from what was last read or written, the month on
 // view aside (looking at another month changes nothing anyone typed); the person's rules
-// know theirs.
+// and payslips know theirs.
 bool MainWindow::DiffersFromFiles() const {
-    return document_->HasChanges() || personRules_->HasUnsavedChanges();
+    return document_->HasChanges() || personRules_->HasUnsavedChanges() ||
+           personPayslips_->HasUnsavedChanges();
 }
 
 void MainWindow::UpdateTitle() {
@@ -277,7 +285,10 @@ PersonDocument::SaveAttempt MainWindow::SaveAsking() {
     UpdateTitle();
     // The settings file after the data file: the days typed are what matters most.
     const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
-    return {rules.saved, rules.declined, rules.problem};
+    if (!rules.saved)
+        return {rules.saved, rules.declined, rules.problem};
+    const app::PersonPayslips::SaveOutcome payslips = personPayslips_->SaveAsking();
+    return {payslips.saved, payslips.declined, payslips.problem};
 }
 
 bool MainWindow::SaveWithConfirmation() {

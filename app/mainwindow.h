@@ -44,6 +44,7 @@ namespace app {
 class ImportQuestions;
 class MonthModel;
 class PersonDocument;
+class PersonPayslips;
 class PersonRules;
 class SettingFields;
 class VersionQuestions;
@@ -89,6 +90,9 @@ public:
     // "regler": the person's own rules, then the offer to split stored months again.
     void OnRules();
     app::PersonRules& Rules() { return *personRules_; }
+    // "lönekontroll": the month on view beside its payslip; what is typed is one step.
+    void OnPayslip();
+    app::PersonPayslips& Payslips() { return *personPayslips_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
     // "versioner": the person's versions; one month or the whole file of one goes back into
@@ -190,6 +194,7 @@ private:
     bool sizedOnScreen_ = false;                    // sized again once shown, in the screen's style
     bool damageWaiting_ = false;                    // damage found before the window was on screen
     std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
+    std::unique_ptr<app::PersonPayslips> personPayslips_; // the payslip file's months
 
     QString boxNotice_;    // why the year or month box refused what was typed
     QString stepNotice_;   // what the last undo or redo took back or made again

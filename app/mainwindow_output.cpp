@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/persondocument.h"
 
+#include "app/personpayslips.h"
 #include "app/personrules.h"
 #include "app/yearoverview.h"
 #include "pay/summary.h"
@@ -119,7 +120,20 @@ void MainWindow::OnYearOverview() {
         if (!MonthIsSound(document_->ViewYear(), month))
             return;
     app::OpenYearOverview(this, document_->Record(), document_->ViewYear(), personRules_->Rules(),
-                          ui_->holidayPayCheck->isChecked(), ui_->taxSpin->Position(), *dialogs_);
+                          ui_->holidayPayCheck->isChecked(), ui_->taxSpin->Position(),
+                          personPayslips_->Payslips(), *dialogs_);
+}
+
+void MainWindow::OnPayslip() {
+    // The month reckoned as "summera" reckons it, on the record with every edit in it.
+    if (!CheckNoTextWaits() || !store::HasMonthInRange(document_->Record()) ||
+        !MonthIsSound(document_->ViewYear(), document_->ViewMonth()))
+        return;
+    const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
+        document_->Record(), document_->ViewYear(), document_->ViewMonth(),
+        ui_->holidayPayCheck->isChecked(), ui_->taxSpin->Position(), personRules_->Rules());
+    if (summary)
+        personPayslips_->EditMonth(document_->ViewYear(), document_->ViewMonth(), *summary);
 }
 
 void MainWindow::OnRules() {

@@ -152,8 +152,8 @@ TEST_F(WindowAccessTest, EveryDialogShrinksIntoASmallScreenWithItsButtonsInView)
     const DialogCase cases[] = {
         {"år",
          [&](QWidget* parent) {
-             return new app::YearOverview(year, QStringLiteral("Åsa"), QStringLiteral("år.pdf"),
-                                          dialogs, parent);
+             return new app::YearOverview(year, pay::CheckYear(year, {}), QStringLiteral("Åsa"),
+                                          QStringLiteral("år.pdf"), dialogs, parent);
          }},
         {"versioner",
          [](QWidget* parent) {
