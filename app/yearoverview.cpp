@@ -116,7 +116,7 @@ void YearOverview::FillTable() {
                 pay::MonthOwedText(check_.months.at(i)), false);
     }
     fillRow(store::kMonthCount, QStringLiteral("Summa"), summary_.total,
-            pay::KronorText(check_.owedOre), true);
+            pay::KronorDotText(check_.owedOre), true);
 
     // Every column as wide as its heading and figures ("netto 30% skatt" the widest), the
     // last taking what the window has over; the table never narrower than that.

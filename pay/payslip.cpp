@@ -118,7 +118,7 @@ YearCheck CheckYear(const YearSummary& summary, const Payslips& payslips) {
 }
 
 QString MonthOwedText(const MonthCheck& check) {
-    return check.entered ? KronorText(check.owedOre) : QStringLiteral("inte inlagd");
+    return check.entered ? KronorDotText(check.owedOre) : QStringLiteral("inte inlagd");
 }
 
 QString KronorDotText(long double ore) {

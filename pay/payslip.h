@@ -122,7 +122,8 @@ struct YearCheck {
 YearCheck CheckYear(std::vector<MonthCheck> months);
 // Each month of `summary` (as "summera" reckons it) against its payslip in `payslips`.
 YearCheck CheckYear(const YearSummary& summary, const Payslips& payslips);
-// A month's difference as the year overview shows it: "312,40", or "inte inlagd".
+// A month's difference as the year overview shows it beside its other figures and as --check
+// prints it: "312.40", or "inte inlagd".
 QString MonthOwedText(const MonthCheck& check);
 
 // Öre as "312,40" (Swedish: decimal comma, no thousands separator), and as "312.40" for

@@ -44,7 +44,7 @@ std::vector<TableRow> TableRows(const pay::YearSummary& summary, const pay::Year
         for (int month = 1; month <= store::kMonthCount; ++month)
             rows[static_cast<std::size_t>(month)].figures.push_back(
                 pay::MonthOwedText(check->months.at(static_cast<std::size_t>(month - 1))));
-        rows.back().figures.push_back(pay::KronorText(check->owedOre));
+        rows.back().figures.push_back(pay::KronorDotText(check->owedOre));
     }
     return rows;
 }

@@ -218,7 +218,7 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     const auto total = pay::OverviewTexts(overview->Summary().total);
     EXPECT_EQ(Row(*overview, 12), QStringList{QStringLiteral("Summa")} +
                                       QStringList(total.begin(), total.end()) +
-                                      QStringList{QStringLiteral("0,00")});
+                                      QStringList{QStringLiteral("0.00")});
 
     // April's row holds the typed 14 hours: it shows what "summera" shows for April now.
     overview->close();
@@ -319,11 +319,11 @@ struct PaidMonthCase {
 // to Thursday night).
 TEST_F(YearOverviewTest, SkillnadOfEachMonthAndTheYearAsCheckPrintsThemOnScreenAndPage) {
     const PaidMonthCase cases[] = {
-        {1, "paid as reckoned", std::nullopt, 0, "0,00"},
-        {4, "night OB underpaid", PayslipLine::ObNight, -32'40, "32,40"},
-        {5, "wage overpaid", PayslipLine::Wage, 100'00, "-100,00"},
+        {1, "paid as reckoned", std::nullopt, 0, "0.00"},
+        {4, "night OB underpaid", PayslipLine::ObNight, -32'40, "32.40"},
+        {5, "wage overpaid", PayslipLine::Wage, 100'00, "-100.00"},
         {7, "the night OB line left out", PayslipLine::ObNight, std::nullopt, ""},
-        {8, "within a krona", PayslipLine::Wage, -99, "0,99"},
+        {8, "within a krona", PayslipLine::Wage, -99, "0.99"},
     };
     pay::Payslips payslips;
     QStringList expected(12, QStringLiteral("inte inlagd"));
@@ -340,9 +340,8 @@ TEST_F(YearOverviewTest, SkillnadOfEachMonthAndTheYearAsCheckPrintsThemOnScreenA
                 line.reset();
         }
         payslips[{kYear, c.month}] = paid;
-        expected[c.month - 1] =
-            *c.shown != 0 ? QString::fromUtf8(c.shown)
-                          : pay::FigureText(reckoned.obNightPay).trimmed().replace(u'.', u',');
+        expected[c.month - 1] = *c.shown != 0 ? QString::fromUtf8(c.shown)
+                                              : pay::FigureText(reckoned.obNightPay).trimmed();
     }
     // The file as "spara" writes it, read by a window opened afterwards.
     {
@@ -369,7 +368,7 @@ TEST_F(YearOverviewTest, SkillnadOfEachMonthAndTheYearAsCheckPrintsThemOnScreenA
     EXPECT_EQ(shown, expected);
     const QString total = table.item(12, column)->text();
 
-    // --check of the year prints the same differences and total, with a decimal point.
+    // --check of the year prints the same differences and total.
     QProcess check;
     check.start(QStringLiteral(SKIFTORA_BINARY),
                 {QStringLiteral("--person"), QStringLiteral("0"), QStringLiteral("--year"),
@@ -383,8 +382,8 @@ TEST_F(YearOverviewTest, SkillnadOfEachMonthAndTheYearAsCheckPrintsThemOnScreenA
         EXPECT_EQ(printed[month - 1], QStringLiteral("%1-%2\t%3")
                                           .arg(kYear)
                                           .arg(month, 2, 10, QLatin1Char('0'))
-                                          .arg(QString(shown[month - 1]).replace(u',', u'.')));
-    EXPECT_EQ(printed[12], QStringLiteral("summa\t") + QString(total).replace(u',', u'.'));
+                                          .arg(shown[month - 1]));
+    EXPECT_EQ(printed[12], QStringLiteral("summa\t") + total);
 
     // The page holds the column and its total.
     QTemporaryDir out;
