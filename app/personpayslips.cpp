@@ -67,16 +67,11 @@ void PersonPayslips::SetMonth(int year, int month, const std::optional<pay::Paid
 PersonPayslips::SaveOutcome PersonPayslips::SaveAsking() {
     if (!HasUnsavedChanges())
         return {true, false, {}};
-    store::SaveResult result = file_.Save(payslips_);
-    if (result.NeedsConfirmation()) {
-        if (!dialogs_.Confirm(&window_, result.message))
-            return {false, true, {}};
-        result = file_.Save(payslips_, store::Overwrite::Confirmed);
-    }
-    if (!result.Ok())
-        return {false, false, result.message};
-    changed_();
-    return {true, false, {}};
+    const SaveOutcome outcome = SaveAskingFirst(
+        dialogs_, &window_, [this](store::Overwrite how) { return file_.Save(payslips_, how); });
+    if (outcome.saved)
+        changed_();
+    return outcome;
 }
 
 void PersonPayslips::EditMonth(int year, int month, const pay::MonthSummary& reckoned) {

@@ -60,11 +60,7 @@ public:
     // The payslips differ from the file's.
     bool HasUnsavedChanges() const { return payslips_ != file_.Stored(); }
 
-    struct SaveOutcome {
-        bool saved = false;
-        bool declined = false; // the user said no to replacing the file
-        QString problem;
-    };
+    using SaveOutcome = app::SaveOutcome;
     // Writes the payslip file when the payslips differ from it, asking before it replaces a
     // file it must not silently replace.
     SaveOutcome SaveAsking();
