@@ -69,8 +69,7 @@ CheckOutput YearCheckLines(const pay::YearCheck& year) {
     CheckOutput out;
     for (const pay::MonthCheck& check : year.months)
         out.lines += MonthText(check.year, check.month) + QLatin1Char('\t') +
-                     (check.entered ? pay::KronorDotText(check.owedOre) : kNotEntered) +
-                     QLatin1Char('\n');
+                     pay::MonthOwedText(check) + QLatin1Char('\n');
     out.lines += QStringLiteral("summa\t") + pay::KronorDotText(year.owedOre) + QLatin1Char('\n');
     out.agrees = year.agrees;
     return out;
