@@ -63,9 +63,7 @@ void MonthOutputs::ComputeSummary() {
         return;
     if (!damage_.MonthIsSound(document_.ViewYear(), document_.ViewMonth()))
         return;
-    const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
-        document_.Record(), document_.ViewYear(), document_.ViewMonth(),
-        ui_.holidayPayCheck->isChecked(), ui_.taxSpin->Position(), rules_.Rules());
+    const std::optional<pay::MonthSummary> summary = SummaryOnView();
     if (!summary)
         return;
     const std::array<QString, 11> texts = pay::SummaryTexts(*summary);
@@ -142,12 +140,16 @@ void MonthOutputs::EditRules() {
     rules_.EditRules(document_.Book(), document_.ViewYear(), document_.ViewMonth());
 }
 
+std::optional<pay::MonthSummary> MonthOutputs::SummaryOnView() const {
+    return pay::ComputeSummary(document_.Record(), document_.ViewYear(), document_.ViewMonth(),
+                               ui_.holidayPayCheck->isChecked(), ui_.taxSpin->Position(),
+                               rules_.Rules());
+}
+
 void MonthOutputs::EditPayslip() {
     if (!MonthPrintable())
         return;
-    const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
-        document_.Record(), document_.ViewYear(), document_.ViewMonth(),
-        ui_.holidayPayCheck->isChecked(), ui_.taxSpin->Position(), rules_.Rules());
+    const std::optional<pay::MonthSummary> summary = SummaryOnView();
     if (summary)
         payslips_.EditMonth(document_.ViewYear(), document_.ViewMonth(), *summary);
 }

@@ -3,9 +3,12 @@
 // rules window and "lönekontroll", each on the record as the document holds it (every edit in it).
 // None of them runs while a typed text waits that could not be stored, nor on a damaged month.
 
+#include "pay/summary.h"
+
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -49,6 +52,8 @@ public:
 private:
     // Whether the month on view may go on paper: nothing waits, the month exists and is sound.
     bool MonthPrintable();
+    // The month on view as "summera" reckons it: the box, the tax and the person's rules.
+    std::optional<pay::MonthSummary> SummaryOnView() const;
 
     Ui::MainWindow& ui_;
     PersonDocument& document_;
