@@ -79,6 +79,9 @@ void MainWindow::ShowRecordInGrid() {
     model_->ForgetInput();
     outputs_->ClearSummary();
     model_->ShowMonthOnView();
+    // An era file read only now, for the month shown, says what was wrong with it now.
+    for (const store::LoadResult& late : document_->Book().TakeLateProblems())
+        Notify(late.message);
     const bool shown = document_->HasMonthOnView();
     ui_->monthView->setAccessibleName(
         shown ? MonthInWords(document_->ViewYear(), document_->ViewMonth()) : QString());

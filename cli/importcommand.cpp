@@ -162,7 +162,8 @@ ImportOutcome RunImport(const ImportRequest& request) {
     if (!lock.Held())
         return Failed(lock.Problem() +
                       QStringLiteral(", så inget importerades. Kör importen igen om en stund."));
-    const store::LoadResult loaded = store.LoadPerson(request.person);
+    const store::LoadResult loaded =
+        store.LoadPerson(request.person, store::PersonBook::Reading::All);
     switch (loaded.status) {
     case store::LoadStatus::Loaded:
     case store::LoadStatus::NoFile:
