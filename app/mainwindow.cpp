@@ -9,6 +9,7 @@
 #include "app/monthmodel.h"
 #include "app/monthoutputs.h"
 #include "app/persondocument.h"
+#include "app/personpayslips.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
 #include "app/versionsaction.h"
@@ -114,17 +115,24 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
             ApplyDayEntries(text, changes);
         },
         [this] { UpdateTitle(); });
-    // The rules file is saved with the person's data, and a change of it asks before closing.
+    personPayslips_ = std::make_unique<app::PersonPayslips>(*this, *dialogs_, document_->Undo(),
+                                                            [this] { UpdateTitle(); });
+    // The rules and payslip files are saved with the person's data, after it, and a change of
+    // either asks before closing.
     document_->SetCompanion(
-        {[this] { return personRules_->HasUnsavedChanges(); },
+        {[this] {
+             return personRules_->HasUnsavedChanges() || personPayslips_->HasUnsavedChanges();
+         },
          [this] {
-             const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
-             return PersonDocument::SaveAttempt{rules.saved, rules.declined, rules.problem};
+             app::SaveOutcome saved = personRules_->SaveAsking();
+             if (saved.saved)
+                 saved = personPayslips_->SaveAsking();
+             return PersonDocument::SaveAttempt{saved.saved, saved.declined, saved.problem};
          }});
     damage_ = std::make_unique<app::DamageNotice>(*document_, *dialogs_, *this);
-    outputs_ =
-        std::make_unique<app::MonthOutputs>(*ui_, *document_, *dialogs_, *damage_, *personRules_,
-                                            *this, [this] { return CheckNoTextWaits(); });
+    outputs_ = std::make_unique<app::MonthOutputs>(*ui_, *document_, *dialogs_, *damage_,
+                                                   *personRules_, *personPayslips_, *this,
+                                                   [this] { return CheckNoTextWaits(); });
     versions_ = std::make_unique<app::VersionsAction>(
         *document_, *dialogs_, *this, [this] { return CheckNoTextWaits(); },
         [this](int year, int month) { ShowMonth(year, month); });
@@ -226,6 +234,7 @@ void MainWindow::ConnectHandlers() {
         if (const QString restored = versions_->Run(); !restored.isEmpty())
             ShowOnProblemLine(restored, LineTone::Information);
     });
+    guardedClick(ui_->payslipButton, [this] { outputs_->EditPayslip(); });
 }
 
 void MainWindow::SetUpWindow() {
@@ -241,12 +250,15 @@ void MainWindow::LoadPersonAndAnnounce(int person) {
     if (!opened.monthNotice.isEmpty())
         Notify(opened.monthNotice);
     const QString rulesNotice = personRules_->Load(document_->Book().DataFolder(), person);
+    const QString payslipNotice = personPayslips_->Load(document_->Book().DataFolder(), person);
     damage_->Forget();
     UpdateTitle();
     if (!opened.load.message.isEmpty())
         Notify(opened.load.message);
     if (!rulesNotice.isEmpty())
         Notify(rulesNotice);
+    if (!payslipNotice.isEmpty())
+        Notify(payslipNotice);
 }
 
 void MainWindow::Notify(const QString& message) {

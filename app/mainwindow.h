@@ -47,6 +47,7 @@ class ImportQuestions;
 class MonthModel;
 class MonthOutputs;
 class PersonDocument;
+class PersonPayslips;
 class PersonRules;
 class SettingFields;
 class VersionQuestions;
@@ -91,6 +92,8 @@ public:
     // (also for a file named on the command line). A file that cannot be read is named.
     void ImportFile(const QString& file);
     app::PersonRules& Rules() { return *personRules_; }
+    // The payslips of "lönekontroll" (app/monthoutputs.h).
+    app::PersonPayslips& Payslips() { return *personPayslips_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
     // Replaces the versions dialog of "versioner" (app/versionsaction.h).
@@ -165,7 +168,8 @@ private:
     std::unique_ptr<app::SettingFields> settings_;
     bool sizedOnScreen_ = false;                    // sized again once shown, in the screen's style
     std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
-    std::unique_ptr<app::DamageNotice> damage_;     // the damage gate and its repair offers
+    std::unique_ptr<app::PersonPayslips> personPayslips_; // the payslip file's months
+    std::unique_ptr<app::DamageNotice> damage_;           // the damage gate and its repair offers
     std::unique_ptr<app::MonthOutputs> outputs_;    // "summera", "utskrift", "pdf", "år", "regler"
     std::unique_ptr<app::VersionsAction> versions_; // "versioner"
 

@@ -106,6 +106,8 @@ void MainWindow::AddShortcuts() {
         {ui_->rulesButton,
          "Personens egna regler: kvälls-, natt- och helgtider, övertid och semesterlön",
          QKeySequence()},
+        {ui_->payslipButton, "Lönekontroll: månadens lönebesked mot det månaden ger",
+         QKeySequence()},
     };
     for (const Tip& tip : tips) {
         QStringList keys;

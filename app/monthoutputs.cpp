@@ -2,6 +2,7 @@
 
 #include "app/damagenotice.h"
 #include "app/persondocument.h"
+#include "app/personpayslips.h"
 #include "app/personrules.h"
 #include "app/userdialogs.h"
 #include "app/yearoverview.h"
@@ -22,10 +23,10 @@
 namespace app {
 
 MonthOutputs::MonthOutputs(Ui::MainWindow& ui, PersonDocument& document, UserDialogs& dialogs,
-                           DamageNotice& damage, PersonRules& rules, QWidget& window,
-                           NoTextWaits noTextWaits)
+                           DamageNotice& damage, PersonRules& rules, PersonPayslips& payslips,
+                           QWidget& window, NoTextWaits noTextWaits)
     : ui_(ui), document_(document), dialogs_(dialogs), damage_(damage), rules_(rules),
-      window_(window), noTextWaits_(std::move(noTextWaits)) {}
+      payslips_(payslips), window_(window), noTextWaits_(std::move(noTextWaits)) {}
 
 namespace {
 
@@ -62,9 +63,7 @@ void MonthOutputs::ComputeSummary() {
         return;
     if (!damage_.MonthIsSound(document_.ViewYear(), document_.ViewMonth()))
         return;
-    const std::optional<pay::MonthSummary> summary = pay::ComputeSummary(
-        document_.Record(), document_.ViewYear(), document_.ViewMonth(),
-        ui_.holidayPayCheck->isChecked(), ui_.taxSpin->Position(), rules_.Rules());
+    const std::optional<pay::MonthSummary> summary = SummaryOnView();
     if (!summary)
         return;
     const std::array<QString, 11> texts = pay::SummaryTexts(*summary);
@@ -130,7 +129,8 @@ void MonthOutputs::YearOverview() {
         if (!damage_.MonthIsSound(document_.ViewYear(), month))
             return;
     app::OpenYearOverview(&window_, document_.Record(), document_.ViewYear(), rules_.Rules(),
-                          ui_.holidayPayCheck->isChecked(), ui_.taxSpin->Position(), dialogs_);
+                          ui_.holidayPayCheck->isChecked(), ui_.taxSpin->Position(),
+                          payslips_.Payslips(), dialogs_);
 }
 
 void MonthOutputs::EditRules() {
@@ -138,6 +138,20 @@ void MonthOutputs::EditRules() {
     if (!noTextWaits_() || !document_.HasMonthOnView())
         return;
     rules_.EditRules(document_.Book(), document_.ViewYear(), document_.ViewMonth());
+}
+
+std::optional<pay::MonthSummary> MonthOutputs::SummaryOnView() const {
+    return pay::ComputeSummary(document_.Record(), document_.ViewYear(), document_.ViewMonth(),
+                               ui_.holidayPayCheck->isChecked(), ui_.taxSpin->Position(),
+                               rules_.Rules());
+}
+
+void MonthOutputs::EditPayslip() {
+    if (!MonthPrintable())
+        return;
+    const std::optional<pay::MonthSummary> summary = SummaryOnView();
+    if (summary)
+        payslips_.EditMonth(document_.ViewYear(), document_.ViewMonth(), *summary);
 }
 
 } // namespace app

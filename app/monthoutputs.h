@@ -1,11 +1,14 @@
 #pragma once
-// The outputs of the month and year on view: "summera", "utskrift", "pdf", "år" and the
-// rules window, each on the record as the document holds it (every edit in it). None of them
-// runs while a typed text waits that could not be stored, nor on a damaged month.
+// The outputs of the month and year on view: "summera", "utskrift", "pdf", "år", the
+// rules window and "lönekontroll", each on the record as the document holds it (every edit in it).
+// None of them runs while a typed text waits that could not be stored, nor on a damaged month.
+
+#include "pay/summary.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -17,6 +20,7 @@ namespace app {
 
 class DamageNotice;
 class PersonDocument;
+class PersonPayslips;
 class PersonRules;
 class UserDialogs;
 
@@ -27,8 +31,8 @@ public:
 
     // Every reference outlives this; `window` is the parent of the dialogs.
     MonthOutputs(Ui::MainWindow& ui, PersonDocument& document, UserDialogs& dialogs,
-                 DamageNotice& damage, PersonRules& rules, QWidget& window,
-                 NoTextWaits noTextWaits);
+                 DamageNotice& damage, PersonRules& rules, PersonPayslips& payslips,
+                 QWidget& window, NoTextWaits noTextWaits);
 
     // "summera": the month priced into the read-only edits.
     void Sum();
@@ -41,16 +45,22 @@ public:
     void YearOverview(); // "år"
     // "regler": the person's own rules, then the offer to split stored months again.
     void EditRules();
+    // "lönekontroll": the month on view, as "summera" reckons it, beside its payslip; what is
+    // typed there is one step.
+    void EditPayslip();
 
 private:
     // Whether the month on view may go on paper: nothing waits, the month exists and is sound.
     bool MonthPrintable();
+    // The month on view as "summera" reckons it: the box, the tax and the person's rules.
+    std::optional<pay::MonthSummary> SummaryOnView() const;
 
     Ui::MainWindow& ui_;
     PersonDocument& document_;
     UserDialogs& dialogs_;
     DamageNotice& damage_;
     PersonRules& rules_;
+    PersonPayslips& payslips_;
     QWidget& window_;
     NoTextWaits noTextWaits_;
     QString lastPdfFolder_; // where the last PDF went, for the next one

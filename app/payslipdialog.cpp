@@ -1,6 +1,7 @@
 #include "app/payslipdialog.h"
 
 #include "platform/codepage.h"
+#include "platform/widgets/screenfit.h"
 #include "settings/payslipfile.h"
 #include "timetext/calendar.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace app {
@@ -78,6 +80,9 @@ PayslipDialog::PayslipDialog(int year, int month, const pay::MonthSummary& recko
         grid->addWidget(hours_[i], row, 3);
         grid->addWidget(amounts_[i], row, 4);
         differences_[i] = Figure(QString(), table);
+        // As wide as the widest difference it shows, before any is typed.
+        differences_[i]->setMinimumWidth(differences_[i]->fontMetrics().horizontalAdvance(
+            QStringLiteral("-99999,99 (räknas inte)")));
         differences_[i]->setAccessibleName(QStringLiteral("%1, skillnad").arg(name));
         grid->addWidget(differences_[i], row, 5);
     }
@@ -124,6 +129,14 @@ PayslipDialog::PayslipDialog(int year, int month, const pay::MonthSummary& recko
     layout->addWidget(problem_);
     layout->addWidget(buttons);
     Update();
+    // Every line and column in view without scrolling, as far as the screen allows.
+    const QMargins margins = layout->contentsMargins();
+    const QSize lines = table->sizeHint();
+    platform::ResizeWithinScreen(
+        *this, QSize(lines.width() + scroll->verticalScrollBar()->sizeHint().width() +
+                         margins.left() + margins.right(),
+                     sizeHint().height() - scroll->sizeHint().height() + lines.height() +
+                         scroll->horizontalScrollBar()->sizeHint().height()));
 }
 
 PayslipDialog::Typed PayslipDialog::Chosen() const {

@@ -121,16 +121,11 @@ void PersonRules::SetRules(const rules::PayRules& rules) {
 PersonRules::SaveOutcome PersonRules::SaveAsking() {
     if (!HasUnsavedChanges())
         return {true, false, {}};
-    store::SaveResult result = file_.Save(rules_);
-    if (result.NeedsConfirmation()) {
-        if (!dialogs_.Confirm(&window_, result.message))
-            return {false, true, {}};
-        result = file_.Save(rules_, store::Overwrite::Confirmed);
-    }
-    if (!result.Ok())
-        return {false, false, result.message};
-    changed_();
-    return {true, false, {}};
+    const SaveOutcome outcome = SaveAskingFirst(
+        dialogs_, &window_, [this](store::Overwrite how) { return file_.Save(rules_, how); });
+    if (outcome.saved)
+        changed_();
+    return outcome;
 }
 
 void PersonRules::ShowSummary(const pay::MonthSummary& summary) {

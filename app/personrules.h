@@ -81,11 +81,7 @@ public:
     // The sentence about an overtime rate whose text is no amount; empty when none.
     QString Problem() const;
 
-    struct SaveOutcome {
-        bool saved = false;
-        bool declined = false; // the user said no to replacing the file
-        QString problem;
-    };
+    using SaveOutcome = app::SaveOutcome;
     // Writes the settings file when the rules differ from it, asking before it replaces a file
     // it must not silently replace.
     SaveOutcome SaveAsking();

@@ -12,6 +12,19 @@
 
 namespace app {
 
+SaveOutcome SaveAskingFirst(UserDialogs& dialogs, QWidget* parent,
+                            const std::function<store::SaveResult(store::Overwrite)>& save) {
+    store::SaveResult result = save(store::Overwrite::OnlyIfSafe);
+    if (result.NeedsConfirmation()) {
+        if (!dialogs.Confirm(parent, result.message))
+            return {false, true, {}};
+        result = save(store::Overwrite::Confirmed);
+    }
+    if (!result.Ok())
+        return {false, false, result.message};
+    return {true, false, {}};
+}
+
 UserDialogs::SaveAnswer MessageBoxDialogs::AskSaveChanges(QWidget* parent) {
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(platform::kProgramTitle),
                     QStringLiteral("Spara ändringar?"), QMessageBox::NoButton, parent);

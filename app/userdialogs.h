@@ -2,7 +2,11 @@
 // The questions and notices the main window puts to the user. Behind an interface so that
 // window tests answer them without a modal box.
 
+#include "store/datafile.h"
+
 #include <QString>
+
+#include <functional>
 
 class QPrinter;
 class QWidget;
@@ -41,6 +45,17 @@ public:
     virtual QString AskPdfFileName(QWidget* parent, const QString& title,
                                    const QString& suggestedPath) = 0;
 };
+
+// How a save of a file beside the data file ended.
+struct SaveOutcome {
+    bool saved = false;
+    bool declined = false; // the user said no to replacing the file
+    QString problem;
+};
+// Runs `save`, and when it must not replace the file silently, asks through `dialogs` and
+// runs it again confirmed.
+SaveOutcome SaveAskingFirst(UserDialogs& dialogs, QWidget* parent,
+                            const std::function<store::SaveResult(store::Overwrite)>& save);
 
 // Message boxes with Swedish buttons.
 class MessageBoxDialogs : public UserDialogs {

@@ -57,9 +57,11 @@ QTableWidgetItem* Cell(const QString& text, Qt::Alignment alignment, bool bold) 
 
 } // namespace
 
-YearOverview::YearOverview(const pay::YearSummary& summary, const QString& person,
-                           const QString& pdfName, UserDialogs& dialogs, QWidget* parent)
-    : QDialog(parent), summary_(summary), person_(person), pdfName_(pdfName), dialogs_(dialogs) {
+YearOverview::YearOverview(const pay::YearSummary& summary, const pay::YearCheck& check,
+                           const QString& person, const QString& pdfName, UserDialogs& dialogs,
+                           QWidget* parent)
+    : QDialog(parent), summary_(summary), check_(check), person_(person), pdfName_(pdfName),
+      dialogs_(dialogs) {
     setWindowTitle(report::YearTitle(summary_.year) +
                    (person_.isEmpty() ? QString() : QStringLiteral(" – ") + person_));
     auto* layout = new QVBoxLayout(this);
@@ -72,7 +74,7 @@ YearOverview::YearOverview(const pay::YearSummary& summary, const QString& perso
     auto* content = new QWidget;
     auto* contentLayout = new QVBoxLayout(content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
-    table_ = new QTableWidget(store::kMonthCount + 1, pay::kOverviewColumnCount + 1, content);
+    table_ = new QTableWidget(store::kMonthCount + 1, pay::kOverviewColumnCount + 2, content);
     FillTable();
     contentLayout->addWidget(table_);
     chart_ = new ChartView(summary_, content);
@@ -95,21 +97,26 @@ void YearOverview::FillTable() {
     QStringList headings = {QStringLiteral("Månad")};
     for (const QString& heading : pay::OverviewHeadings(summary_.taxPercent))
         headings << heading;
+    headings << report::kDifferenceHeading;
     table_->setHorizontalHeaderLabels(headings);
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     const auto fillRow = [this](int row, const QString& first, const pay::MonthSummary& figures,
-                                bool bold) {
+                                const QString& owed, bool bold) {
         table_->setItem(row, 0, Cell(first, Qt::AlignLeft, bold));
         const auto texts = pay::OverviewTexts(figures);
         for (std::size_t c = 0; c < texts.size(); ++c)
             table_->setItem(row, static_cast<int>(c) + 1, Cell(texts[c], Qt::AlignRight, bold));
+        table_->setItem(row, pay::kOverviewColumnCount + 1, Cell(owed, Qt::AlignRight, bold));
     };
-    for (int month = 1; month <= store::kMonthCount; ++month)
-        fillRow(month - 1, pay::MonthTitle(month),
-                summary_.months.at(static_cast<std::size_t>(month - 1)), false);
-    fillRow(store::kMonthCount, QStringLiteral("Summa"), summary_.total, true);
+    for (int month = 1; month <= store::kMonthCount; ++month) {
+        const auto i = static_cast<std::size_t>(month - 1);
+        fillRow(month - 1, pay::MonthTitle(month), summary_.months.at(i),
+                pay::MonthOwedText(check_.months.at(i)), false);
+    }
+    fillRow(store::kMonthCount, QStringLiteral("Summa"), summary_.total,
+            pay::KronorDotText(check_.owedOre), true);
 
     // Every column as wide as its heading and figures ("netto 30% skatt" the widest), the
     // last taking what the window has over; the table never narrower than that.
@@ -136,7 +143,7 @@ void YearOverview::SavePdf() {
     if (path.isEmpty())
         return;
     QString error;
-    if (report::WriteYearPdf(path, summary_, person_, &error))
+    if (report::WriteYearPdf(path, summary_, person_, &error, &check_))
         dialogs_.Inform(
             this,
             QStringLiteral("Årsöversikten sparades i %1.").arg(QDir::toNativeSeparators(path)));
@@ -146,7 +153,7 @@ void YearOverview::SavePdf() {
 
 YearOverview* OpenYearOverview(QWidget* parent, const store::PersonRecord& record, int year,
                                const rules::PayRules& payRules, bool holidayPay, int taxPercent,
-                               UserDialogs& dialogs) {
+                               const pay::Payslips& payslips, UserDialogs& dialogs) {
     std::optional<pay::YearSummary> summary;
     try {
         summary = pay::ComputeYearSummary(record, year, holidayPay, taxPercent, payRules);
@@ -160,7 +167,8 @@ YearOverview* OpenYearOverview(QWidget* parent, const store::PersonRecord& recor
     }
     if (!summary)
         return nullptr;
-    auto* overview = new YearOverview(*summary, report::PersonHeading(record),
+    auto* overview = new YearOverview(*summary, pay::CheckYear(*summary, payslips),
+                                      report::PersonHeading(record),
                                       report::SuggestedYearPdfName(record, year), dialogs, parent);
     overview->setAttribute(Qt::WA_DeleteOnClose);
     overview->setWindowModality(Qt::WindowModal);

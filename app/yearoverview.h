@@ -6,6 +6,7 @@
 // when opened.
 
 #include "app/userdialogs.h"
+#include "pay/payslip.h"
 #include "pay/yearsummary.h"
 #include "store/persondata.h"
 
@@ -21,10 +22,13 @@ class YearOverview : public QDialog {
     Q_OBJECT
 public:
     // `person` heads the window and the page; `pdfName` is the file name "pdf" suggests.
-    YearOverview(const pay::YearSummary& summary, const QString& person, const QString& pdfName,
-                 UserDialogs& dialogs, QWidget* parent = nullptr);
+    // `check` sets each month against its payslip, in the column "skillnad".
+    YearOverview(const pay::YearSummary& summary, const pay::YearCheck& check,
+                 const QString& person, const QString& pdfName, UserDialogs& dialogs,
+                 QWidget* parent = nullptr);
 
     const pay::YearSummary& Summary() const { return summary_; }
+    const pay::YearCheck& Check() const { return check_; }
     QTableWidget& Table() { return *table_; }
     QWidget& Chart() { return *chart_; }
     QPushButton& PdfButton() { return *pdf_; }
@@ -36,6 +40,7 @@ private:
     void FillTable();
 
     const pay::YearSummary summary_;
+    const pay::YearCheck check_;
     const QString person_;
     const QString pdfName_;
     UserDialogs& dialogs_;
@@ -45,12 +50,13 @@ private:
 };
 
 // Opens the overview of `year` of the record (the era record that holds the year), with the
-// holiday-pay choice and tax percentage applied to every month, as a window-modal window of
+// holiday-pay choice and tax percentage applied to every month and each month set against its
+// payslip in `payslips`, as a window-modal window of
 // `parent` that deletes itself when closed. Returns it, or nullptr when nothing opened: the
 // year lies outside 2018..2099 (nothing happens), or a month cannot be summed (`dialogs` says
 // which).
 YearOverview* OpenYearOverview(QWidget* parent, const store::PersonRecord& record, int year,
                                const rules::PayRules& payRules, bool holidayPay, int taxPercent,
-                               UserDialogs& dialogs);
+                               const pay::Payslips& payslips, UserDialogs& dialogs);
 
 } // namespace app

@@ -65,17 +65,13 @@ CheckOutput MonthCheckLines(const pay::MonthCheck& check) {
     return out;
 }
 
-CheckOutput YearCheckLines(const std::vector<pay::MonthCheck>& months) {
+CheckOutput YearCheckLines(const pay::YearCheck& year) {
     CheckOutput out;
-    long double owed = 0;
-    for (const pay::MonthCheck& check : months) {
+    for (const pay::MonthCheck& check : year.months)
         out.lines += MonthText(check.year, check.month) + QLatin1Char('\t') +
-                     (check.entered ? pay::KronorDotText(check.owedOre) : kNotEntered) +
-                     QLatin1Char('\n');
-        owed += check.owedOre;
-        out.agrees = out.agrees && check.agrees;
-    }
-    out.lines += QStringLiteral("summa\t") + pay::KronorDotText(owed) + QLatin1Char('\n');
+                     pay::MonthOwedText(check) + QLatin1Char('\n');
+    out.lines += QStringLiteral("summa\t") + pay::KronorDotText(year.owedOre) + QLatin1Char('\n');
+    out.agrees = year.agrees;
     return out;
 }
 

@@ -29,7 +29,7 @@ struct CheckOutput {
 };
 
 CheckOutput MonthCheckLines(const pay::MonthCheck& check);
-CheckOutput YearCheckLines(const std::vector<pay::MonthCheck>& months);
+CheckOutput YearCheckLines(const pay::YearCheck& year);
 
 struct PayslipRequest {
     int person = 0;

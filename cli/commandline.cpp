@@ -121,9 +121,10 @@ QString UncountableMonth(int year, int month, const QString& file) {
 }
 
 // The year: its table of month summaries, every day of it as CSV (the months' CSVs under one
-// header), or its overview page. A damaged day in any month stops it before any output.
+// header), or its overview page (with the column "skillnad" when `payslips` could be read). A
+// damaged day in any month stops it before any output.
 int RunOnYear(const store::PersonRecord& record, const Request& request, const QString& file,
-              const rules::PayRules& payRules, const pay::Payslips& payslips) {
+              const rules::PayRules& payRules, const std::optional<pay::Payslips>& payslips) {
     for (int month = 1; month <= store::kMonthCount; ++month) {
         const std::vector<rules::DamagedValue> damaged =
             rules::MonthDamage(record, request.year, month);
@@ -135,12 +136,13 @@ int RunOnYear(const store::PersonRecord& record, const Request& request, const Q
             std::vector<pay::MonthCheck> months;
             for (int month = 1; month <= store::kMonthCount; ++month) {
                 try {
-                    months.push_back(CheckedMonth(record, request, month, payRules, payslips));
+                    months.push_back(
+                        CheckedMonth(record, request, month, payRules, payslips.value()));
                 } catch (const platform::FrameworkError& e) {
                     throw pay::MonthSummaryError(month, e);
                 }
             }
-            return PrintCheck(YearCheckLines(months));
+            return PrintCheck(YearCheckLines(pay::CheckYear(std::move(months))));
         }
         if (request.mode == Mode::Csv) {
             QByteArray csv;
@@ -161,7 +163,10 @@ int RunOnYear(const store::PersonRecord& record, const Request& request, const Q
         if (request.mode == Mode::Summary)
             return WriteToStandardOutput(pay::YearSummaryTable(year));
         QString error;
-        return report::WriteYearPdf(request.output, year, report::PersonHeading(record), &error)
+        const std::optional<pay::YearCheck> check =
+            payslips ? std::optional(pay::CheckYear(year, *payslips)) : std::nullopt;
+        return report::WriteYearPdf(request.output, year, report::PersonHeading(record), &error,
+                                    check ? &*check : nullptr)
                    ? 0
                    : Fail(error);
     } catch (const pay::MonthSummaryError& e) {
@@ -215,14 +220,19 @@ int RunOnMonth(const Request& request) {
         std::fputs((payRules.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
 
     // A payslip file that cannot be used stops the check: without it there is nothing to
-    // compare, and "inte inlagd" would hide that the file is damaged.
-    pay::Payslips payslips;
-    if (request.mode == Mode::Check) {
+    // compare, and "inte inlagd" would hide that the file is damaged. The year's page goes
+    // without its column "skillnad" then, and the sentence says why.
+    std::optional<pay::Payslips> payslips;
+    const bool yearPage = request.mode == Mode::Pdf && request.month == 0;
+    if (request.mode == Mode::Check || yearPage) {
         settings::PayslipFile payslipFile;
         const settings::PayslipLoad load = payslipFile.Load(store.DataFolder(), request.person);
-        if (load.status == settings::PayslipStatus::Damaged)
+        if (load.status != settings::PayslipStatus::Damaged)
+            payslips = load.payslips;
+        else if (!yearPage)
             return Fail(load.message);
-        payslips = load.payslips;
+        else
+            std::fputs((load.message + QLatin1Char('\n')).toUtf8().constData(), stderr);
     }
 
     // The month asked for goes by argument to everything below; the record's own month on
@@ -239,7 +249,7 @@ int RunOnMonth(const Request& request) {
             return PrintSummary(*record, request, payRules.rules);
         case Mode::Check:
             return PrintCheck(MonthCheckLines(
-                CheckedMonth(*record, request, request.month, payRules.rules, payslips)));
+                CheckedMonth(*record, request, request.month, payRules.rules, payslips.value())));
         case Mode::Csv:
             return WriteFile(request.output, MonthCsv(*record, request.year, request.month));
         case Mode::Pdf: {

@@ -3,6 +3,7 @@
 #include "pay/versiondiff.h"
 #include "platform/files.h"
 #include "platform/quotedtext.h"
+#include "settings/payslipfile.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/persondata.h"
@@ -90,6 +91,9 @@ struct Now {
 // What a version changes against its file now, as --versions says it.
 QString ChangesNow(const QString& folder, const store::IndexedVersion& version,
                    std::map<QString, Now>& current) {
+    // The payslip file's versions are no records: what they hold is the file's own text.
+    if (version.version.dataFile.endsWith(QLatin1String(".csv")))
+        return QStringLiteral("lönebeskeden som de var (gunzip -N ger tillbaka filen)");
     Now& now = current[version.version.dataFile];
     if (!now.record) {
         now.record = CurrentRecord(folder + version.version.dataFile);
@@ -124,7 +128,8 @@ VersionsOutcome ListVersions(const QString& folder, int person) {
     store::VisitVersions(folder, [&](const store::IndexedVersion& version) {
         const auto [at, added] = persons.try_emplace(version.version.dataFile, false);
         if (added)
-            at->second = store::IsDataFileOfPerson(version.version.dataFile, person);
+            at->second = store::IsDataFileOfPerson(version.version.dataFile, person) ||
+                         version.version.dataFile == settings::PayslipFileName(person);
         if (at->second)
             listed.push_back(
                 {version.version, FullTime(version.version), ChangesNow(folder, version, current)});

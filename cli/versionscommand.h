@@ -1,7 +1,8 @@
 #pragma once
 // `skiftora --person P --versions` lists the versions of a person's data files, one line
 // each: the time its content was saved, the data file, and the months whose days differ from
-// the file now, with the hours then and now.
+// the file now, with the hours then and now. The versions of the person's payslip file are
+// listed among them; they are text, given back with `gunzip -N`, and --restore passes them by.
 //
 // `skiftora --person P --restore TIME [--year Y --month M]` puts the version saved at TIME
 // back, the whole file or one month, with the window's safe save; the file it replaces is

@@ -96,6 +96,31 @@ MonthCheck CheckMonth(int year, int month, const MonthSummary& reckoned, const P
     return check;
 }
 
+YearCheck CheckYear(std::vector<MonthCheck> months) {
+    YearCheck year;
+    year.months = std::move(months);
+    for (const MonthCheck& month : year.months) {
+        year.owedOre += month.owedOre;
+        year.agrees = year.agrees && month.agrees;
+    }
+    return year;
+}
+
+YearCheck CheckYear(const YearSummary& summary, const Payslips& payslips) {
+    std::vector<MonthCheck> months;
+    for (int month = 1; month <= store::kMonthCount; ++month) {
+        const auto paid = payslips.find({summary.year, month});
+        months.push_back(CheckMonth(summary.year, month,
+                                    summary.months.at(static_cast<std::size_t>(month - 1)),
+                                    paid == payslips.end() ? nullptr : &paid->second));
+    }
+    return CheckYear(std::move(months));
+}
+
+QString MonthOwedText(const MonthCheck& check) {
+    return check.entered ? KronorDotText(check.owedOre) : QStringLiteral("inte inlagd");
+}
+
 QString KronorDotText(long double ore) {
     const long double whole = std::fabs(ore);
     const auto cents = static_cast<unsigned long long>(std::llroundl(whole));

@@ -8,6 +8,7 @@
 // difference is the one a reader of both would work out.
 
 #include "pay/summary.h"
+#include "pay/yearsummary.h"
 
 #include <QDate>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace pay {
 
@@ -109,6 +111,20 @@ constexpr bool CountsTowardsOwed(PayslipLine line) {
 // The month's lines as `reckoned` has them (with holiday pay only when the summary includes
 // it), against `paid` (nullptr for a month not entered).
 MonthCheck CheckMonth(int year, int month, const MonthSummary& reckoned, const PaidMonth* paid);
+
+// A year's months against their payslips, January first, and what the employer owes over the
+// year: the sum of the months' differences (each a whole number of öre, so the total foots).
+struct YearCheck {
+    std::vector<MonthCheck> months;
+    long double owedOre = 0;
+    bool agrees = true; // every entered month agrees
+};
+YearCheck CheckYear(std::vector<MonthCheck> months);
+// Each month of `summary` (as "summera" reckons it) against its payslip in `payslips`.
+YearCheck CheckYear(const YearSummary& summary, const Payslips& payslips);
+// A month's difference as the year overview shows it beside its other figures and as --check
+// prints it: "312.40", or "inte inlagd".
+QString MonthOwedText(const MonthCheck& check);
 
 // Öre as "312,40" (Swedish: decimal comma, no thousands separator), and as "312.40" for
 // scripts.

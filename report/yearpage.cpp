@@ -24,23 +24,36 @@ constexpr int kMarginParts = 40; // the page's margin is a 40th of its width
 // The table of months: one row of texts per line, the month's name first.
 struct TableRow {
     QString first;
-    std::array<QString, pay::kOverviewColumnCount> figures;
+    std::vector<QString> figures;
 };
 
-std::vector<TableRow> TableRows(const pay::YearSummary& summary) {
+template <typename Texts> std::vector<QString> Figures(const Texts& texts) {
+    return {texts.begin(), texts.end()};
+}
+
+std::vector<TableRow> TableRows(const pay::YearSummary& summary, const pay::YearCheck* check) {
     std::vector<TableRow> rows;
-    rows.push_back({QStringLiteral("Månad"), pay::OverviewHeadings(summary.taxPercent)});
+    rows.push_back({QStringLiteral("Månad"), Figures(pay::OverviewHeadings(summary.taxPercent))});
     for (int month = 1; month <= store::kMonthCount; ++month)
-        rows.push_back({pay::MonthTitle(month), pay::OverviewTexts(summary.months.at(
-                                                    static_cast<std::size_t>(month - 1)))});
-    rows.push_back({QStringLiteral("Summa"), pay::OverviewTexts(summary.total)});
+        rows.push_back(
+            {pay::MonthTitle(month),
+             Figures(pay::OverviewTexts(summary.months.at(static_cast<std::size_t>(month - 1))))});
+    rows.push_back({QStringLiteral("Summa"), Figures(pay::OverviewTexts(summary.total))});
+    if (check != nullptr) {
+        rows.front().figures.push_back(kDifferenceHeading);
+        for (int month = 1; month <= store::kMonthCount; ++month)
+            rows[static_cast<std::size_t>(month)].figures.push_back(
+                pay::MonthOwedText(check->months.at(static_cast<std::size_t>(month - 1))));
+        rows.back().figures.push_back(pay::KronorDotText(check->owedOre));
+    }
     return rows;
 }
 
 class YearPage {
 public:
-    YearPage(platform::Canvas& canvas, const pay::YearSummary& summary, const QString& person)
-        : canvas_(canvas), summary_(summary), person_(person),
+    YearPage(platform::Canvas& canvas, const pay::YearSummary& summary, const QString& person,
+             const pay::YearCheck* check)
+        : canvas_(canvas), summary_(summary), person_(person), check_(check),
           line_(canvas.TextHeight(QStringLiteral("X"))), pad_(std::max(1, line_ / 2)),
           row_(line_ * 3 / 2), margin_(canvas.PageWidth() / kMarginParts) {}
 
@@ -75,15 +88,15 @@ private:
 
     // Draws the table with its top at `top`; returns its bottom.
     int Table(int top) {
-        const std::vector<TableRow> rows = TableRows(summary_);
+        const std::vector<TableRow> rows = TableRows(summary_, check_);
         // Each column as wide as its widest text; names left-aligned, figures right-aligned.
-        std::array<int, pay::kOverviewColumnCount + 1> widths{};
+        std::vector<int> widths(rows.front().figures.size() + 1, 0);
         for (const TableRow& row : rows) {
             widths[0] = std::max(widths[0], canvas_.TextWidth(row.first));
             for (std::size_t c = 0; c < row.figures.size(); ++c)
                 widths[c + 1] = std::max(widths[c + 1], canvas_.TextWidth(row.figures[c]));
         }
-        std::array<int, pay::kOverviewColumnCount + 2> edges{};
+        std::vector<int> edges(widths.size() + 1, 0);
         edges[0] = margin_;
         for (std::size_t c = 0; c < widths.size(); ++c)
             edges[c + 1] = edges[c] + widths[c] + 2 * pad_;
@@ -110,6 +123,7 @@ private:
     platform::Canvas& canvas_;
     const pay::YearSummary& summary_;
     const QString person_;
+    const pay::YearCheck* check_;
     const int line_;   // text height
     const int pad_;    // space between a text and its cell's edge
     const int row_;    // table row height
@@ -128,13 +142,13 @@ QString YearTerms(const pay::YearSummary& summary) {
            QStringLiteral(", %1% skatt").arg(summary.taxPercent);
 }
 
-void DrawYearPage(platform::Canvas& canvas, const pay::YearSummary& summary,
-                  const QString& person) {
-    YearPage(canvas, summary, person).Draw();
+void DrawYearPage(platform::Canvas& canvas, const pay::YearSummary& summary, const QString& person,
+                  const pay::YearCheck* check) {
+    YearPage(canvas, summary, person, check).Draw();
 }
 
 bool WriteYearPdf(const QString& path, const pay::YearSummary& summary, const QString& person,
-                  QString* error) {
+                  QString* error, const pay::YearCheck* check) {
     return WriteLandscapePdf(
         path, YearTitle(summary.year),
         [&](QPdfWriter& writer) {
@@ -142,7 +156,7 @@ bool WriteYearPdf(const QString& path, const pay::YearSummary& summary, const QS
             if (!painter.begin(&writer))
                 return PdfNotCreated(path);
             platform::PainterCanvas canvas(painter);
-            DrawYearPage(canvas, summary, person);
+            DrawYearPage(canvas, summary, person, check);
             return painter.end() ? QString() : PdfNotCreated(path);
         },
         error);

@@ -219,6 +219,7 @@ QByteArray PayslipText(const pay::Payslips& payslips) {
 PayslipLoad PayslipFile::Load(const QString& folder, int person) {
     const QString name = PayslipFileName(person); // throws for a person outside 0..9 first
     stored_.clear();
+    file_.KeepVersions();
     const SideFile::Found found =
         file_.Load(folder.isEmpty() ? QString() : QDir(folder).filePath(name),
                    kMostPayslipFileBytes, QStringLiteral("en lönebeskedsfil"), person);

@@ -4,6 +4,7 @@
 
 #include "platform/wholewrite.h"
 #include "store/privatefiles.h"
+#include "store/versions.h"
 
 #include <QFileInfo>
 
@@ -96,12 +97,31 @@ store::SaveResult SideFile::Save(const QByteArray& text, store::Overwrite overwr
                               .arg(wording.file, shown)};
         }
     }
+    store::KeepResult kept{store::KeepResult::Status::NothingToKeep, {}, {}};
+    if (keepVersions_) {
+        const QFileInfo file(path_);
+        kept = store::KeepVersion(file.path() + QLatin1Char('/'), file.fileName());
+        using Status = store::KeepResult::Status;
+        // What could not be read, the user has agreed to replace; anything else stops here.
+        const bool goOn =
+            kept.status == Status::Kept || kept.status == Status::NothingToKeep ||
+            (kept.status == Status::Unreadable && overwrite == store::Overwrite::Confirmed);
+        if (!goOn)
+            return {store::SaveStatus::Failed,
+                    QStringLiteral("Den tidigare %1 %2 kunde inte sparas som version i %3 (%4), "
+                                   "så %5 sparades inte. De finns kvar i programmet.")
+                        .arg(wording.file.toLower(), shown,
+                             platform::Shown(store::VersionFolder(file.path() + QLatin1Char('/'))),
+                             kept.reason, wording.content)};
+    }
     const QString why = Write(text);
-    if (!why.isEmpty())
+    if (!why.isEmpty()) {
+        store::TakeBackVersion(kept); // the file it keeps is still in place
         return {store::SaveStatus::Failed,
                 QStringLiteral("Kunde inte spara %1 i %2: %3. Den tidigare filen är oförändrad "
                                "och %1 finns kvar i programmet.")
                     .arg(wording.content, shown, why)};
+    }
     return {store::SaveStatus::Saved, QStringLiteral("Sparade %1.").arg(shown)};
 }
 

@@ -36,6 +36,10 @@ public:
     // The content turned out unusable: a save needs confirmation.
     void MarkDamaged() { damaged_ = true; }
 
+    // Save keeps the file it replaces as a version (store/versions.h), as a data file's save
+    // does, and takes the version back when the write fails.
+    void KeepVersions() { keepVersions_ = true; }
+
     // Why a save must ask first, or nullopt: the file could not be used at load
     // (UnreadableFile), or it is no longer what was read or written (ChangedOnDisk).
     std::optional<store::SaveStatus> MustAsk() const;
@@ -61,6 +65,7 @@ private:
     qint64 mostBytes_ = 0;
     std::optional<QByteArray> bytes_; // the file's content as last read or written
     bool damaged_ = false;
+    bool keepVersions_ = false;
 };
 
 } // namespace settings

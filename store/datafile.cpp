@@ -132,11 +132,11 @@ FileLook LookAt(const QString& path, const DeviceFilter& filter, const ReadTarge
     return look;
 }
 
-// A temporary file of QSaveFile for a data file or the settings file beside it: its name and
-// "." and six random characters.
+// A temporary file of QSaveFile for a data file or a file beside it (the settings, the
+// payslips): its name and "." and six random characters.
 const QRegularExpression& LeftoverDataFileWrite() {
-    static const QRegularExpression leftover(
-        QStringLiteral("^pel_vik[0-9]((-[0-9]{4})?\\.dat|\\.ini)\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression leftover(QStringLiteral(
+        "^pel_vik[0-9]((-[0-9]{4})?\\.dat|\\.ini|-lonebesked\\.csv)\\.[A-Za-z0-9]{6}$"));
     return leftover;
 }
 

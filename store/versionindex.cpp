@@ -358,7 +358,10 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
 }
 
 QByteArrayView VersionIndex::DataFileOf(const Entry& entry) {
-    const qsizetype end = entry.name.indexOf(".dat.");
+    // The file kept ends in ".dat" or, for the payslips beside it, ".csv".
+    qsizetype end = entry.name.indexOf(".dat.");
+    if (end < 0)
+        end = entry.name.indexOf(".csv.");
     return end < 0 ? QByteArrayView() : QByteArrayView(entry.name).first(end + 4);
 }
 

@@ -35,7 +35,8 @@ constexpr char kTimeFormat[] = "HH-mm-ss.zzz";
 
 // data file . local time . offset from UTC [~copy] .gz
 constexpr char kVersionName[] =
-    "(pel_vik[0-9](?:-[0-9]{4})?\\.dat)\\.([0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}-[0-9]{2}-"
+    "(pel_vik[0-9](?:-[0-9]{4})?\\.dat|pel_vik[0-9]-lonebesked\\.csv)\\.([0-9]{4}-[0-9]{2}-[0-9]{2}"
+    "T[0-9]{2}-[0-9]{2}-"
     "[0-9]{2}\\.[0-9]{3})([+-])([0-9]{2})([0-9]{2})(?:~([0-9]{1,3}))?\\.gz";
 
 const QRegularExpression& VersionPattern() {

@@ -12,7 +12,9 @@
 //
 // Every data file of a person (pel_vik3.dat for 2018..2030 and each further era file such as
 // pel_vik3-2031.dat) has versions of its own; nothing here knows more of a person than the
-// file names.
+// file names. The payslip file beside them (pel_vik3-lonebesked.csv) is kept the same way
+// when it is replaced; its versions are no records, so the lists of a person's versions leave
+// them out and thinning never removes them (a few small files a year).
 //
 // Thinning keeps every version of the last 7 days, the newest of each day for 3 months, the
 // newest of each calendar month before that, and never removes the newest version that holds

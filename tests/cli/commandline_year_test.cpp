@@ -206,6 +206,67 @@ TEST_F(CommandLineYearTest, PdfIsTheOverviewPageWithEveryMonth) {
         EXPECT_TRUE(text.out.contains(QString::fromUtf8(expected))) << expected;
 }
 
+// The page's column "skillnad" holds what --check prints for the year; a payslip file that
+// cannot be used leaves the column out and is named, and the page is written all the same.
+TEST_F(CommandLineYearTest, PdfSetsEachMonthAgainstItsPayslipAsCheckDoes) {
+    const QString payslips = data_.filePath(QStringLiteral("pel_vik2-lonebesked.csv"));
+    const QString path = out_.filePath(QStringLiteral("2026.pdf"));
+    const struct {
+        const char* what;
+        QByteArray file;
+        bool column;
+    } cases[] = {
+        {"March paid for an hour", "månad,rad,timmar,belopp\n2026-03,timlön,1.00,100.00\n", true},
+        {"a line that is no payslip line", "månad,rad,timmar,belopp\n2026-03,bonus,1,1\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(payslips);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(c.file), c.file.size());
+        }
+        const Outcome run = RunProgram(Year({QStringLiteral("--pdf"), path}));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const Outcome text = RunTool(QStringLiteral("pdftotext"),
+                                     {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                      QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+        ASSERT_EQ(text.exitCode, 0) << "pdftotext (poppler-utils) did not run";
+        const QStringList lines = text.out.split(QLatin1Char('\n'));
+        const auto row = [&](const QString& first) {
+            const QStringList found =
+                lines.filter(QRegularExpression(QStringLiteral("^\\s*%1\\s").arg(first)));
+            return found.size() == 1 ? found[0].trimmed() : QString();
+        };
+        if (!c.column) {
+            EXPECT_TRUE(run.err.contains(QStringLiteral("pel_vik2-lonebesked.csv, rad 2: ")))
+                << run.err.toStdString();
+            EXPECT_FALSE(text.out.contains(QStringLiteral("skillnad")));
+            EXPECT_FALSE(row(QStringLiteral("Mars")).isEmpty()) << "the page all the same";
+            continue;
+        }
+        EXPECT_EQ(run.err, QString());
+        const Outcome check = RunProgram(Year({QStringLiteral("--check")}));
+        EXPECT_EQ(check.exitCode, 1) << check.err.toStdString();
+        const QStringList printed = check.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(printed.size(), 13) << check.out.toStdString();
+        EXPECT_TRUE(text.out.contains(QStringLiteral("skillnad")));
+        const char* const names[] = {"Januari",   "Februari", "Mars",     "April",
+                                     "Maj",       "Juni",     "Juli",     "Augusti",
+                                     "September", "Oktober",  "November", "December"};
+        for (int month = 1; month <= 12; ++month) {
+            const QString shown = row(QString::fromUtf8(names[month - 1]));
+            EXPECT_TRUE(shown.endsWith(printed[month - 1].section(QLatin1Char('\t'), 1)))
+                << printed[month - 1].toStdString() << " | " << shown.toStdString();
+        }
+        EXPECT_TRUE(
+            row(QStringLiteral("Summa")).endsWith(printed[12].section(QLatin1Char('\t'), 1)))
+            << printed[12].toStdString();
+        EXPECT_NE(printed[2], QStringLiteral("2026-03\tinte inlagd"));
+    }
+    ASSERT_TRUE(QFile::remove(payslips));
+}
+
 TEST_F(CommandLineYearTest, ADamagedMonthIsNamedAndNothingIsWritten) {
     // The date and the column of the damage, as for a month.
     const QString message =

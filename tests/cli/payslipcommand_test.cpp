@@ -9,6 +9,7 @@
 #include "support/testrecord.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -141,6 +142,23 @@ TEST_F(PayslipCommandTest, PayslipRowsArePutInWholeOrNotAtAll) {
                                                      "2026-10,timlön,1.00,152.40\n"
                                                      "2026-11,timlön,24.00,3657.60\n");
     EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik0.dat"))), before);
+
+    // The file it replaced is a version, listed with the person's versions.
+    const Outcome listed = Run({QStringLiteral("--versions")});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+    const QStringList lines = listed.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << listed.out.toStdString();
+    EXPECT_EQ(lines[0].section(QLatin1Char('\t'), 1).toStdString(),
+              "pel_vik0-lonebesked.csv\tlönebeskeden som de var (gunzip -N ger tillbaka filen)");
+    const QStringList versions =
+        QDir(Data(QStringLiteral("versioner"))).entryList({QStringLiteral("*.gz")});
+    ASSERT_EQ(versions.size(), 1);
+    const Outcome unpacked =
+        RunTool(QStringLiteral("gunzip"),
+                {QStringLiteral("-c"), Data(QStringLiteral("versioner/")) + versions[0]});
+    EXPECT_EQ(unpacked.out.toStdString(), "månad,rad,timmar,belopp\n"
+                                          "2026-10,timlön,1.00,152.40\n"
+                                          "2026-11,ob natt,1.00,1.00\n");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "app/helpwindow.h"
 #include "app/importdialog.h"
+#include "app/payslipdialog.h"
 #include "app/rulesdialog.h"
 #include "app/userdialogs.h"
 #include "app/versionsdialog.h"
@@ -152,8 +153,8 @@ TEST_F(WindowAccessTest, EveryDialogShrinksIntoASmallScreenWithItsButtonsInView)
     const DialogCase cases[] = {
         {"år",
          [&](QWidget* parent) {
-             return new app::YearOverview(year, QStringLiteral("Åsa"), QStringLiteral("år.pdf"),
-                                          dialogs, parent);
+             return new app::YearOverview(year, pay::CheckYear(year, {}), QStringLiteral("Åsa"),
+                                          QStringLiteral("år.pdf"), dialogs, parent);
          }},
         {"versioner",
          [](QWidget* parent) {
@@ -166,6 +167,12 @@ TEST_F(WindowAccessTest, EveryDialogShrinksIntoASmallScreenWithItsButtonsInView)
          }},
         {"regler",
          [](QWidget* parent) { return new app::RulesDialog(rules::kBuiltInRules, parent); }},
+        {"lönekontroll",
+         [](QWidget* parent) {
+             static const pay::MonthSummary month =
+                 pay::ComputeSummary(September2018(), 2018, 9, true, 30).value();
+             return new app::PayslipDialog(2018, 9, month, nullptr, parent);
+         }},
         {"importera",
          [](QWidget* parent) {
              return new app::ImportDialog(QStringLiteral("schema.ics"), plan, parent);

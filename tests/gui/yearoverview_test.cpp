@@ -5,6 +5,7 @@
 #include "app/mainwindow.h"
 #include "app/persondocument.h"
 #include "app/yearoverview.h"
+#include "pay/payslip.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
 #include "platform/widgets/edits.h"
@@ -12,6 +13,7 @@
 #include "report/yearchart.h"
 #include "rules/daykind.h"
 #include "rules/supplements.h"
+#include "settings/payslipfile.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
 #include "store/persondata.h"
@@ -33,12 +35,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
 namespace {
 
 constexpr int kYear = 2026;
+using pay::PayslipLine;
 
 // Answers the window's questions without a modal box and remembers what it was told.
 struct ScriptedDialogs : app::UserDialogs {
@@ -187,11 +191,12 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
 
     QTableWidget& table = overview->Table();
     ASSERT_EQ(table.rowCount(), 13);
-    ASSERT_EQ(table.columnCount(), 11);
+    ASSERT_EQ(table.columnCount(), 12);
     EXPECT_EQ(table.horizontalHeaderItem(0)->text(), QStringLiteral("Månad"));
     EXPECT_EQ(table.horizontalHeaderItem(1)->text(), QStringLiteral("timmar"));
     EXPECT_EQ(table.horizontalHeaderItem(6)->text(), QStringLiteral("öt enkel"));
     EXPECT_EQ(table.horizontalHeaderItem(10)->text(), QStringLiteral("netto 32% skatt"));
+    EXPECT_EQ(table.horizontalHeaderItem(11)->text(), QStringLiteral("skillnad"));
     // Every heading whole in its column, the widest too.
     const QFontMetrics metrics(table.horizontalHeader()->font());
     for (int col = 0; col < table.columnCount(); ++col) {
@@ -210,12 +215,14 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
         const auto texts = pay::OverviewTexts(expected);
         QStringList row = {pay::MonthTitle(month)};
         row += QStringList(texts.begin(), texts.end());
+        row += QStringLiteral("inte inlagd"); // no payslip entered
         EXPECT_EQ(Row(*overview, month - 1), row);
         EXPECT_GT(expected.hours, 30.0L);
     }
     const auto total = pay::OverviewTexts(overview->Summary().total);
-    EXPECT_EQ(Row(*overview, 12),
-              QStringList{QStringLiteral("Summa")} + QStringList(total.begin(), total.end()));
+    EXPECT_EQ(Row(*overview, 12), QStringList{QStringLiteral("Summa")} +
+                                      QStringList(total.begin(), total.end()) +
+                                      QStringList{QStringLiteral("0.00")});
 
     // April's row holds the typed 14 hours: it shows what "summera" shows for April now.
     overview->close();
@@ -284,6 +291,123 @@ TEST_F(YearOverviewTest, PdfSavesOneLandscapePageWithEveryMonth) {
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems[0].startsWith(
         QStringLiteral("Kunde inte spara %1: ").arg(dialogs_->pdfTo)));
+}
+
+// The payslip of a month paid exactly as `reckoned` has it: every line with an amount, with
+// its hours.
+pay::PaidMonth PaidAsReckoned(const pay::MonthSummary& reckoned) {
+    const pay::MonthCheck shown = pay::CheckMonth(kYear, 1, reckoned, nullptr);
+    pay::PaidMonth paid;
+    for (std::size_t i = 0; i < pay::kPayslipLineCount; ++i) {
+        const pay::CheckedLine& line = shown.lines[i];
+        if (line.reckonedOre == 0)
+            continue;
+        paid.lines[i] = pay::PaidLine{pay::kPayslipLines[i].hasHours
+                                          ? std::optional(std::llroundl(line.reckonedHours * 100))
+                                          : std::nullopt,
+                                      std::llroundl(line.reckonedOre)};
+    }
+    return paid;
+}
+
+// What a month's payslip did beside the reckoned month, for the table of months below.
+struct PaidMonthCase {
+    int month;
+    const char* what;
+    std::optional<PayslipLine> line;     // the line changed, none for a payslip as reckoned
+    std::optional<std::int64_t> oreMore; // paid more on it; none: the line left out
+    const char* shown;                   // the column's text; "" for the night OB's amount
+};
+
+// Night OB is worked on the 13th of January, April, May, July, August and October (a Monday
+// to Thursday night).
+TEST_F(YearOverviewTest, SkillnadOfEachMonthAndTheYearAsCheckPrintsThemOnScreenAndPage) {
+    const PaidMonthCase cases[] = {
+        {1, "paid as reckoned", std::nullopt, 0, "0.00"},
+        {4, "night OB underpaid", PayslipLine::ObNight, -32'40, "32.40"},
+        {5, "wage overpaid", PayslipLine::Wage, 100'00, "-100.00"},
+        {7, "the night OB line left out", PayslipLine::ObNight, std::nullopt, ""},
+        {8, "within a krona", PayslipLine::Wage, -99, "0.99"},
+    };
+    pay::Payslips payslips;
+    QStringList expected(12, QStringLiteral("inte inlagd"));
+    for (const PaidMonthCase& c : cases) {
+        const pay::MonthSummary reckoned =
+            pay::ComputeSummary(Shown(), kYear, c.month, false, 30).value();
+        pay::PaidMonth paid = PaidAsReckoned(reckoned);
+        if (c.line) {
+            std::optional<pay::PaidLine>& line = paid.lines[static_cast<std::size_t>(*c.line)];
+            ASSERT_TRUE(line.has_value()) << c.what;
+            if (c.oreMore)
+                line->ore += *c.oreMore;
+            else
+                line.reset();
+        }
+        payslips[{kYear, c.month}] = paid;
+        expected[c.month - 1] = *c.shown != 0 ? QString::fromUtf8(c.shown)
+                                              : pay::FigureText(reckoned.obNightPay).trimmed();
+    }
+    // The file as "spara" writes it, read by a window opened afterwards.
+    {
+        QFile file(dataHome_.path() + QStringLiteral("/skiftora64/pel_vik0-lonebesked.csv"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.write(settings::PayslipText(payslips)) > 0);
+    }
+    window_.reset();
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    dialogs_ = dialogs.get();
+    window_ = std::make_unique<app::MainWindow>(std::move(dialogs));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    ASSERT_FALSE(Ui().holidayPayCheck->isChecked());
+
+    app::YearOverview* overview = PressYear();
+    ASSERT_NE(overview, nullptr);
+    QTableWidget& table = overview->Table();
+    const int column = table.columnCount() - 1;
+    ASSERT_EQ(table.horizontalHeaderItem(column)->text(), QStringLiteral("skillnad"));
+    QStringList shown;
+    for (int row = 0; row < 12; ++row)
+        shown << table.item(row, column)->text();
+    EXPECT_EQ(shown, expected);
+    const QString total = table.item(12, column)->text();
+
+    // --check of the year prints the same differences and total.
+    QProcess check;
+    check.start(QStringLiteral(SKIFTORA_BINARY),
+                {QStringLiteral("--person"), QStringLiteral("0"), QStringLiteral("--year"),
+                 QString::number(kYear), QStringLiteral("--check")});
+    ASSERT_TRUE(check.waitForFinished(120'000));
+    EXPECT_EQ(check.exitCode(), 1) << "a difference remains";
+    QStringList printed = QString::fromUtf8(check.readAllStandardOutput())
+                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(printed.size(), 13) << printed.join(u'\n').toStdString();
+    for (int month = 1; month <= 12; ++month)
+        EXPECT_EQ(printed[month - 1], QStringLiteral("%1-%2\t%3")
+                                          .arg(kYear)
+                                          .arg(month, 2, 10, QLatin1Char('0'))
+                                          .arg(shown[month - 1]));
+    EXPECT_EQ(printed[12], QStringLiteral("summa\t") + total);
+
+    // The page holds the column and its total.
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    dialogs_->pdfTo = out.filePath(QStringLiteral("år.pdf"));
+    QTest::mouseClick(&overview->PdfButton(), Qt::LeftButton);
+    const QString text = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), QStringLiteral("-enc"),
+                                  QStringLiteral("UTF-8"), dialogs_->pdfTo, QStringLiteral("-")});
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (int month = 1; month <= 12; ++month) {
+        const QStringList row = lines.filter(
+            QRegularExpression(QStringLiteral("^\\s*%1\\s").arg(pay::MonthTitle(month))));
+        ASSERT_EQ(row.size(), 1) << month << text.toStdString();
+        EXPECT_TRUE(row[0].trimmed().endsWith(shown[month - 1])) << row[0].toStdString();
+    }
+    const QStringList sum = lines.filter(QRegularExpression(QStringLiteral("^\\s*Summa\\s")));
+    ASSERT_EQ(sum.size(), 1) << text.toStdString();
+    EXPECT_TRUE(sum[0].trimmed().endsWith(total)) << sum[0].toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("skillnad")).size() == 1) << text.toStdString();
 }
 
 TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {

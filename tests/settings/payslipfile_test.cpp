@@ -2,6 +2,8 @@
 // Swedish spreadsheet saves, a damaged file named by line and never replaced unasked.
 
 #include "settings/payslipfile.h"
+#include "store/versionindex.h"
+#include "store/versions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -124,6 +126,16 @@ protected:
         QFile file(Path());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
+    QString Folder() const { return dir_.path() + QLatin1Char('/'); }
+    // The bytes of every version kept of the payslip file, newest first.
+    std::vector<QByteArray> Versions() const {
+        std::vector<QByteArray> kept;
+        for (const store::Version& version : store::ListVersions(Folder())) {
+            EXPECT_EQ(version.dataFile, QStringLiteral("pel_vik3-lonebesked.csv"));
+            kept.push_back(store::ReadVersion(version).bytes.value_or("unreadable"));
+        }
+        return kept;
+    }
     QTemporaryDir dir_;
 };
 
@@ -153,6 +165,32 @@ TEST_F(PayslipFileTest, ADamagedFileIsNamedAndReplacedOnlyWhenConfirmed) {
     EXPECT_EQ(Read(), damaged);
     EXPECT_EQ(file.Save(November(), store::Overwrite::Confirmed).status, store::SaveStatus::Saved);
     EXPECT_EQ(Read(), settings::PayslipText(November()));
+    EXPECT_EQ(Versions(), std::vector<QByteArray>{damaged}) << "what it replaced is kept";
+}
+
+TEST_F(PayslipFileTest, EachReplacedFileIsKeptAsAVersionBesideTheDataFilesOnes) {
+    settings::PayslipFile file;
+    ASSERT_EQ(file.Load(dir_.path(), 3).status, settings::PayslipStatus::None);
+    ASSERT_EQ(file.Save(November()).status, store::SaveStatus::Saved);
+    EXPECT_TRUE(Versions().empty()) << "nothing was replaced";
+    pay::Payslips fewer = November();
+    fewer.erase({2026, 12});
+    ASSERT_EQ(file.Save(fewer).status, store::SaveStatus::Saved);
+    EXPECT_EQ(Read(), settings::PayslipText(fewer));
+    ASSERT_EQ(Versions(), std::vector<QByteArray>{settings::PayslipText(November())});
+
+    // The versions' log names it, as it names the data files' versions.
+    QFile log(store::VersionFolder(Folder()) + QLatin1String(store::kVersionIndexName));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString kept = QFileInfo(store::ListVersions(Folder()).front().path).fileName();
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(kept)) << kept.toStdString();
+    // It is no record: the person's list of data-file versions and their thinning pass it by.
+    EXPECT_TRUE(store::VersionsOfPerson(Folder(), 3).empty());
+    EXPECT_TRUE(store::UnreadableVersionNames(Folder(), 3).isEmpty());
+    EXPECT_TRUE(store::ThinVersions(Folder(), QStringLiteral("pel_vik3.dat"),
+                                    QDateTime::currentDateTime().addYears(5))
+                    .isEmpty());
+    EXPECT_EQ(Versions().size(), 1u);
 }
 
 TEST_F(PayslipFileTest, AFileChangedByAnotherProgramIsNotOverwrittenUnasked) {

@@ -544,9 +544,11 @@ TEST_F(DataFileTest, FileChangedOnDiskIsOverwrittenOnlyWhenConfirmed) {
 
 TEST_F(DataFileTest, StartRemovesOnlyTemporaryFilesNoRunningSaveHolds) {
     Run first;
-    const QStringList kept = {"notes.txt", "pel_vik3.dat", "pel_vik3.dat.bak",
-                              "pel_vik4.dat.InUse1"};
-    for (const QString& name : kept + QStringList{"pel_vik3.dat.AbCdEf", "pel_vik0.dat.x1Y2z3"})
+    const QStringList kept = {"notes.txt", "pel_vik2-lonebesked.csv", "pel_vik3.dat",
+                              "pel_vik3.dat.bak", "pel_vik4.dat.InUse1"};
+    for (const QString& name :
+         kept + QStringList{"pel_vik3.dat.AbCdEf", "pel_vik0.dat.x1Y2z3", "pel_vik1.ini.Q1w2E3",
+                            "pel_vik2-lonebesked.csv.Zx9Cv8"})
         WriteFile(Folder() + name, "x");
     WriteFile(AppData() + "/pel_vik5.dat.QwErTy", "x");
     // Another copy of the program in the middle of its save holds its temporary file locked.
