@@ -130,10 +130,7 @@ QString DayLabel(int year, int month, int day) {
 }
 
 QString DateInWords(int year, int month, int day) {
-    return QStringLiteral("%1 %2 %3")
-        .arg(day)
-        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
-        .arg(year);
+    return QStringLiteral("%1 %2 %3").arg(day).arg(timetext::MonthInWords(0, month)).arg(year);
 }
 
 QString SpokenDate(int year, int month, int day) {
@@ -143,13 +140,7 @@ QString SpokenDate(int year, int month, int day) {
     return QStringLiteral("%1 %2 %3")
         .arg(platform::FromAnsi(timetext::WeekdayName(date.IsoWeekday())).trimmed().toLower())
         .arg(day)
-        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower());
-}
-
-QString MonthInWords(int year, int month) {
-    return QStringLiteral("%1 %2")
-        .arg(platform::FromAnsi(timetext::MonthName(month)).toLower())
-        .arg(year);
+        .arg(timetext::MonthInWords(0, month));
 }
 
 QString ShownCellText(const DayRecord& day, int col, bool& damaged) {

@@ -13,6 +13,7 @@
 #include "rules/daykind.h"
 #include "rules/supplements.h"
 #include "store/persondata.h"
+#include "timetext/calendar.h"
 
 #include <QString>
 
@@ -53,7 +54,7 @@ QString DateInWords(int year, int month, int day);
 // "tisdag 1 december", as a screen reader names a day row.
 QString SpokenDate(int year, int month, int day);
 // "december 2026".
-QString MonthInWords(int year, int month);
+using timetext::MonthInWords;
 
 // The painted text of column `col` (1..11); `damaged` is set when the value cannot be shown.
 QString ShownCellText(const store::DayRecord& day, int col, bool& damaged);

@@ -276,9 +276,8 @@ void MainWindow::UpdateTitle() {
     if (!name.isEmpty())
         title += QStringLiteral(", ") + name;
     if (document_->HasMonthOnView())
-        title += QStringLiteral(" – %1 %2")
-                     .arg(platform::FromAnsi(timetext::MonthName(document_->ViewMonth())).toLower())
-                     .arg(document_->ViewYear());
+        title += QStringLiteral(" – ") +
+                 timetext::MonthInWords(document_->ViewYear(), document_->ViewMonth());
     setWindowTitle(title + QStringLiteral("[*]"));
     setWindowModified(document_->HasChanges());
 }

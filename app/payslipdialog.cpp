@@ -18,11 +18,6 @@ namespace app {
 
 namespace {
 
-QString MonthAndYear(int year, int month) {
-    return platform::FromAnsi(timetext::MonthName(month)).toLower() + QLatin1Char(' ') +
-           QString::number(year);
-}
-
 QLabel* Figure(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -38,7 +33,7 @@ QString HundredthsText(const std::optional<std::int64_t>& hundredths) {
 PayslipDialog::PayslipDialog(int year, int month, const pay::MonthSummary& reckoned,
                              const pay::PaidMonth* paid, QWidget* parent)
     : QDialog(parent), year_(year), month_(month), reckoned_(reckoned) {
-    setWindowTitle(QStringLiteral("Lönekontroll för %1").arg(MonthAndYear(year, month)));
+    setWindowTitle(QStringLiteral("Lönekontroll för %1").arg(timetext::MonthInWords(year, month)));
     const pay::MonthCheck shown = pay::CheckMonth(year, month, reckoned, paid);
 
     auto* table = new QWidget;

@@ -50,11 +50,6 @@ Reckoned ReckonedLine(PayslipLine line, const MonthSummary& s) {
     return {};
 }
 
-QString MonthAndYear(int year, int month) {
-    return platform::FromAnsi(timetext::MonthName(month)).toLower() + QLatin1Char(' ') +
-           QString::number(year);
-}
-
 } // namespace
 
 QString PayslipLineName(PayslipLine line) {
@@ -139,7 +134,7 @@ QString HoursDotText(std::int64_t centiHours) {
 }
 
 QString VerdictText(const MonthCheck& check) {
-    const QString when = MonthAndYear(check.year, check.month);
+    const QString when = timetext::MonthInWords(check.year, check.month);
     if (!check.entered)
         return QStringLiteral("Lönebeskedet för %1 är inte inlagt").arg(when);
     if (check.agrees)

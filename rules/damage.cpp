@@ -83,16 +83,12 @@ std::vector<DamagedValue> ValuesOfAbsentDay(const store::DayRecord& day, int day
     return found;
 }
 
-QString MonthInWords(int month) {
-    return platform::FromAnsi(timetext::MonthName(month)).toLower();
-}
-
 QString Place(int year, int month, const DamagedValue& first) {
     switch (first.kind) {
     case DamageKind::AbsentDay:
         return QStringLiteral("har värden på dag %1 i %2, som månaden saknar (kolumnen %3)")
             .arg(first.day)
-            .arg(MonthInWords(month), QString::fromUtf8(first.columnName));
+            .arg(timetext::MonthInWords(0, month), QString::fromUtf8(first.columnName));
     case DamageKind::Rate:
         return QStringLiteral("har ett skadat värde i fältet %1 (%2)")
             .arg(QString::fromUtf8(first.columnName),
@@ -188,7 +184,7 @@ QString DamageSentence(const QString& file, int year, int month,
     const auto rates = std::count_if(damage.begin(), damage.end(), [](const DamagedValue& d) {
         return d.kind == DamageKind::Rate;
     });
-    const QString monthText = QStringLiteral("%1 %2").arg(MonthInWords(month)).arg(year);
+    const QString monthText = timetext::MonthInWords(year, month);
     // Saving is part of the way out: the command line reads the file.
     if (!repair.isEmpty())
         sentence += QStringLiteral("; visa %1 i fönstret, välj ”%2”%3 och spara, så räknas "

@@ -38,11 +38,6 @@ QString Hours(long double seconds, bool signed_) {
     return text;
 }
 
-QString MonthText(int year, int month) {
-    return QStringLiteral("%1 %2").arg(platform::FromAnsi(timetext::MonthName(month)).toLower(),
-                                       QString::number(year));
-}
-
 QString DateText(const ResplitDay& day) {
     return QDate(day.year, day.month, day.day).toString(Qt::ISODate);
 }
@@ -95,9 +90,9 @@ ResplitPlan PlanResplit(const store::PersonBook& book, int fromYear, int fromMon
 }
 
 QString ResplitSummary(const ResplitPlan& plan) {
-    const QString span =
-        QStringLiteral("från %1 till %2")
-            .arg(MonthText(plan.fromYear, plan.fromMonth), MonthText(plan.toYear, plan.toMonth));
+    const QString span = QStringLiteral("från %1 till %2")
+                             .arg(timetext::MonthInWords(plan.fromYear, plan.fromMonth),
+                                  timetext::MonthInWords(plan.toYear, plan.toMonth));
     QString text;
     if (plan.changed.empty()) {
         text = QStringLiteral("Inga dagar %1 ändras.").arg(span);

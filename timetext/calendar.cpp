@@ -92,6 +92,11 @@ std::string MonthName(std::int32_t month) {
     return std::string(kMonthNames[inTable ? static_cast<std::size_t>(month) : 1]);
 }
 
+QString MonthInWords(int year, int month) {
+    const QString name = platform::FromAnsi(MonthName(month)).toLower();
+    return year == 0 ? name : name + QLatin1Char(' ') + QString::number(year);
+}
+
 std::int32_t DaysInMonth(std::uint16_t year, std::uint16_t month) {
     const std::size_t index = month >= 1 && month <= 12 ? month : 1;
     // Every fourth year: exact for 1901..2099, which holds every year the record can store.

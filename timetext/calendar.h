@@ -20,6 +20,8 @@ inline constexpr std::size_t kStampCapacity = 29;
 std::string WeekdayName(std::int32_t weekday);
 // 1..12; other numbers give "Januari".
 std::string MonthName(std::int32_t month);
+// The month as sentences name it: "november 2026"; "november" with no year (year 0).
+QString MonthInWords(int year, int month);
 // Days of the month; every fourth year is a leap year (right for 1901..2099). A month
 // outside 1..12 counts as January.
 std::int32_t DaysInMonth(std::uint16_t year, std::uint16_t month);
