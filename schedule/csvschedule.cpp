@@ -135,6 +135,13 @@ bool IsBlank(const platform::CsvRecord& row) {
     return true;
 }
 
+// A quote that never closes swallows the rest of the file: the reader stops there.
+void UnclosedQuote(const platform::CsvReader& rows) {
+    if (rows.UnclosedQuoteLine() != 0)
+        throw Fault{QStringLiteral("rad %1").arg(rows.UnclosedQuoteLine()),
+                    QStringLiteral("ett citattecken stängs aldrig")};
+}
+
 // A shift from one row, or nothing for a day the file leaves empty.
 std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int line) {
     Shift shift;
@@ -189,15 +196,19 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     return shift;
 }
 
-Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
-    if (rows.empty())
+// The rows one by one as the reader gives them, so that only the shifts are kept.
+Schedule ReadRows(platform::CsvReader& rows) {
+    const std::optional<platform::CsvRecord> header = rows.Next();
+    if (!header) {
+        UnclosedQuote(rows);
         throw Fault{QString(), QStringLiteral("filen är tom")};
-    const std::map<Column, qsizetype> positions = ColumnPositions(rows.front());
-    const qsizetype width = rows.front().fields.size();
+    }
+    const std::map<Column, qsizetype> positions = ColumnPositions(*header);
+    const qsizetype width = header->fields.size();
     Schedule schedule;
     std::map<QDate, int> lineOfDate;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        const platform::CsvRecord& row = rows[i];
+    while (const std::optional<platform::CsvRecord> next = rows.Next()) {
+        const platform::CsvRecord& row = *next;
         if (IsBlank(row))
             continue;
         if (row.fields.size() > width)
@@ -215,7 +226,7 @@ Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
                             .arg(row.fields.size())
                             .arg(width)
                             .arg(QuotedText(FromSpreadsheetSafeText(
-                                rows.front().fields.at(row.fields.size()).trimmed())))};
+                                header->fields.at(row.fields.size()).trimmed())))};
         const RowReader reader(row, positions);
         const QString dateText = reader.Text(Column::Date).trimmed();
         const QDate date = QDate::fromString(dateText, Qt::ISODate);
@@ -240,6 +251,7 @@ Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
         }
         schedule.shifts.push_back(std::move(*shift));
     }
+    UnclosedQuote(rows);
     std::sort(schedule.shifts.begin(), schedule.shifts.end(),
               [](const Shift& a, const Shift& b) { return a.date < b.date; });
     return schedule;
@@ -249,13 +261,8 @@ Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
 
 ReadResult ReadScheduleCsv(const QByteArray& bytes, const QString& fileName) {
     try {
-        const QString text = platform::DecodeSpreadsheetText(bytes);
-        platform::CsvRecords split =
-            platform::SplitCsvRecords(text, platform::SeparatorOfHeader(text));
-        if (split.unclosedQuoteLine != 0)
-            throw Fault{QStringLiteral("rad %1").arg(split.unclosedQuoteLine),
-                        QStringLiteral("ett citattecken stängs aldrig")};
-        return {ReadRows(split.records), {}};
+        platform::CsvReader rows(bytes);
+        return {ReadRows(rows), {}};
     } catch (const Fault& fault) {
         return Refused(fileName, fault.where, fault.reason);
     }
