@@ -207,6 +207,10 @@ Schedule ReadRows(platform::CsvReader& rows) {
     const qsizetype width = header->fields.size();
     Schedule schedule;
     std::map<QDate, int> lineOfDate;
+    // One text shared by every row outside the years, however many the file holds.
+    const QString outsideYears = QStringLiteral("utanför åren %1–%2: importeras inte")
+                                     .arg(store::kFirstYear)
+                                     .arg(store::kLastYear);
     while (const std::optional<platform::CsvRecord> next = rows.Next()) {
         const platform::CsvRecord& row = *next;
         if (IsBlank(row))
@@ -243,10 +247,7 @@ Schedule ReadRows(platform::CsvReader& rows) {
         if (!shift)
             continue;
         if (date.year() < store::kFirstYear || date.year() > store::kLastYear) {
-            schedule.skipped.push_back({date, shift->source,
-                                        QStringLiteral("utanför åren %1–%2: importeras inte")
-                                            .arg(store::kFirstYear)
-                                            .arg(store::kLastYear)});
+            schedule.skipped.push_back({date, shift->source, outsideYears});
             continue;
         }
         schedule.shifts.push_back(std::move(*shift));
