@@ -155,11 +155,12 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     if (reader.Has(Column::Note)) {
         // A note typed into the grid holds no control character; a NUL or escape from the
         // file would be stored and written out raw by the next export.
-        shift.note = NoteText(reader.Text(Column::Note));
-        if (shift.note->size() > kNoteCapacity) {
+        // Cut before it is kept: a long note cut afterwards would keep its whole length
+        // allocated for every day of the schedule.
+        const QString note = reader.Text(Column::Note);
+        shift.note = NoteText(note.left(kNoteCapacity));
+        if (note.size() > kNoteCapacity)
             shift.remark = QStringLiteral("anteckningen kortas till %1 tecken").arg(kNoteCapacity);
-            shift.note->truncate(kNoteCapacity);
-        }
     }
     QString times; // what the import made of the row's times
     if (shift.end == 0 && shift.start > 0) {
