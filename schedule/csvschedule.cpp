@@ -1,11 +1,11 @@
 #include "schedule/csvschedule.h"
 
 #include "schedule/spreadsheettext.h"
-#include "schedule/swedishclock.h"
 
 #include "platform/csvtext.h"
 #include "rules/daycolumns.h"
 #include "rules/nextmorning.h"
+#include "rules/swedishclock.h"
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
 
@@ -167,22 +167,20 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
         // "16:00,00:00": the shift ends at midnight, as "24:00" says.
         shift.end = kDay;
         times = QStringLiteral("sluttiden 00:00 är midnatt: passet slutar 24:00");
-    } else if (const std::optional<std::int32_t> next =
-                   rules::NextMorningEnd(shift.start, shift.end)) {
+    } else if (const std::optional<std::int32_t> worked =
+                   rules::NextMorningEnd(date, shift.start, shift.end)) {
         // The next morning on the clock: the nights the clock is changed, the hours actually
         // worked, as a calendar file's night shift is stored. An end written past 24:00
         // ("30:00", as --csv writes it) is taken as it stands.
-        const std::int32_t worked = WorkedEnd(date, shift.start, *next);
         times = QStringLiteral("sluttiden %1 ligger före starttiden %2: passet slutar nästa "
                                "morgon, %3")
                     .arg(timetext::SecondsToExactClockText(shift.end),
                          timetext::SecondsToExactClockText(shift.start),
-                         timetext::SecondsToExactClockText(worked));
-        const QString change =
-            ClockChangeRemark(InstantOfClock(date, shift.start), worked - shift.start, worked);
+                         timetext::SecondsToExactClockText(*worked));
+        const QString change = rules::ClockChangeRemark(date, shift.start, *worked);
         if (!change.isEmpty())
             times += QStringLiteral("; ") + change;
-        shift.end = worked;
+        shift.end = *worked;
     }
     if (!times.isEmpty())
         shift.remark = shift.remark.isEmpty() ? times : times + QStringLiteral("; ") + shift.remark;

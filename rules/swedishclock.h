@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-namespace schedule {
+namespace rules {
 
 const QTimeZone& SwedishZone();
 
@@ -42,4 +42,7 @@ std::int32_t WorkedEnd(const QDate& date, std::int32_t start, std::int32_t clock
 // when the clock did not change during it.
 QString ClockChangeRemark(qint64 startEpoch, qint64 duration, std::int32_t end);
 
-} // namespace schedule
+// The same for a day of the sheet: a shift stored as `start` to `end` on `date`.
+QString ClockChangeRemark(const QDate& date, std::int32_t start, std::int32_t end);
+
+} // namespace rules
