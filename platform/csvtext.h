@@ -36,8 +36,6 @@ public:
     // The line of a record whose quote never closes, once Next() has come to it; else 0.
     int UnclosedQuoteLine() const { return unclosedQuoteLine_; }
 
-    char Separator() const { return separator_; }
-
 private:
     QString Decoded(const QByteArray& field) const;
 
