@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -135,6 +136,34 @@ bool IsBlank(const platform::CsvRecord& row) {
     return true;
 }
 
+// The line each date of the file stands on, to name the first when a date comes twice: one
+// number per day between the file's earliest and latest date, where a tree would take a node
+// of several times the size for every row of a long file.
+class LinesOfDates {
+public:
+    // The line `date` stood on before, or 0 the first time; then `line` is its line.
+    int Add(const QDate& date, int line) {
+        const qint64 day = date.toJulianDay();
+        if (lines_.empty())
+            first_ = day;
+        if (day < first_) {
+            lines_.insert(lines_.begin(), static_cast<std::size_t>(first_ - day), 0);
+            first_ = day;
+        }
+        const auto at = static_cast<std::size_t>(day - first_);
+        if (at >= lines_.size())
+            lines_.resize(at + 1, 0);
+        const int before = lines_[at];
+        if (before == 0)
+            lines_[at] = line;
+        return before;
+    }
+
+private:
+    std::deque<int> lines_;
+    qint64 first_ = 0;
+};
+
 // A quote that never closes swallows the rest of the file: the reader stops there.
 void UnclosedQuote(const platform::CsvReader& rows) {
     if (rows.UnclosedQuoteLine() != 0)
@@ -205,7 +234,7 @@ Schedule ReadRows(platform::CsvReader& rows) {
     const std::map<Column, qsizetype> positions = ColumnPositions(*header);
     const qsizetype width = header->fields.size();
     Schedule schedule;
-    std::map<QDate, int> lineOfDate;
+    LinesOfDates lineOfDate;
     // One text shared by every row outside the years, however many the file holds.
     const QString outsideYears = QStringLiteral("utanför åren %1–%2: importeras inte")
                                      .arg(store::kFirstYear)
@@ -237,11 +266,10 @@ Schedule ReadRows(platform::CsvReader& rows) {
             throw Fault{
                 reader.Where(Column::Date),
                 QStringLiteral("\"%1\" är inget datum (ÅÅÅÅ-MM-DD)").arg(QuotedText(dateText))};
-        if (const auto it = lineOfDate.find(date); it != lineOfDate.end())
+        if (const int first = lineOfDate.Add(date, row.line); first != 0)
             throw Fault{
                 reader.Where(Column::Date),
-                QStringLiteral("datumet %1 finns redan på rad %2").arg(dateText).arg(it->second)};
-        lineOfDate[date] = row.line;
+                QStringLiteral("datumet %1 finns redan på rad %2").arg(dateText).arg(first)};
         std::optional<Shift> shift = ShiftOf(reader, date, row.line);
         if (!shift)
             continue;
