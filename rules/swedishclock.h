@@ -4,8 +4,9 @@
 // A worker's shift ends at a time on the clock. The nights the clock is changed, a shift from
 // 22:00 to 06:00 lasts 7 hours into summer time and 9 hours out of it; the sheet stores the
 // start as scheduled and the end as the start plus the hours that really passed (22:00-29:00,
-// 22:00-31:00), so pay and supplements count the hours worked. Every reader of a schedule
-// goes through these functions, so a calendar file and a CSV file store the same night alike.
+// 22:00-31:00), so pay and supplements count the hours worked. Every reader of a schedule and
+// the window's offer of a next-morning end go through these functions, so a calendar file, a
+// CSV file and a night typed into the grid store the same night alike.
 
 #include <QDate>
 #include <QDateTime>
