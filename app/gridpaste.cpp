@@ -7,13 +7,11 @@
 
 namespace app {
 
-PasteResult PasteIntoMonth(const store::PersonRecord& record, int col, int row,
+PasteResult PasteIntoMonth(const store::PersonRecord& record, int year, int month, int col, int row,
                            const QList<QStringList>& texts, const rules::SplitLimits& limits) {
     PasteResult result;
-    if (!store::HasMonthInRange(record))
+    if (!store::IsMonthInRange(year, month))
         return result;
-    const int year = static_cast<int>(record.Year);
-    const int month = static_cast<int>(record.Month);
     const int days =
         timetext::DaysInMonth(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month));
     const int lastDay = row + static_cast<int>(texts.size()) - 1;

@@ -21,8 +21,9 @@ struct PasteResult {
     QString problem;                     // empty when the paste can be applied
 };
 
-// Pasted shifts are split on the person's clock `limits`, as typed ones are.
-PasteResult PasteIntoMonth(const store::PersonRecord& record, int col, int row,
+// A range pasted at day `row` of (year, month) in `record`, nothing for a month outside the
+// book. Pasted shifts are split on the person's clock `limits`, as typed ones are.
+PasteResult PasteIntoMonth(const store::PersonRecord& record, int year, int month, int col, int row,
                            const QList<QStringList>& texts, const rules::SplitLimits& limits);
 
 } // namespace app

@@ -1,7 +1,6 @@
 #include "app/helpwindow.h"
 
 #include "platform/widgets/screenfit.h"
-#include "store/datafile.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -27,7 +26,7 @@ QString HelpWindowText() {
     return QString::fromUtf8(file.readAll());
 }
 
-void OpenHelpWindow(QWidget* parent) {
+void OpenHelpWindow(QWidget* parent, const QString& dataFolder) {
     constexpr const char* kName = "HelpWindow";
     if (auto* open = parent->findChild<QDialog*>(QLatin1String(kName))) {
         open->raise();
@@ -42,9 +41,8 @@ void OpenHelpWindow(QWidget* parent) {
     text->setOpenLinks(false);
     // The folder of this very run, which may not be the usual one.
     text->setHtml(HelpWindowText().replace(
-        QStringLiteral("</body>"),
-        QStringLiteral("<p>Just nu: <code>%1</code></p></body>")
-            .arg(QDir::toNativeSeparators(store::DataFolder()).toHtmlEscaped())));
+        QStringLiteral("</body>"), QStringLiteral("<p>Just nu: <code>%1</code></p></body>")
+                                       .arg(QDir::toNativeSeparators(dataFolder).toHtmlEscaped())));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
     auto* layout = new QVBoxLayout(dialog);

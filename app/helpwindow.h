@@ -11,7 +11,8 @@ namespace app {
 // The help text, HTML, from the program's resources.
 QString HelpWindowText();
 
-// Opens (or raises) the help window beside `parent`; it closes with its owner.
-void OpenHelpWindow(QWidget* parent);
+// Opens (or raises) the help window beside `parent`; it closes with its owner. It names
+// `dataFolder`, the folder of this very run.
+void OpenHelpWindow(QWidget* parent, const QString& dataFolder);
 
 } // namespace app

@@ -2,13 +2,16 @@
 
 #include "app/appicons.h"
 #include "app/cellvalidator.h"
+#include "app/damagenotice.h"
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/importdialog.h"
 #include "app/monthmodel.h"
+#include "app/monthoutputs.h"
 #include "app/persondocument.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
+#include "app/versionsaction.h"
 #include "app/versionsdialog.h"
 #include "pay/summary.h"
 #include "platform/appinfo.h"
@@ -41,13 +44,14 @@ namespace app {
 namespace {
 
 // Why the person left was not saved, and what going on would lose.
-template <typename Attempt> QString LeaveQuestion(const Attempt& attempt, int from, int to) {
+QString LeaveQuestion(const PersonDocument::SaveAttempt& attempt, const store::PersonBook& book,
+                      int from, int to) {
     const QString why =
         attempt.declined
             ? QStringLiteral("Person %1 sparades inte, eftersom du valde att inte skriva över "
                              "%2.")
                   .arg(from)
-                  .arg(QDir::toNativeSeparators(store::DataFolder() + store::CurrentFileName()))
+                  .arg(QDir::toNativeSeparators(book.DataFolder() + book.CurrentFileName()))
             : attempt.problem;
     return why + QStringLiteral("\n\nByter du till person %1 nu försvinner allt du har ändrat "
                                 "för person %2 sedan du senast sparade. Stanna kvar om du vill "
@@ -63,8 +67,7 @@ constexpr int kTaxMergeKey = 1200;
 MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::MainWindow>()), dialogs_(std::move(dialogs)),
       importQuestions_(std::make_unique<app::DialogImportQuestions>()),
-      versionQuestions_(std::make_unique<app::VersionQuestions>()),
-      document_(std::make_unique<app::PersonDocument>(store::Book())) {
+      document_(std::make_unique<app::PersonDocument>()) {
     if (!dialogs_)
         dialogs_ = std::make_unique<app::MessageBoxDialogs>();
     ui_->setupUi(this);
@@ -111,6 +114,20 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
             ApplyDayEntries(text, changes);
         },
         [this] { UpdateTitle(); });
+    // The rules file is saved with the person's data, and a change of it asks before closing.
+    document_->SetCompanion(
+        {[this] { return personRules_->HasUnsavedChanges(); },
+         [this] {
+             const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
+             return PersonDocument::SaveAttempt{rules.saved, rules.declined, rules.problem};
+         }});
+    damage_ = std::make_unique<app::DamageNotice>(*document_, *dialogs_, *this);
+    outputs_ =
+        std::make_unique<app::MonthOutputs>(*ui_, *document_, *dialogs_, *damage_, *personRules_,
+                                            *this, [this] { return CheckNoTextWaits(); });
+    versions_ = std::make_unique<app::VersionsAction>(
+        *document_, *dialogs_, *this, [this] { return CheckNoTextWaits(); },
+        [this](int year, int month) { ShowMonth(year, month); });
     model_ = new app::MonthModel(*document_, *personRules_, this);
     ConnectGrid();
     // Undo and redo are the window's, whichever edit has the focus.
@@ -170,7 +187,7 @@ void MainWindow::ConnectHandlers() {
                          .arg(typed.trimmed())
                          .arg(store::kFirstYear)
                          .arg(store::kLastYear)
-                         .arg(document_->Record().Year);
+                         .arg(document_->ViewYear());
         UpdateProblemLine();
     };
     ui_->personSpin->OnChangingEx = [this](bool& allow, int p, platform::UpDown::Direction d) {
@@ -192,24 +209,24 @@ void MainWindow::ConnectHandlers() {
                          .arg(typed.trimmed(), ui_->monthBox->currentText().toLower());
         UpdateProblemLine();
     };
-    auto guardedClick = [this](QAbstractButton* button, void (MainWindow::*handler)()) {
+    auto guardedClick = [this](QAbstractButton* button, auto handler) {
         connect(button, &QAbstractButton::clicked, this,
-                [this, handler] { platform::Guarded([this, handler] { (this->*handler)(); }); });
+                [handler] { platform::Guarded([&handler] { handler(); }); });
     };
-    guardedClick(ui_->saveButton, &MainWindow::OnSave);
-    guardedClick(ui_->quitButton, &MainWindow::OnQuit);
-    guardedClick(ui_->sumButton, &MainWindow::OnSum);
-    guardedClick(ui_->printButton, &MainWindow::OnPrint);
-    guardedClick(ui_->pdfButton, &MainWindow::OnPdf);
-    guardedClick(ui_->yearButton, &MainWindow::OnYearOverview);
-    guardedClick(ui_->holidayPayCheck, &MainWindow::OnHolidayPayToggled);
-    guardedClick(ui_->importButton, &MainWindow::OnImport);
-    guardedClick(ui_->rulesButton, &MainWindow::OnRules);
-    guardedClick(ui_->versionsButton, &MainWindow::OnVersions);
+    guardedClick(ui_->saveButton, [this] { OnSave(); });
+    guardedClick(ui_->quitButton, [this] { OnQuit(); });
+    guardedClick(ui_->sumButton, [this] { OnSum(); });
+    guardedClick(ui_->printButton, [this] { outputs_->Print(); });
+    guardedClick(ui_->pdfButton, [this] { outputs_->Pdf(); });
+    guardedClick(ui_->yearButton, [this] { outputs_->YearOverview(); });
+    guardedClick(ui_->holidayPayCheck, [this] { OnHolidayPayToggled(); });
+    guardedClick(ui_->importButton, [this] { OnImport(); });
+    guardedClick(ui_->rulesButton, [this] { outputs_->EditRules(); });
+    guardedClick(ui_->versionsButton, [this] { versions_->Run(); });
 }
 
 void MainWindow::SetUpWindow() {
-    store::InitDataFolder();
+    document_->Book().InitDataFolder();
     LoadPersonAndAnnounce(0);
     SetupGrid();
     ShowRecordInGrid();
@@ -217,25 +234,14 @@ void MainWindow::SetUpWindow() {
 }
 
 void MainWindow::LoadPersonAndAnnounce(int person) {
-    const store::LoadResult result = document_->Load(person);
-    if (result.status == store::LoadStatus::NoFile) {
-        // A new person starts on the month of today, when the file has room for it.
-        const platform::DateTime now = platform::Now();
-        if (now.Year() >= store::kFirstYear && now.Year() <= store::kLastYear) {
-            document_->Book().ShowMonth(now.Year(), now.Month());
-        }
-    }
-    // A damaged Year or Month would leave the window blank and drop what is typed there. The
-    // file named is the one that decides the month on view, whichever file the load reports
-    // on.
-    if (result.status != store::LoadStatus::NoFile)
-        OpenOnAMonthTheFileHolds(document_->Book().FilePath(document_->Book().StrayMonth().era));
-    const QString rulesNotice = personRules_->Load(store::DataFolder(), person);
-    reportedMonths_.clear();
-    ratesReported_ = false;
+    const PersonDocument::Opened opened = document_->Load(person);
+    if (!opened.monthNotice.isEmpty())
+        Notify(opened.monthNotice);
+    const QString rulesNotice = personRules_->Load(document_->Book().DataFolder(), person);
+    damage_->Forget();
     UpdateTitle();
-    if (!result.message.isEmpty())
-        Notify(result.message);
+    if (!opened.load.message.isEmpty())
+        Notify(opened.load.message);
     if (!rulesNotice.isEmpty())
         Notify(rulesNotice);
 }
@@ -247,13 +253,6 @@ void MainWindow::Notify(const QString& message) {
         pendingNotice_ += (pendingNotice_.isEmpty() ? QString() : QStringLiteral("\n\n")) + message;
 }
 
-// The book knows which of its files differ from what was last read or written, the month on
-// view aside (looking at another month changes nothing anyone typed); the person's rules
-// know theirs.
-bool MainWindow::DiffersFromFiles() const {
-    return document_->HasChanges() || personRules_->HasUnsavedChanges();
-}
-
 void MainWindow::UpdateTitle() {
     const store::PersonRecord& record = document_->Record();
     QString title =
@@ -261,39 +260,27 @@ void MainWindow::UpdateTitle() {
     const QString name = platform::FromAnsi(record.Name.View()).trimmed();
     if (!name.isEmpty())
         title += QStringLiteral(", ") + name;
-    if (store::HasMonthInRange(record))
+    if (document_->HasMonthOnView())
         title += QStringLiteral(" – %1 %2")
-                     .arg(platform::FromAnsi(timetext::MonthName(static_cast<int>(record.Month)))
-                              .toLower())
-                     .arg(record.Year);
+                     .arg(platform::FromAnsi(timetext::MonthName(document_->ViewMonth())).toLower())
+                     .arg(document_->ViewYear());
     setWindowTitle(title + QStringLiteral("[*]"));
-    setWindowModified(DiffersFromFiles());
+    setWindowModified(document_->HasChanges());
 }
 
 PersonDocument::SaveAttempt MainWindow::SaveAsking() {
-    const PersonDocument::SaveAttempt data = document_->SaveAsking(*dialogs_, this);
-    if (!data.saved)
-        return data;
+    const PersonDocument::SaveAttempt attempt = document_->SaveAsking(*dialogs_, this);
     UpdateTitle();
-    // The settings file after the data file: the days typed are what matters most.
-    const app::PersonRules::SaveOutcome rules = personRules_->SaveAsking();
-    return {rules.saved, rules.declined, rules.problem};
-}
-
-bool MainWindow::SaveWithConfirmation() {
-    const PersonDocument::SaveAttempt attempt = SaveAsking();
-    if (!attempt.saved && !attempt.declined)
-        dialogs_->ShowProblem(this, attempt.problem);
-    return attempt.saved;
+    return attempt;
 }
 
 bool MainWindow::HasUnsavedChanges() {
-    return !CheckNoTextWaits(false) || DiffersFromFiles();
+    return !CheckNoTextWaits(false) || document_->HasChanges();
 }
 
 void MainWindow::SelectMonthItem() {
-    const std::uint32_t month = document_->Record().Month;
-    ui_->monthBox->SetItemIndex(month >= 1 && month <= 12 ? static_cast<int>(month) - 1 : -1);
+    const int month = document_->ViewMonth();
+    ui_->monthBox->SetItemIndex(month >= 1 && month <= 12 ? month - 1 : -1);
 }
 
 void MainWindow::OnYearChanging(bool& allowChange, int newValue, platform::UpDown::Direction) {
@@ -301,7 +288,7 @@ void MainWindow::OnYearChanging(bool& allowChange, int newValue, platform::UpDow
     allowChange = false;
     if (newValue < spin.Min() || newValue > spin.Max() || !CheckNoTextWaits())
         return;
-    document_->Book().ShowMonth(newValue, static_cast<int>(document_->Record().Month));
+    document_->ShowMonth(newValue, document_->ViewMonth());
     ShowRecordInGrid();
     ShowMonthFromStart();
     allowChange = true;
@@ -315,16 +302,17 @@ void MainWindow::OnPersonChanging(bool& allowChange, int newValue, platform::UpD
     // Only a person with changes is saved: saving an unchanged one could put this window's
     // older copy over what another window saved meanwhile. When the save fails or is refused,
     // staying keeps the typed data; going on is the user's explicit choice.
-    if (DiffersFromFiles()) {
+    if (document_->HasChanges()) {
         const PersonDocument::SaveAttempt attempt = SaveAsking();
-        if (!attempt.saved && !dialogs_->ConfirmLeaveWithoutSaving(
-                                  this, LeaveQuestion(attempt, spin.Position(), newValue)))
+        if (!attempt.saved &&
+            !dialogs_->ConfirmLeaveWithoutSaving(
+                this, LeaveQuestion(attempt, document_->Book(), spin.Position(), newValue)))
             return;
     }
     LoadPersonAndAnnounce(newValue);
-    ui_->yearSpin->SetPosition(static_cast<int>(document_->Record().Year));
-    ui_->yearEdit->setText(QString::fromLatin1(
-        timetext::IntToZeroPadded(static_cast<std::int32_t>(document_->Record().Year), 4)));
+    ui_->yearSpin->SetPosition(document_->ViewYear());
+    ui_->yearEdit->setText(
+        QString::fromLatin1(timetext::IntToZeroPadded(document_->ViewYear(), 4)));
     SelectMonthItem();
     allowChange = true;
     ui_->personSpin->SetPosition(newValue); // the title names the person now on view
@@ -350,14 +338,16 @@ void MainWindow::OnMonthChosen() {
         SelectMonthItem(); // the month on view stays, and the box says so
         return;
     }
-    document_->Record().Month = static_cast<std::uint32_t>(item + 1);
+    document_->ShowMonth(document_->ViewYear(), item + 1);
     ShowRecordInGrid();
     ShowMonthFromStart();
 }
 
 void MainWindow::OnSave() {
-    if (CheckNoTextWaits())
-        SaveWithConfirmation();
+    if (CheckNoTextWaits()) {
+        document_->SaveTelling(*dialogs_, this);
+        UpdateTitle();
+    }
 }
 
 void MainWindow::OnQuit() {
@@ -365,14 +355,12 @@ void MainWindow::OnQuit() {
 }
 
 void MainWindow::OnSum() {
-    if (!CheckNoTextWaits())
-        return;
-    ComputeSummary();
+    outputs_->Sum();
 }
 
 void MainWindow::OnHolidayPayToggled() {
     // The summary read the box when it was made; it is made again with "summera".
-    ClearSummary();
+    outputs_->ClearSummary();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -398,6 +386,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions) {
     importQuestions_ = std::move(questions);
+}
+
+void MainWindow::SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions) {
+    versions_->SetQuestions(std::move(questions));
 }
 
 void MainWindow::OnImport() {
@@ -436,27 +428,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!HasUnsavedChanges()) {
-        event->accept();
-        return;
-    }
-    switch (dialogs_->AskSaveChanges(this)) {
-    case app::UserDialogs::SaveAnswer::Save: {
-        bool saved = false;
-        platform::Guarded([this, &saved] { saved = SaveWithConfirmation(); });
-        if (saved)
-            event->accept();
-        else
-            event->ignore();
-        break;
-    }
-    case app::UserDialogs::SaveAnswer::Discard:
-        event->accept();
-        break;
-    case app::UserDialogs::SaveAnswer::Cancel:
-        event->ignore();
-        break;
-    }
+    bool mayClose = false;
+    platform::Guarded([this, &mayClose] { mayClose = document_->MayClose(*dialogs_, this); });
+    event->setAccepted(mayClose);
 }
 
 } // namespace app

@@ -15,15 +15,16 @@
 // - "summera" prices the month into the read-only edits, "utskrift" and "pdf" put the
 //   month's time report on paper or into a PDF file, "år" opens the year overview.
 //
-// What was last loaded or saved is kept as a snapshot, so closing never loses typed hours
-// without asking.
+// The document knows what differs from the files as last read or written, and asks before
+// the window closes over it. The damage gate (app/damagenotice.h), the outputs of the month
+// (app/monthoutputs.h) and "versioner" (app/versionsaction.h) are classes of their own that
+// the window creates and connects its buttons to.
 
 #include "app/dayentrychange.h"
 #include "app/persondocument.h"
 #include "app/userdialogs.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
-#include "rules/damage.h"
 #include "store/datafile.h"
 #include "store/persondata.h"
 
@@ -41,12 +42,15 @@ namespace Ui {
 class MainWindow;
 }
 namespace app {
+class DamageNotice;
 class ImportQuestions;
 class MonthModel;
+class MonthOutputs;
 class PersonDocument;
 class PersonRules;
 class SettingFields;
 class VersionQuestions;
+class VersionsAction;
 struct RecordPatch;
 
 class MainWindow : public QWidget {
@@ -80,20 +84,13 @@ public:
     void OnSave();                                                                    // "spara"
     void OnQuit();                                                                    // "avsluta"
     void OnSum();                                                                     // "summera"
-    void OnPrint();                                                                   // "utskrift"
-    void OnPdf();               // "pdf": the month's time report as a PDF file
-    void OnYearOverview();      // "år": the year overview
     void OnHolidayPayToggled(); // "inkl. semesterlön 12%"
     // "importera": a schedule file, its preview, then its days as one step.
     void OnImport();
-    // "regler": the person's own rules, then the offer to split stored months again.
-    void OnRules();
     app::PersonRules& Rules() { return *personRules_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);
-    // "versioner": the person's versions; one month or the whole file of one goes back into
-    // the record as one step (app/versionsdialog.h).
-    void OnVersions();
+    // Replaces the versions dialog of "versioner" (app/versionsaction.h).
     void SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions);
 
     void SetupGrid();
@@ -102,7 +99,6 @@ public:
     // could not be stored. When one does, it is named (in a box when `tell`) and the result
     // is false: the caller must not go on as if the screen and the record agreed.
     bool CheckNoTextWaits(bool tell = true);
-    void ComputeSummary();
     // A tab-separated range pasted at grid column `col`, day `row`: checked as typing, one step.
     void OnPaste(int col, int row, const QList<QStringList>& texts);
 
@@ -119,33 +115,14 @@ private:
     // Loads person n, announcing a file that could not be read or has the wrong size.
     void LoadPersonAndAnnounce(int person);
     // Saves the person on view, data file and rules, asking before it replaces a file it
-    // must not silently replace.
+    // must not silently replace; the title says what is saved.
     PersonDocument::SaveAttempt SaveAsking();
-    // As SaveAsking, and shows why a save failed. True when the file was written.
-    bool SaveWithConfirmation();
-    bool DiffersFromFiles() const;
-    // The record as the window shows it (every edit is in it already, saved or not), or null
-    // when a typed text could not be stored: the check has said why, and nothing is printed.
-    const store::PersonRecord* RecordAsShown();
     void SelectMonthItem();
     // After an import: the first day put in on view, the current cell its start time, and the
     // problem line saying how many days were put in.
     void ShowImported(const std::vector<app::DayEntryChange>& changes);
     void ShowSettings();
-    void ClearSummary();
     void UpdateTitle();
-    // Offers the repair of the month on view when the damage gate finds it damaged, once per
-    // month for each person loaded (mainwindow_damage.cpp).
-    void ReportDamage();
-    // The damage gate before figures or pages: true for a sound month; otherwise the one
-    // sentence is shown with its repair offered, and false.
-    bool MonthIsSound(int year, int month);
-    void OfferRepair(int year, int month, const std::vector<rules::DamagedValue>& damage);
-    // "rensa dagen"/"rensa": every damaged value of the month put to 0, one undo step.
-    void RepairMonth(int year, int month, const QString& repair);
-    // A loaded Year or Month the file does not hold: the window opens on today's month
-    // instead, and says so.
-    void OpenOnAMonthTheFileHolds(const QString& file);
     void Notify(const QString& message);
     // Puts one change of the record on the undo stack (and so into the record).
     void Push(const QString& undoText, int mergeKey, std::vector<app::RecordPatch> patches);
@@ -179,17 +156,15 @@ private:
     std::unique_ptr<Ui::MainWindow> ui_;
     std::unique_ptr<app::UserDialogs> dialogs_;
     std::unique_ptr<app::ImportQuestions> importQuestions_;
-    std::unique_ptr<app::VersionQuestions> versionQuestions_;
     QString pendingNotice_; // shown once the window is on screen
-    QString lastPdfFolder_; // where the last PDF went, for the next one
     std::unique_ptr<app::PersonDocument> document_;
     app::MonthModel* model_ = nullptr; // a child of the window, shown by the grid
     std::unique_ptr<app::SettingFields> settings_;
-    std::vector<std::pair<int, int>> reportedMonths_; // damage told once per person loaded
-    bool ratesReported_ = false;                    // a damaged rate was told for the person loaded
     bool sizedOnScreen_ = false;                    // sized again once shown, in the screen's style
-    bool damageWaiting_ = false;                    // damage found before the window was on screen
     std::unique_ptr<app::PersonRules> personRules_; // the settings file's rules, overtime rates
+    std::unique_ptr<app::DamageNotice> damage_;     // the damage gate and its repair offers
+    std::unique_ptr<app::MonthOutputs> outputs_;    // "summera", "utskrift", "pdf", "år", "regler"
+    std::unique_ptr<app::VersionsAction> versions_; // "versioner"
 
     QString boxNotice_;    // why the year or month box refused what was typed
     QString stepNotice_;   // what the last undo or redo took back or made again

@@ -2,12 +2,14 @@
 // cannot be left or a range is pasted, the line above the grid, and the undoable changes
 // every edit of the record goes through.
 
+#include "app/damagenotice.h"
 #include "app/editcommands.h"
 #include "app/gridcolumns.h"
 #include "app/gridpaste.h"
 #include "app/mainwindow.h"
 #include "app/monthdelegate.h"
 #include "app/monthmodel.h"
+#include "app/monthoutputs.h"
 #include "app/persondocument.h"
 #include "app/personrules.h"
 #include "app/settingfields.h"
@@ -76,9 +78,9 @@ void MainWindow::ShowRecordInGrid() {
     boxNotice_.clear();
     stepNotice_.clear();
     model_->ForgetInput();
-    ClearSummary();
+    outputs_->ClearSummary();
     model_->ShowMonthOnView();
-    const bool shown = store::HasMonthInRange(document_->Record());
+    const bool shown = document_->HasMonthOnView();
     ui_->monthView->setAccessibleName(
         shown ? MonthInWords(document_->ViewYear(), document_->ViewMonth()) : QString());
     if (!shown)
@@ -87,7 +89,7 @@ void MainWindow::ShowRecordInGrid() {
     ui_->monthView->ReloadEditor();
     UpdateTitle();
     UpdateNextMorning();
-    ReportDamage();
+    damage_->ReportMonthOnView();
 }
 
 void MainWindow::ShowSettings() {
@@ -124,7 +126,7 @@ void MainWindow::Push(const QString& undoText, int mergeKey, std::vector<RecordP
 }
 
 void MainWindow::RecordChanged(const std::vector<RecordPatch>& patches) {
-    ClearSummary(); // figures of a month that no longer is
+    outputs_->ClearSummary(); // figures of a month that no longer is
     if (!undoing_)
         stepNotice_.clear(); // a new change: what an undo took back is history
     const bool settings = std::any_of(patches.begin(), patches.end(), [](const RecordPatch& p) {
@@ -184,7 +186,7 @@ void MainWindow::UndoOrRedo(bool undo) {
 }
 
 void MainWindow::ShowMonth(int year, int month) {
-    document_->Book().ShowMonth(year, month); // the record of the year's era is on view now
+    document_->ShowMonth(year, month); // the record of the year's era is on view now
     ui_->yearSpin->SetPosition(year);
     SelectMonthItem();
     ShowRecordInGrid();
@@ -247,8 +249,7 @@ void MainWindow::ShowOnProblemLine(const QString& text, LineTone tone) {
 void MainWindow::UpdateNextMorning() {
     nextMorning_.reset();
     const int row = ui_->monthView->Row();
-    if (store::HasMonthInRange(document_->Record()) && row >= 1 &&
-        row < ui_->monthView->RowCount()) {
+    if (document_->HasMonthOnView() && row >= 1 && row < ui_->monthView->RowCount()) {
         const DayRecord& day = document_->DayOnView(row);
         if (rules::StoredTimeFits(day.StartTime) && rules::StoredTimeFits(day.EndTime)) {
             const auto start = static_cast<std::int32_t>(day.StartTime);
@@ -283,7 +284,7 @@ void MainWindow::WriteNextMorning() {
 }
 
 void MainWindow::ShowMonthFromStart() {
-    if (!store::HasMonthInRange(document_->Record()))
+    if (!document_->HasMonthOnView())
         return;
     const platform::DateTime now = platform::Now();
     const bool current =
@@ -297,7 +298,8 @@ void MainWindow::OnPaste(int col, int row, const QList<QStringList>& texts) {
     if (!CheckNoTextWaits())
         return;
     const PasteResult result =
-        PasteIntoMonth(document_->Record(), col, row, texts, personRules_->Rules().limits);
+        PasteIntoMonth(document_->Record(), document_->ViewYear(), document_->ViewMonth(), col, row,
+                       texts, personRules_->Rules().limits);
     if (!result.problem.isEmpty()) {
         dialogs_->ShowProblem(this, result.problem);
         return;

@@ -3,9 +3,11 @@
 // the part above the grid that scrolls on a small screen or at a large scale, so every button
 // stays reachable while the grid keeps its days in view.
 
+#include "app/damagenotice.h"
 #include "app/helpwindow.h"
 #include "app/mainwindow.h"
 #include "app/monthmodel.h"
+#include "app/persondocument.h"
 #include "platform/widgets/guard.h"
 #include "platform/widgets/screenfit.h"
 #include "platform/widgets/shortcutsfirst.h"
@@ -76,7 +78,8 @@ void MainWindow::AddShortcuts() {
     add({QKeySequence(QKeySequence::Save)}, press(ui_->saveButton));
     add({QKeySequence(QKeySequence::Print)}, press(ui_->printButton));
     add({QKeySequence(Qt::CTRL | Qt::Key_E)}, press(ui_->pdfButton));
-    add({QKeySequence(QKeySequence::HelpContents)}, [this] { app::OpenHelpWindow(this); });
+    add({QKeySequence(QKeySequence::HelpContents)},
+        [this] { app::OpenHelpWindow(this, document_->Book().DataFolder()); });
     add({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
         [this] { platform::Guarded([this] { WriteNextMorning(); }); });
     // Ctrl+E saves the PDF even from a cell or a field, whose edit would take it otherwise.
@@ -183,8 +186,7 @@ void MainWindow::showEvent(QShowEvent* event) {
         const QString notice = std::exchange(pendingNotice_, QString());
         dialogs_->ShowProblem(this, notice);
     }
-    if (std::exchange(damageWaiting_, false))
-        ReportDamage();
+    damage_->ReportWaiting();
 }
 
 } // namespace app

@@ -52,7 +52,7 @@ MonthModel::MonthModel(PersonDocument& document, const PersonRules& rules, QObje
 void MonthModel::ShowMonthOnView() {
     beginResetModel();
     rows_.fill(std::nullopt);
-    shown_ = store::HasMonthInRange(document_.Record());
+    shown_ = document_.HasMonthOnView();
     year_ = shown_ ? document_.ViewYear() : 0;
     month_ = shown_ ? document_.ViewMonth() : 0;
     days_ = shown_ ? timetext::DaysInMonth(static_cast<std::uint16_t>(year_),

@@ -3,6 +3,7 @@
 // through real key events and with the repaint of its row.
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "app/userdialogs.h"
 #include "bench/samplerecord.h"
 #include "platform/widgets/stringgrid.h"
@@ -51,7 +52,7 @@ void BM_ShowRecordInGrid(benchmark::State& state) {
     }
     int i = 0;
     for (auto _ : state) {
-        store::RecordOnView().Month = static_cast<std::uint32_t>(bench::kSampleMonth + (i++ & 1));
+        window->Document().ShowMonth(bench::kSampleYear, bench::kSampleMonth + (i++ & 1));
         window->ShowRecordInGrid();
         // Deferred layout and paint belong to the event loop, not to the handler.
         state.PauseTiming();
@@ -130,7 +131,7 @@ void BM_Keystroke_StartTime(benchmark::State& state) {
     }
     // The record must hold what the editor shows, or the keys never reached the handler.
     const std::uint32_t stored =
-        store::DayEntry(store::RecordOnView(), bench::kSampleYear, bench::kSampleMonth, kRow)
+        store::DayEntry(window->Document().Record(), bench::kSampleYear, bench::kSampleMonth, kRow)
             .StartTime;
     const std::string shown = editor->text().toStdString();
     std::int32_t shownSeconds = -1;

@@ -14,6 +14,7 @@
 #include "windowharness.h"
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "app/userdialogs.h"
 #include "platform/canvas/recordingcanvas.h"
 #include "platform/errors.h"
@@ -65,7 +66,7 @@ const char* Bytes(const PersonRecord& record) {
 }
 
 PersonRecord& Record() {
-    return store::RecordOnView();
+    return harness->window->Document().Record();
 }
 
 platform::StringGrid& Grid() {
@@ -86,21 +87,21 @@ bool HoldsAValue(const std::uint8_t* data, std::size_t size, int year, int month
     return std::any_of(data + begin, data + end, [](std::uint8_t byte) { return byte != 0; });
 }
 
-// Shows the record's month as a change of year or month does, then checks it back.
+// Shows the month on view as a change of year or month does, then checks it back.
 void ShowMonth() {
-    const bool inRange = store::HasMonthInRange(Record());
+    const bool inRange = harness->window->Document().HasMonthOnView();
     PersonRecord& before = *harness->before;
     before = Record();
     harness->reported.clear();
 
     const bool shown = fuzzsupport::Attempt([] { harness->window->ShowRecordInGrid(); });
     Grid().grab(); // paints every visible cell through the owner drawing
-    fuzzsupport::Attempt([] { harness->window->ComputeSummary(); });
+    fuzzsupport::Attempt([] { harness->window->OnSum(); });
     platform::RecordingCanvas canvas(4000, 2800);
     std::optional<bool> printed;
     fuzzsupport::Attempt([&] {
-        printed = report::PrintReport(canvas, Record(), static_cast<int>(Record().Year),
-                                      static_cast<int>(Record().Month));
+        printed = report::PrintReport(canvas, Record(), harness->window->Document().ViewYear(),
+                                      harness->window->Document().ViewMonth());
     });
     const bool stored = fuzzsupport::Attempt([] { harness->window->CheckNoTextWaits(); });
 
@@ -153,13 +154,13 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
-        QFile out(store::DataFolder() + store::DataFileName(0));
+        QFile out(harness->window->Document().Book().DataFolder() + store::DataFileName(0));
         FUZZ_CHECK(out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                        out.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size)) ==
                            static_cast<qint64>(size),
                    "the harness can write its data file");
     }
-    const store::LoadStatus status = store::LoadPerson(0).status;
+    const store::LoadStatus status = harness->window->Document().Load(0).load.status;
     FUZZ_CHECK(status == store::LoadStatus::Loaded || status == store::LoadStatus::WrongSize,
                "any file's bytes load");
     const std::size_t read = std::min(size, sizeof(PersonRecord));
@@ -180,8 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            sizeof(PersonRecord) - read) == 0,
                "the defaults stay behind a short file");
 
-    const std::uint32_t ownYear = Record().Year;
-    const std::uint32_t ownMonth = Record().Month;
+    const int ownYear = harness->window->Document().ViewYear();
+    const int ownMonth = harness->window->Document().ViewMonth();
     ShowMonth();
     // Every month the file holds a day of, in the order the spins reach them. A month of zero
     // bytes shows as the defaults do, so over a whole file only the months with a value are
@@ -190,13 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int year = store::kFirstYear; year <= store::EraLastYear(0); ++year) {
         for (int month = 1; month <= store::kMonthCount && MonthOffset(year, month) < size;
              ++month) {
-            if (ownYear == static_cast<std::uint32_t>(year) &&
-                ownMonth == static_cast<std::uint32_t>(month))
+            if (ownYear == year && ownMonth == month)
                 continue;
             if (!HoldsAValue(data, size, year, month))
                 continue;
-            Record().Year = static_cast<std::uint32_t>(year);
-            Record().Month = static_cast<std::uint32_t>(month);
+            harness->window->Document().ShowMonth(year, month);
             ShowMonth();
         }
     }

@@ -29,6 +29,7 @@
 #include "windowharness.h"
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "app/userdialogs.h"
 #include "platform/errors.h"
 #include "platform/widgets/guard.h"
@@ -144,7 +145,7 @@ const char* Bytes(const PersonRecord& record) {
 }
 
 PersonRecord& Record() {
-    return store::RecordOnView();
+    return harness->window->Document().Record();
 }
 
 // Person 7's September 2018 with a value in every field: a time in every cell, a note on

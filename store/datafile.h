@@ -118,7 +118,7 @@ enum class StoreUse { Edit, ReadOnly };
 struct KeepResult; // store/versions.h
 
 // The data folder, the file of the person on view and what is known of that file, for one
-// record. The program has one, on RecordOnView(); tests make their own.
+// record. A person book (store/personbook.h) has one for each era; tests make their own.
 class DataStore {
 public:
     explicit DataStore(PersonRecord& record, StoreUse use = StoreUse::Edit)
@@ -217,13 +217,5 @@ private:
     DeviceFilter saveFilter_;
     DeviceFilter versionFilter_;
 };
-
-// The operations the window calls on the program's person book (store/personbook.h).
-void InitDataFolder();
-LoadResult LoadPerson(int person);
-SaveResult SavePerson(Overwrite overwrite = Overwrite::OnlyIfSafe,
-                      Versioning versioning = Versioning::Keep);
-const QString& DataFolder();
-QString CurrentFileName();
 
 } // namespace store

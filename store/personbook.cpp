@@ -369,32 +369,4 @@ int PersonBook::ViewMonth() const {
         std::min<std::uint32_t>(eras_[static_cast<std::size_t>(current_)]->Month, INT32_MAX));
 }
 
-PersonBook& Book() {
-    static PersonBook book;
-    return book;
-}
-
-PersonRecord& RecordOnView() {
-    return Book().Current();
-}
-
-void InitDataFolder() {
-    Book().InitDataFolder();
-}
-LoadResult LoadPerson(int person) {
-    return Book().LoadPerson(person);
-}
-SaveResult SavePerson(Overwrite overwrite, Versioning versioning) {
-    return Book().SavePerson(overwrite, versioning);
-}
-DataStore& PersonStore() {
-    return Book().CurrentStore();
-}
-const QString& DataFolder() {
-    return Book().DataFolder();
-}
-QString CurrentFileName() {
-    return Book().CurrentFileName();
-}
-
 } // namespace store

@@ -134,9 +134,4 @@ private:
 // The years of an era as a sentence names them: "2031–2043".
 QString EraYears(int era);
 
-// The program's book: the person on view. RecordOnView() is its record on view.
-PersonBook& Book();
-// The store of its era on view.
-DataStore& PersonStore();
-
 } // namespace store

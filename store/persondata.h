@@ -140,8 +140,4 @@ constexpr bool IsMonthInRange(int year, int month) {
     return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= kMonthCount;
 }
 
-// The record of the program's person on view that holds the month on view (the era on view
-// of store::Book()). Zero until the first LoadPerson.
-PersonRecord& RecordOnView();
-
 } // namespace store

@@ -3,6 +3,7 @@
 // Usage: skiftora_screenshot WINDOW.png REPORT.pdf  (run with QT_QPA_PLATFORM=offscreen)
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "platform/widgets/stringgrid.h"
 #include "report/report.h"
 #include "store/persondata.h"
@@ -75,9 +76,9 @@ int main(int argc, char* argv[]) {
     // "spara" puts the typed name into the record the report prints from.
     QTest::mouseClick(ui.saveButton, Qt::LeftButton);
     QString error;
-    const store::PersonRecord& record = store::RecordOnView();
+    const store::PersonRecord& record = window.Document().Record();
     if (!report::WriteReportPdf(QString::fromLocal8Bit(argv[2]), record,
-                                static_cast<int>(record.Year), static_cast<int>(record.Month),
+                                window.Document().ViewYear(), window.Document().ViewMonth(),
                                 &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;

@@ -27,9 +27,9 @@ protected:
         WriteFile(*record);
     }
 
-    static std::size_t OffsetOf(const void* field) {
+    std::size_t OffsetOf(const void* field) {
         return static_cast<std::size_t>(static_cast<const char*>(field) -
-                                        reinterpret_cast<const char*>(&store::RecordOnView()));
+                                        reinterpret_cast<const char*>(&Shown()));
     }
 
     void Press(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
@@ -77,7 +77,7 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     // damaged fields only.
     dialogs_->repairAnswer = true;
     Press(Ui().sumButton);
-    EXPECT_TRUE(rules::MonthDamage(store::RecordOnView(), 2026, 4).empty());
+    EXPECT_TRUE(rules::MonthDamage(Shown(), 2026, 4).empty());
     EXPECT_NE(Grid().Cell(7, 11), QStringLiteral("####"));
     dialogs_->repairAnswer = false;
     Press(Ui().sumButton);
@@ -85,10 +85,8 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     Press(Ui().saveButton);
     const QByteArray after = FileBytes();
     ASSERT_EQ(after.size(), before.size());
-    const std::size_t day11 =
-        OffsetOf(&store::DayEntry(store::RecordOnView(), 2026, 4, 11).ObWeekday);
-    const std::size_t day31 =
-        OffsetOf(&store::DayEntry(store::RecordOnView(), 2026, 4, 31).ObWeekday);
+    const std::size_t day11 = OffsetOf(&store::DayEntry(Shown(), 2026, 4, 11).ObWeekday);
+    const std::size_t day31 = OffsetOf(&store::DayEntry(Shown(), 2026, 4, 31).ObWeekday);
     for (qsizetype i = 0; i < after.size(); ++i) {
         const auto at = static_cast<std::size_t>(i);
         const bool mended = (at >= day11 && at < day11 + 4) || (at >= day31 && at < day31 + 4);
@@ -98,8 +96,8 @@ TEST_F(DamageGateTest, EveryPathGivesTheSameSentenceAndRensaMendsOnlyTheDamagedB
     QLineEdit* editor = ClickCell(1, 5);
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2026, 4, 11).ObWeekday, 0xFFFF'FFFFu);
-    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2026, 4, 31).ObWeekday, 0xFFFF'FFFFu);
+    EXPECT_EQ(store::DayEntry(Shown(), 2026, 4, 11).ObWeekday, 0xFFFF'FFFFu);
+    EXPECT_EQ(store::DayEntry(Shown(), 2026, 4, 31).ObWeekday, 0xFFFF'FFFFu);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join(u'\n').toStdString();
 }
 
@@ -140,11 +138,11 @@ TEST_F(DamageGateTest, AMonthTheFileDoesNotHoldOpensTodaysMonthAndKeepsTyping) {
     EXPECT_TRUE(dialogs_->problems[0].contains(
         QStringLiteral("anger månaden 2031-13, som inte finns i filen")))
         << dialogs_->problems[0].toStdString();
-    EXPECT_EQ(store::RecordOnView().Year, 2026u);
-    EXPECT_EQ(store::RecordOnView().Month, 4u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2026);
+    EXPECT_EQ(window_->Document().ViewMonth(), 4);
     EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("April"));
     TypeIntoCell(1, 20, QStringLiteral("0630"));
-    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
+    EXPECT_EQ(store::DayEntry(Shown(), 2026, 4, 20).StartTime, 6u * 3600 + 1800);
 }
 
 // The month the first file names is the first file's, whichever file the load reported on.
@@ -163,7 +161,7 @@ TEST_F(DamageGateTest, TheFileNamingNoMonthIsTheFirstEvenWhenALaterOneIsCut) {
         << notice.toStdString();
     EXPECT_TRUE(notice.contains(QStringLiteral("pel_vik0-2044.dat är 4 byte")))
         << notice.toStdString();
-    EXPECT_EQ(store::RecordOnView().Month, 4u);
+    EXPECT_EQ(window_->Document().ViewMonth(), 4);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
     // Steps the year spin with the arrow keys from the year on view to `year`.
     void StepYearTo(int year) {
         for (int guard = 0; guard < 200; ++guard) {
-            const auto shown = static_cast<int>(store::RecordOnView().Year);
+            const int shown = window_->Document().ViewYear();
             if (shown == year)
                 return;
             QTest::keyClick(Ui().yearEdit, shown < year ? Qt::Key_Up : Qt::Key_Down);
@@ -47,7 +47,7 @@ TEST_F(ErasWindowTest, AShiftTypedIn2031IsSavedIntoTheNextFileAndShownInItsYear)
 
     ASSERT_NO_FATAL_FAILURE(StepYearTo(2031));
     EXPECT_EQ(Ui().yearEdit->text(), QStringLiteral("2031"));
-    EXPECT_EQ(store::Book().CurrentEra(), 1);
+    EXPECT_EQ(Book().CurrentEra(), 1);
     EXPECT_FALSE(window_->HasUnsavedChanges()) << "looking at 2031 changes nothing";
     EXPECT_FALSE(QFile::exists(EraFile(0, 2031)));
     ASSERT_NO_FATAL_FAILURE(ShowMonth(2031, 1));
@@ -80,7 +80,7 @@ TEST_F(ErasWindowTest, AShiftTypedIn2031IsSavedIntoTheNextFileAndShownInItsYear)
 
     // Back to 2030: the night shift is still there; and again to 2031.
     ASSERT_NO_FATAL_FAILURE(StepYearTo(2030));
-    EXPECT_EQ(store::Book().CurrentEra(), 0);
+    EXPECT_EQ(Book().CurrentEra(), 0);
     EXPECT_EQ(Day(2030, 12, 31).StartTime, 22u * 3600);
     ASSERT_NO_FATAL_FAILURE(StepYearTo(2031));
     EXPECT_EQ(Day(2031, 1, 5).StartTime, 7u * 3600);
@@ -95,10 +95,10 @@ TEST_F(ErasWindowTest, UndoTakesBackATypedShiftInALaterFile) {
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 29, QStringLiteral("0600")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(Day(2044, 2, 29).StartTime, 6u * 3600);
-    EXPECT_EQ(store::Book().CurrentEra(), 2);
+    EXPECT_EQ(Book().CurrentEra(), 2);
     ASSERT_NO_FATAL_FAILURE(StepYearTo(2030));
     QTest::keyClick(window_.get(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(store::Book().Day(2044, 2, 29).StartTime, 0u);
+    EXPECT_EQ(Book().Day(2044, 2, 29).StartTime, 0u);
     EXPECT_FALSE(window_->HasUnsavedChanges());
     EXPECT_FALSE(QFile::exists(EraFile(0, 2044)));
 }

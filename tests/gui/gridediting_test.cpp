@@ -325,7 +325,7 @@ TEST_F(GridEditingTest, MonthBoxTakesAPrefixOrRefuses) {
         QTest::keyClick(&typed, Qt::Key_Backspace);
         QTest::keyClicks(&typed, QString::fromUtf8(c.keys));
         QTest::keyClick(&typed, Qt::Key_Return);
-        EXPECT_EQ(store::RecordOnView().Month, c.month);
+        EXPECT_EQ(window_->Document().ViewMonth(), static_cast<int>(c.month));
         EXPECT_EQ(Ui().monthBox->ItemIndex(), static_cast<int>(c.month) - 1);
         EXPECT_EQ(dialogs_->problems.size(), problems) << "said on the problem line";
         EXPECT_EQ(Ui().problemLabel->text().contains(QStringLiteral("finns inte")), c.refused);
@@ -343,13 +343,13 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2026"));
     QTest::keyClick(&year, Qt::Key_Return);
-    EXPECT_EQ(store::RecordOnView().Year, 2026u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2026);
     EXPECT_EQ(Grid().Cell(0, 1), QStringLiteral(" 1 T")) << "the grid shows 2026";
 
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2100"));
     QTest::keyClick(&year, Qt::Key_Return);
-    EXPECT_EQ(store::RecordOnView().Year, 2026u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2026);
     EXPECT_EQ(year.text(), QStringLiteral("2026"));
     EXPECT_TRUE(Ui().problemLabel->text().contains(QStringLiteral("2100")));
 
@@ -357,16 +357,16 @@ TEST_F(GridEditingTest, ATypedYearIsAppliedOnEnterOrRefused) {
     year.selectAll();
     QTest::keyClicks(&year, QStringLiteral("2035"));
     QTest::keyClick(&year, Qt::Key_Return);
-    EXPECT_EQ(store::RecordOnView().Year, 2035u);
-    EXPECT_EQ(store::Book().CurrentEra(), 1);
+    EXPECT_EQ(window_->Document().ViewYear(), 2035);
+    EXPECT_EQ(Book().CurrentEra(), 1);
 }
 
 TEST_F(GridEditingTest, RatesReadACommaAndRefuseWhatIsNoAmount) {
     Open();
     TypeInto(*Ui().wageEdit, QStringLiteral("160,50"));
-    EXPECT_EQ(store::RecordOnView().HourlyWage.Value(), 160.5L);
+    EXPECT_EQ(Shown().HourlyWage.Value(), 160.5L);
     TypeInto(*Ui().weekdayRateEdit, QStringLiteral("20,x"));
-    EXPECT_EQ(store::RecordOnView().ObWeekdayRate.Value(), 19.4L) << "never a silent old value";
+    EXPECT_EQ(Shown().ObWeekdayRate.Value(), 19.4L) << "never a silent old value";
     TypeInto(*Ui().nameEdit, QStringLiteral("Eva")); // typing elsewhere keeps it
     EXPECT_EQ(Ui().weekdayRateEdit->text(), QStringLiteral("20,x"));
     QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
@@ -514,8 +514,8 @@ TEST_F(GridEditingTest, WholeDayEntriesAreAppliedAsOneUndoableStep) {
     // A step wholly in another month is shown before it is undone.
     window_->ApplyDayEntries(QStringLiteral("importera schema"), {{2019, 1, 2, shift}});
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(store::RecordOnView().Year, 2019u);
-    EXPECT_EQ(store::RecordOnView().Month, 1u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2019);
+    EXPECT_EQ(window_->Document().ViewMonth(), 1);
     EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("Januari"));
     EXPECT_EQ(Day(2019, 1, 2).StartTime, 0u);
 }
@@ -523,8 +523,8 @@ TEST_F(GridEditingTest, WholeDayEntriesAreAppliedAsOneUndoableStep) {
 TEST_F(GridEditingTest, APersonWithoutAFileOpensOnTodaysMonth) {
     platform::SetClock([] { return QDateTime(QDate(2026, 3, 10), QTime(9, 0)); });
     Open();
-    EXPECT_EQ(store::RecordOnView().Year, 2026u);
-    EXPECT_EQ(store::RecordOnView().Month, 3u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2026);
+    EXPECT_EQ(window_->Document().ViewMonth(), 3);
     EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("Mars"));
     EXPECT_EQ(Ui().yearEdit->text(), QStringLiteral("2026"));
     EXPECT_FALSE(window_->isWindowModified());

@@ -66,8 +66,7 @@ TEST_F(HolidaySplitTest, TypedShiftsOnEvesAndDaysAfterEarnTheirWeekdayToo) {
         ShowMonth(c.year, c.month);
         TypeIntoCell(1, c.day, c.start);
         TypeIntoCell(2, c.day, c.end);
-        const store::DayRecord& day =
-            store::DayEntry(store::RecordOnView(), c.year, c.month, c.day);
+        const store::DayRecord& day = store::DayEntry(Shown(), c.year, c.month, c.day);
         EXPECT_EQ(day.ObWeekday, c.weekday.seconds);
         EXPECT_EQ(day.ObNight, c.night.seconds);
         EXPECT_EQ(day.ObWeekend, c.weekend.seconds);

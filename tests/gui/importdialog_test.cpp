@@ -3,6 +3,7 @@
 
 #include "app/importdialog.h"
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "platform/widgets/guard.h"
 #include "schedule/schedulefile.h"
 #include "store/personbook.h"
@@ -59,10 +60,6 @@ struct ScriptedImport : app::ImportQuestions {
     }
 };
 
-store::DayRecord& Day(int month, int day) {
-    return store::DayEntry(store::RecordOnView(), 2026, month, day);
-}
-
 class ImportWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -95,6 +92,10 @@ protected:
     QuietDialogs* dialogs_ = nullptr;
     ScriptedImport* import_ = nullptr;
     std::unique_ptr<app::MainWindow> window_;
+    // The window's person book, its record on view, and a day of 2026 in it.
+    store::PersonBook& Book() { return window_->Document().Book(); }
+    store::PersonRecord& Shown() { return window_->Document().Record(); }
+    store::DayRecord& Day(int month, int day) { return store::DayEntry(Shown(), 2026, month, day); }
 };
 
 TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
@@ -144,8 +145,8 @@ TEST_F(ImportWindowTest, DaysAfter2030GoIntoTheirFileAndItsMonthIsShown) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("datum,starttid,sluttid\n2031-01-07,07:00,15:00\n");
     }
-    store::Book().Day(2018, 1, 2).StartTime = Clock(9); // where a wrong file would show
-    const QByteArray firstFile(reinterpret_cast<const char*>(&store::Book().Era(0)),
+    Book().Day(2018, 1, 2).StartTime = Clock(9); // where a wrong file would show
+    const QByteArray firstFile(reinterpret_cast<const char*>(&Book().Era(0)),
                                static_cast<qsizetype>(store::kPersonDataSize));
     import_->file = csv;
     import_->answer = std::set<QDate>{};
@@ -154,17 +155,17 @@ TEST_F(ImportWindowTest, DaysAfter2030GoIntoTheirFileAndItsMonthIsShown) {
     const Ui::MainWindow& ui = window_->Controls();
     EXPECT_EQ(ui.yearSpin->Position(), 2031);
     EXPECT_EQ(ui.monthBox->currentIndex(), 0);
-    EXPECT_EQ(store::Book().CurrentEra(), 1);
-    EXPECT_EQ(store::Book().Day(2031, 1, 7).StartTime, Clock(7));
+    EXPECT_EQ(Book().CurrentEra(), 1);
+    EXPECT_EQ(Book().Day(2031, 1, 7).StartTime, Clock(7));
     EXPECT_EQ(ui.monthView->Cell(1, 7), QStringLiteral("07:00"));
     EXPECT_EQ(ui.monthView->Cell(1, 2), QStringLiteral("00:00")) << "not a day of 2018";
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::Book().Era(0)) + 8,
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&Book().Era(0)) + 8,
                          static_cast<qsizetype>(store::kPersonDataSize) - 8),
               firstFile.mid(8));
 }
 
 TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
-    const QByteArray before(reinterpret_cast<const char*>(&store::RecordOnView()),
+    const QByteArray before(reinterpret_cast<const char*>(&Shown()),
                             static_cast<qsizetype>(store::kPersonDataSize));
     import_->file = Fixture("march2026.ics");
     import_->answer = std::nullopt;
@@ -177,7 +178,7 @@ TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
     ASSERT_EQ(dialogs_->problems.size(), 1);
     EXPECT_TRUE(dialogs_->problems.front().startsWith(QStringLiteral("Schemat ")));
     EXPECT_TRUE(dialogs_->problems.front().contains(QStringLiteral("(UID m-utc)")));
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&store::RecordOnView()),
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&Shown()),
                          static_cast<qsizetype>(store::kPersonDataSize)),
               before);
 }

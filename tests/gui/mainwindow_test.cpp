@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, StartWithoutFilesShowsTheDefaultsAndWritesNothing) {
     EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("September"));
     // Typing at once goes into the start of today (the 15th), not into the month box.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0730"));
-    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 15).StartTime, 27000u);
+    EXPECT_EQ(store::DayEntry(Shown(), 2018, 9, 15).StartTime, 27000u);
     EXPECT_EQ(Ui().monthBox->currentText(), QStringLiteral("September"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     const QStringList rates = {Ui().wageEdit->text(), Ui().weekdayRateEdit->text(),
@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, TypingAStartTimeStoresItAndResplitsTheRow) {
     Open();
     // 12 September 2018 is a Wednesday.
     TypeIntoCell(1, 12, QStringLiteral("0730"));
-    const store::DayRecord& day = store::DayEntry(store::RecordOnView(), 2018, 9, 12);
+    const store::DayRecord& day = store::DayEntry(Shown(), 2018, 9, 12);
     EXPECT_EQ(day.StartTime, 27000u);
     TypeIntoCell(2, 12, QStringLiteral("2300"));
     EXPECT_EQ(day.EndTime, 82800u);
@@ -109,7 +109,7 @@ TEST_F(MainWindowTest, MajorHolidaysOf2026EarnMajorHolidaySupplement) {
         TypeIntoCell(1, c.day, QStringLiteral("0700"));
         TypeIntoCell(2, c.day, QStringLiteral("1500"));
         TypeIntoCell(3, c.day, QStringLiteral("0030"));
-        const store::DayRecord& day = store::DayEntry(store::RecordOnView(), 2026, c.month, c.day);
+        const store::DayRecord& day = store::DayEntry(Shown(), 2026, c.month, c.day);
         EXPECT_EQ(day.ObMajorHoliday, c.majorHoliday);
         EXPECT_EQ(Grid().Cell(10, c.day), QStringLiteral("07.50"));
     }
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, PersonChangeSavesThePersonLeft) {
     TypeInto(*Ui().nameEdit, QStringLiteral("Åsa"));
     QTest::keyClick(Ui().personEdit, Qt::Key_Up);
     EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("1"));
-    EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
+    EXPECT_EQ(Book().CurrentFileName(), QStringLiteral("pel_vik1.dat"));
     QFile saved(DataFile(0));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
@@ -150,20 +150,20 @@ TEST_F(MainWindowTest, SaveWritesTheRecordByteForByte) {
     QFile saved(DataFile(0));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), RecordBytes());
-    EXPECT_EQ(store::RecordOnView().HourlyWage.Value(), 150.75L);
-    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 3).Note.View(), "nattpass");
+    EXPECT_EQ(Shown().HourlyWage.Value(), 150.75L);
+    EXPECT_EQ(store::DayEntry(Shown(), 2018, 9, 3).Note.View(), "nattpass");
     EXPECT_FALSE(window_->HasUnsavedChanges());
 }
 
 TEST_F(MainWindowTest, HiddenRowsOfFebruaryCarryTheirEntriesThrough) {
     Open();
-    store::DayRecord& ghost = store::DayEntry(store::RecordOnView(), 2024, 2, 30);
+    store::DayRecord& ghost = store::DayEntry(Shown(), 2024, 2, 30);
     ghost.StartTime = 3600;
     ghost.ObWeekday = 1200; // 20 minutes: shown as 00.33, which reads back as 19 minutes
     ghost.Note.Assign("kvar");
     ShowMonth(2024, 2);
     EXPECT_EQ(Grid().RowCount(), 30);
-    EXPECT_EQ(app::MakeDayRow(store::RecordOnView(), 2024, 2, 30).texts[1], QStringLiteral("01:00"))
+    EXPECT_EQ(app::MakeDayRow(Shown(), 2024, 2, 30).texts[1], QStringLiteral("01:00"))
         << "a day the month lacks is no row of the grid, but still reads as it is stored";
     ShowMonth(2024, 3);
     ShowMonth(2024, 2);
@@ -210,8 +210,8 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheDataAndThePerson) {
         << question.toStdString();
     EXPECT_EQ(dialogs_->problems.size(), 1) << "one box, not two";
     EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("0"));
-    EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik0.dat"));
-    EXPECT_EQ(store::DayEntry(store::RecordOnView(), 2018, 9, 10).StartTime, 32400u);
+    EXPECT_EQ(Book().CurrentFileName(), QStringLiteral("pel_vik0.dat"));
+    EXPECT_EQ(store::DayEntry(Shown(), 2018, 9, 10).StartTime, 32400u);
     dialogs_->saveAnswers = {Answer::Save};
     EXPECT_FALSE(window_->close()); // "Ja" but the save fails: stay open
 
@@ -219,7 +219,7 @@ TEST_F(MainWindowTest, FailedSaveKeepsTheDataAndThePerson) {
     dialogs_->leaveAnswer = true;
     QTest::keyClick(Ui().personEdit, Qt::Key_Up);
     EXPECT_EQ(Ui().personEdit->text(), QStringLiteral("1"));
-    EXPECT_EQ(store::CurrentFileName(), QStringLiteral("pel_vik1.dat"));
+    EXPECT_EQ(Book().CurrentFileName(), QStringLiteral("pel_vik1.dat"));
     EXPECT_TRUE(QFileInfo(DataFile(0)).isDir());
 }
 
@@ -390,7 +390,7 @@ TEST_F(MainWindowTest, SummaryPricesTheMonthWithTheTaxActuallyUsed) {
     QTest::mouseClick(Ui().sumButton, Qt::LeftButton);
     EXPECT_EQ(Ui().monthPayEdit->text(), QStringLiteral("1081.84")); // no holiday pay here
     EXPECT_EQ(Ui().netPayEdit->EditLabel()->text(), QStringLiteral("månadslön 23% skatt"));
-    EXPECT_EQ(store::RecordOnView().TaxPercent, 23);
+    EXPECT_EQ(Shown().TaxPercent, 23);
     // 1081.84 x 1.1239536 x 0.77
     EXPECT_EQ(Ui().netPayEdit->text(), QStringLiteral("936.27"));
 }

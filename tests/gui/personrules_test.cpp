@@ -50,8 +50,8 @@ protected:
     QString RulesFile() const {
         return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik0.ini");
     }
-    static store::DayRecord& Day(int month, int day) {
-        return store::DayEntry(store::RecordOnView(), 2026, month, day);
+    store::DayRecord& Day(int month, int day) {
+        return store::DayEntry(Shown(), 2026, month, day);
     }
     ScriptedRules& Script() {
         auto script = std::make_unique<ScriptedRules>();

@@ -17,7 +17,6 @@
 namespace {
 
 using testwindow::MainWindowTest;
-using testwindow::RecordBytes;
 
 // Answers "versioner" with a chosen row and month, and keeps what it was shown.
 struct ScriptedVersionQuestions : app::VersionQuestions {
@@ -49,9 +48,7 @@ protected:
         window_->SetVersionQuestions(std::move(questions));
         return ref;
     }
-    const store::DayRecord& Day(int day) const {
-        return store::DayEntry(store::RecordOnView(), 2018, 9, day);
-    }
+    const store::DayRecord& Day(int day) { return store::DayEntry(Shown(), 2018, 9, day); }
 };
 
 TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
@@ -80,8 +77,8 @@ TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
               QString::fromUtf8("2018-09: 8.00 h då, 6.00 h nu"));
 
     EXPECT_EQ(Day(3).StartTime, 7u * 3600) << "the version's start";
-    EXPECT_EQ(store::RecordOnView().Year, 2018u) << "the restored month is on view";
-    EXPECT_EQ(store::RecordOnView().Month, 9u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2018) << "the restored month is on view";
+    EXPECT_EQ(window_->Document().ViewMonth(), 9);
     EXPECT_EQ(Grid().Cell(1, 3), "07:00");
     EXPECT_TRUE(window_->HasUnsavedChanges());
     EXPECT_EQ(ReadFile(DataFile(0)), onDisk) << "nothing written before \"spara\"";
@@ -93,7 +90,7 @@ TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
     EXPECT_EQ(Day(3).StartTime, 7u * 3600);
 
     ASSERT_NO_FATAL_FAILURE(SaveAt(11)); // and the restore saved keeps what it replaced
-    EXPECT_EQ(store::VersionsOfPerson(store::DataFolder(), 0).size(), 2u);
+    EXPECT_EQ(store::VersionsOfPerson(Book().DataFolder(), 0).size(), 2u);
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join('\n').toStdString();
 }
 
@@ -113,8 +110,8 @@ TEST_F(VersionsWindowTest, TheWholeFileComesBackWithItsRatesButNotTheMonthOnView
     QTest::mouseClick(Ui().versionsButton, Qt::LeftButton);
 
     EXPECT_EQ(Ui().wageEdit->text(), "135.23");
-    EXPECT_EQ(store::RecordOnView().Year, 2020u) << "the month on view stays";
-    EXPECT_EQ(store::RecordOnView().Month, 5u);
+    EXPECT_EQ(window_->Document().ViewYear(), 2020) << "the month on view stays";
+    EXPECT_EQ(window_->Document().ViewMonth(), 5);
     EXPECT_EQ(Grid().Cell(1, 1), "00:00");
     EXPECT_EQ(RecordBytes().mid(8), first.mid(8)) << "all but Year and Month as in the version";
 
@@ -130,7 +127,7 @@ TEST_F(VersionsWindowTest, OnAFullDiskTheUserChoosesWhetherToSaveWithoutAVersion
     const QByteArray first = ReadFile(DataFile(0));
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 3, "08:00"));
     // The version's file takes 100 bytes, then the disk is full.
-    store::PersonStore().SetVersionFilter([](QIODevice& file) {
+    Book().CurrentStore().SetVersionFilter([](QIODevice& file) {
         return std::make_unique<FailingDevice>(file, 100, FailingDevice::Failure::Short);
     });
 
@@ -144,11 +141,11 @@ TEST_F(VersionsWindowTest, OnAFullDiskTheUserChoosesWhetherToSaveWithoutAVersion
 
     dialogs_->confirmAnswer = true;
     QTest::mouseClick(Ui().saveButton, Qt::LeftButton);
-    store::PersonStore().SetVersionFilter({});
+    Book().CurrentStore().SetVersionFilter({});
     EXPECT_EQ(dialogs_->confirmations.size(), 2);
     EXPECT_FALSE(window_->HasUnsavedChanges());
     EXPECT_EQ(ReadFile(DataFile(0)), RecordBytes()) << "yes: saved";
-    EXPECT_TRUE(store::VersionsOfPerson(store::DataFolder(), 0).empty()) << "without a version";
+    EXPECT_TRUE(store::VersionsOfPerson(Book().DataFolder(), 0).empty()) << "without a version";
     EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join('\n').toStdString();
 }
 
@@ -165,8 +162,8 @@ TEST_F(VersionsWindowTest, TheDialogListsTheVersionsAndIsWorkedByKeys) {
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(1, 5, "10:00")); // unsaved: differs from both
 
     const std::vector<app::VersionRow> rows =
-        app::VersionRowsOf(store::DataFolder(), store::CurrentFileName(), store::RecordOnView());
-    app::VersionsDialog dialog(rows, store::VersionFolder(store::DataFolder()), window_.get());
+        app::VersionRowsOf(Book().DataFolder(), Book().CurrentFileName(), Shown());
+    app::VersionsDialog dialog(rows, store::VersionFolder(Book().DataFolder()), window_.get());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_EQ(dialog.List().topLevelItemCount(), 2);

@@ -161,7 +161,7 @@ TEST_F(WindowAccessTest, EveryDialogShrinksIntoASmallScreenWithItsButtonsInView)
          }},
         {"F1",
          [](QWidget* parent) {
-             app::OpenHelpWindow(parent);
+             app::OpenHelpWindow(parent, QStringLiteral("/tmp"));
              return parent->findChild<QDialog*>(QStringLiteral("HelpWindow"));
          }},
         {"regler",

@@ -4,6 +4,7 @@
 // as a user does.
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "platform/datetime.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
@@ -103,11 +104,6 @@ inline store::PersonRecord NightShift() {
     return record;
 }
 
-inline QByteArray RecordBytes() {
-    return QByteArray(reinterpret_cast<const char*>(&store::RecordOnView()),
-                      static_cast<qsizetype>(store::kPersonDataSize));
-}
-
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -132,6 +128,13 @@ protected:
     }
 
     Ui::MainWindow& Ui() { return window_->Controls(); }
+    // The window's person book and its record on view.
+    store::PersonBook& Book() { return window_->Document().Book(); }
+    store::PersonRecord& Shown() { return window_->Document().Record(); }
+    QByteArray RecordBytes() {
+        return QByteArray(reinterpret_cast<const char*>(&Shown()),
+                          static_cast<qsizetype>(store::kPersonDataSize));
+    }
     platform::StringGrid& Grid() { return *Ui().monthView; }
     QString DataFile(int person) const {
         return dataHome_.path() + QStringLiteral("/skiftora64/pel_vik%1.dat").arg(person);
@@ -170,13 +173,13 @@ protected:
         const bool first = year == store::kFirstYear;
         Ui().yearEdit->setText(QString::number(first ? year + 1 : year - 1));
         QTest::keyClick(Ui().yearEdit, first ? Qt::Key_Down : Qt::Key_Up);
-        ASSERT_EQ(store::RecordOnView().Year, static_cast<std::uint32_t>(year));
+        ASSERT_EQ(window_->Document().ViewYear(), year);
         platform::ComboBox& months = *Ui().monthBox;
         for (int item = months.currentIndex(); item < month - 1; ++item)
             QTest::keyClick(&months, Qt::Key_Down);
         for (int item = months.currentIndex(); item > month - 1; --item)
             QTest::keyClick(&months, Qt::Key_Up);
-        ASSERT_EQ(store::RecordOnView().Month, static_cast<std::uint32_t>(month));
+        ASSERT_EQ(window_->Document().ViewMonth(), month);
     }
 
     void WriteFile(const store::PersonRecord& record, int person = 0) {
@@ -193,8 +196,8 @@ protected:
         return file.readAll();
     }
 
-    static store::DayRecord& Day(int year, int month, int day) {
-        return store::DayEntry(store::RecordOnView(), year, month, day);
+    store::DayRecord& Day(int year, int month, int day) {
+        return store::DayEntry(Shown(), year, month, day);
     }
 
     // The grid's open editor, on the current cell.

@@ -3,6 +3,7 @@
 // chart, its PDF, and the cases where nothing opens.
 
 #include "app/mainwindow.h"
+#include "app/persondocument.h"
 #include "app/yearoverview.h"
 #include "pay/summary.h"
 #include "pay/yearsummary.h"
@@ -116,7 +117,7 @@ protected:
         window_ = std::make_unique<app::MainWindow>(std::move(dialogs));
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-        ASSERT_EQ(store::RecordOnView().Month, 4u);
+        ASSERT_EQ(window_->Document().ViewMonth(), 4);
     }
     void TearDown() override {
         window_.reset();
@@ -160,6 +161,9 @@ protected:
     QStringList errors_;
     ScriptedDialogs* dialogs_ = nullptr;
     std::unique_ptr<app::MainWindow> window_;
+    // The window's person book and its record on view.
+    store::PersonBook& Book() { return window_->Document().Book(); }
+    store::PersonRecord& Shown() { return window_->Document().Record(); }
 };
 
 TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
@@ -179,7 +183,7 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     EXPECT_TRUE(overview->isVisible());
     EXPECT_EQ(overview->windowModality(), Qt::WindowModal);
     EXPECT_TRUE(overview->windowTitle().startsWith(QStringLiteral("Årsöversikt 2026")));
-    EXPECT_EQ(store::RecordOnView().HourlyWage.Value(), 160.0L);
+    EXPECT_EQ(Shown().HourlyWage.Value(), 160.0L);
 
     QTableWidget& table = overview->Table();
     ASSERT_EQ(table.rowCount(), 13);
@@ -200,7 +204,7 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     // Every month by name, each with the month summary's figures, none of them empty.
     for (int month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
-        const store::PersonRecord& record = store::RecordOnView();
+        const store::PersonRecord& record = Shown();
         const pay::MonthSummary expected =
             pay::ComputeSummary(record, static_cast<int>(record.Year), month, true, 32).value();
         const auto texts = pay::OverviewTexts(expected);
@@ -221,11 +225,11 @@ TEST_F(YearOverviewTest, ShowsEveryMonthAsSummeraDoesWithUnsavedHours) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(Row(*again, 3)[9], Ui().grossEdit->text());
     EXPECT_EQ(Row(*again, 3)[10], Ui().netPayEdit->text());
-    EXPECT_EQ(store::DayEntry(store::RecordOnView(), kYear, 4, 1).EndTime, Clock(20));
+    EXPECT_EQ(store::DayEntry(Shown(), kYear, 4, 1).EndTime, Clock(20));
 
     // Looking saves nothing and leaves the month on view.
     EXPECT_EQ(FileBytes(), saved);
-    EXPECT_EQ(store::RecordOnView().Month, 4u);
+    EXPECT_EQ(window_->Document().ViewMonth(), 4);
     EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join(u'\n').toStdString();
 }
 
@@ -284,7 +288,7 @@ TEST_F(YearOverviewTest, PdfSavesOneLandscapePageWithEveryMonth) {
 
 TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
     // A damaged July: the user is told which month, and no overview opens.
-    store::DayEntry(store::RecordOnView(), kYear, 7, 9).EndTime = 0x8000'0000U;
+    store::DayEntry(Shown(), kYear, 7, 9).EndTime = 0x8000'0000U;
     EXPECT_EQ(PressYear(), nullptr);
     ASSERT_EQ(dialogs_->problems.size(), 1);
     // The damage gate's sentence, as "summera" and the command line give it.
@@ -295,7 +299,7 @@ TEST_F(YearOverviewTest, NothingOpensForAYearOutsideTheFileOrADamagedMonth) {
         << dialogs_->problems[0].toStdString();
 
     // A year the file does not hold, as a damaged file can leave on view: nothing at all.
-    store::RecordOnView().Year = 2017;
+    window_->Document().ShowMonth(2017, 4);
     EXPECT_EQ(PressYear(), nullptr);
     EXPECT_EQ(dialogs_->problems.size(), 1);
 }

@@ -1,5 +1,6 @@
 #include "store/datafile.h"
 #include "store/defaults.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 #include "store/versions.h"
 
@@ -779,14 +780,15 @@ TEST_F(DataFileTest, ReadOnlyStoreLoadsButNeverSaves) {
     EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik6.dat"), Pattern(kSize)));
 }
 
-TEST_F(DataFileTest, ProgramWideStoreWorksOnThePersonRecord) {
-    InitDataFolder();
-    EXPECT_EQ(DataFolder(), Folder());
-    EXPECT_EQ(LoadPerson(0).status, LoadStatus::NoFile);
-    EXPECT_EQ(CurrentFileName(), "pel_vik0.dat");
-    RecordOnView().Name.Assign("Eva");
-    ASSERT_TRUE(SavePerson().Ok());
-    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik0.dat"), Bytes(RecordOnView())));
+TEST_F(DataFileTest, APersonBookWorksOnItsRecordOnView) {
+    PersonBook book;
+    book.InitDataFolder();
+    EXPECT_EQ(book.DataFolder(), Folder());
+    EXPECT_EQ(book.LoadPerson(0).status, LoadStatus::NoFile);
+    EXPECT_EQ(book.CurrentFileName(), "pel_vik0.dat");
+    book.Current().Name.Assign("Eva");
+    ASSERT_TRUE(book.SavePerson().Ok());
+    EXPECT_TRUE(SameBytes(ReadFile(Folder() + "pel_vik0.dat"), Bytes(book.Current())));
 }
 
 } // namespace

@@ -1,14 +1,11 @@
-// The main window's "versioner": a month or the whole file of an earlier version, put back
-// into the record as one step that undo takes back and only "spara" writes.
+#include "app/versionsaction.h"
 
 #include "app/editcommands.h"
-#include "app/mainwindow.h"
 #include "app/persondocument.h"
-#include "app/versionsdialog.h"
+#include "app/userdialogs.h"
 #include "store/datafile.h"
 #include "store/personbook.h"
 #include "store/versions.h"
-#include "ui_mainwindow.h"
 
 #include <QByteArray>
 #include <QProgressDialog>
@@ -16,6 +13,7 @@
 #include <cstddef>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -63,63 +61,73 @@ std::vector<app::RecordPatch> RestorePatches(const store::PersonRecord& now,
 
 } // namespace
 
-void MainWindow::SetVersionQuestions(std::unique_ptr<app::VersionQuestions> questions) {
-    versionQuestions_ = std::move(questions);
+VersionsAction::VersionsAction(PersonDocument& document, UserDialogs& dialogs, QWidget& window,
+                               NoTextWaits noTextWaits, ShowMonth showMonth)
+    : document_(document), dialogs_(dialogs), window_(window), noTextWaits_(std::move(noTextWaits)),
+      showMonth_(std::move(showMonth)), questions_(std::make_unique<VersionQuestions>()) {}
+
+VersionsAction::~VersionsAction() = default;
+
+void VersionsAction::SetQuestions(std::unique_ptr<VersionQuestions> questions) {
+    questions_ = std::move(questions);
 }
 
-void MainWindow::OnVersions() {
+void VersionsAction::Run() {
     // Compared with the record, which holds every edit; a refused text is mended first.
-    if (!CheckNoTextWaits())
+    if (!noTextWaits_())
         return;
-    const QString folder = store::DataFolder();
+    store::PersonBook& book = document_.Book();
+    const QString folder = book.DataFolder();
     if (folder.isEmpty()) {
-        dialogs_->ShowProblem(this, document_->Book().NoFolderReason());
+        dialogs_.ShowProblem(&window_, book.NoFolderReason());
         return;
     }
-    const QString dataFile = store::CurrentFileName();
+    const QString dataFile = book.CurrentFileName();
     // The list comes from the versions' log; rebuilding it (after versions were copied in by
     // hand, say) unpacks each new version once, which may take a while.
-    QProgressDialog progress(QStringLiteral("Läser versionerna …"), QString(), 0, 0, this);
+    QProgressDialog progress(QStringLiteral("Läser versionerna …"), QString(), 0, 0, &window_);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(400);
     const std::vector<app::VersionRow> rows =
-        app::VersionRowsOf(folder, dataFile, document_->Record(), [&](int done, int total) {
+        app::VersionRowsOf(folder, dataFile, document_.Record(), [&](int done, int total) {
             progress.setMaximum(total);
             progress.setValue(done);
         });
     progress.reset();
     const std::optional<app::VersionChoice> choice =
-        versionQuestions_->Ask(this, rows, store::VersionFolder(folder));
+        questions_->Ask(&window_, rows, store::VersionFolder(folder));
     if (!choice || choice->row >= rows.size() || !rows[choice->row].restorable)
         return;
     const app::VersionRow& row = rows[choice->row];
     QString problem;
     const std::unique_ptr<store::PersonRecord> then = app::ReadVersionRecord(row.version, problem);
     if (!then) {
-        dialogs_->ShowProblem(this, QStringLiteral("Versionen från %1 kunde inte återställas: %2.")
-                                        .arg(app::SavedAtText(row.version), problem));
+        dialogs_.ShowProblem(&window_,
+                             QStringLiteral("Versionen från %1 kunde inte återställas: %2.")
+                                 .arg(app::SavedAtText(row.version), problem));
         return;
     }
     const int firstYear = store::FirstYearOfDataFile(dataFile);
-    std::vector<app::RecordPatch> patches = RestorePatches(
-        document_->Record(), *then, choice->month, firstYear, document_->Book().CurrentEra());
+    std::vector<app::RecordPatch> patches =
+        RestorePatches(document_.Record(), *then, choice->month, firstYear, book.CurrentEra());
     const QString from = app::SavedAtText(row.version);
     if (patches.empty()) {
-        dialogs_->ShowProblem(this, QStringLiteral("Inget att återställa: det som visas är "
-                                                   "redan som i versionen från %1.")
-                                        .arg(from));
+        dialogs_.ShowProblem(&window_, QStringLiteral("Inget att återställa: det som visas är "
+                                                      "redan som i versionen från %1.")
+                                           .arg(from));
         return;
     }
     if (choice->month) {
         // The month is shown before it changes, so the restore is seen where it happens.
-        ShowMonth(choice->month->year, choice->month->month);
-        Push(QStringLiteral("återställ %1-%2 från versionen %3")
-                 .arg(choice->month->year)
-                 .arg(choice->month->month, 2, 10, QLatin1Char('0'))
-                 .arg(from),
-             0, std::move(patches));
+        showMonth_(choice->month->year, choice->month->month);
+        document_.Push(QStringLiteral("återställ %1-%2 från versionen %3")
+                           .arg(choice->month->year)
+                           .arg(choice->month->month, 2, 10, QLatin1Char('0'))
+                           .arg(from),
+                       0, std::move(patches));
     } else {
-        Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0, std::move(patches));
+        document_.Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0,
+                       std::move(patches));
     }
 }
 
