@@ -5,7 +5,7 @@
 # what only the tests need; `make build` and `make test` install all of them.
 BUILD_PACKAGES := cmake ninja-build g++ make pkg-config \
                   qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev libical-dev \
-                  zlib1g-dev
+                  libxcb1-dev zlib1g-dev
 RUNTIME_PACKAGES := tzdata qt6-translations-l10n
 PACKAGE_PACKAGES := dpkg-dev file
 TEST_PACKAGES := libgtest-dev libgmock-dev fonts-dejavu-core poppler-utils \
@@ -82,7 +82,7 @@ test-asan: build-asan
 # sample month (the report through its PDF).
 screenshot: build
 	QT_QPA_PLATFORM=offscreen ./$(BUILD_DEFAULT)/tools/skiftora_screenshot docs/screenshot.png build/report.pdf
-	pdftoppm -png -r 50 -singlefile build/report.pdf docs/report
+	pdftoppm -png -r 75 -singlefile build/report.pdf docs/report
 
 # The Debian package of an optimized build, in build/release/skiftora_<version>_<arch>.deb,
 # with Debian's hardening flags and the environment's CPPFLAGS/CXXFLAGS/LDFLAGS (the release

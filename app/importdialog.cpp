@@ -1,6 +1,7 @@
 #include "app/importdialog.h"
 
 #include "platform/codepage.h"
+#include "platform/counttext.h"
 #include "platform/widgets/screenfit.h"
 #include "rules/supplements.h"
 #include "timetext/calendar.h"
@@ -54,7 +55,7 @@ QString Clock(std::uint32_t seconds) {
 }
 
 QString Days(int count) {
-    return count == 1 ? QStringLiteral("1 dag") : QStringLiteral("%1 dagar").arg(count);
+    return platform::CountText(count, "dag", "dagar");
 }
 
 QString Hours(std::uint32_t seconds) {
@@ -72,7 +73,7 @@ QString StateText(const schedule::PlannedDay& day, bool replaced) {
         break;
     case schedule::DayStatus::Conflict:
         text = replaced ? QStringLiteral("ersätter %1").arg(schedule::DayText(day.before))
-                        : QStringLiteral("har redan %1: lämnas om du inte kryssar i \"ersätt\"")
+                        : QStringLiteral("har redan %1: lämnas om du inte kryssar i ”ersätt”")
                               .arg(schedule::DayText(day.before));
         break;
     }
@@ -169,14 +170,13 @@ void ImportDialog::UpdateHeading() {
     summary +=
         replaced > 0 ? QStringLiteral(" och %1 ersätts.").arg(replaced) : QStringLiteral(".");
     if (kept > 0)
-        summary += QStringLiteral(" %1 redan ett annat pass och lämnas som de är om du inte "
-                                  "kryssar i \"ersätt\".")
-                       .arg(kept == 1 ? QStringLiteral("1 dag har")
-                                      : QStringLiteral("%1 dagar har").arg(kept));
+        summary += QStringLiteral(" %1 har redan ett annat pass och lämnas som %2 är om du inte "
+                                  "kryssar i ”ersätt”.")
+                       .arg(Days(kept), kept == 1 ? QStringLiteral("den") : QStringLiteral("de"));
     if (const QString unused = schedule::UnusedLinesText(plan_.unusedLines); !unused.isEmpty())
         summary += QStringLiteral(" ") + unused + QStringLiteral(".");
     summary += QStringLiteral(" Timtid och ob räknas ut som när tiderna skrivs in. Inget sparas "
-                              "förrän du trycker på \"spara\".");
+                              "förrän du trycker på ”spara”.");
     heading_->setText(summary);
 }
 
@@ -220,7 +220,8 @@ void ImportDialog::FillTable() {
         table_->setItem(row, OvertimeSingle, Item(Hours(day.after.OvertimeSingle)));
         table_->setItem(row, OvertimeQualified, Item(Hours(day.after.OvertimeQualified)));
         table_->setItem(row, Note, Item(platform::FromAnsi(day.after.Note.View())));
-        table_->setItem(row, Source, Item(day.shift.source));
+        // The summary in the column; where in the file, with the event's UID, in its tooltip.
+        table_->setItem(row, Source, Item(day.shift.title));
         table_->item(row, Source)->setToolTip(day.shift.source);
         table_->setItem(row, State, Item(StateText(day, false)));
         table_->item(row, State)->setToolTip(table_->item(row, State)->text());

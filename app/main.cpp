@@ -10,6 +10,7 @@
 #include "timetext/calendar.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <optional>
 
@@ -22,17 +23,25 @@ int main(int argc, char* argv[]) {
     // toolkit's options (-style, -platform, -reverse, ...) are the window's.
     if (cli::AsksForCommandLine(argc, argv))
         return cli::RunCommandLine(argc, argv);
+    // A schedule file opened with the program (the desktop entry's %f) is its one argument.
+    const std::optional<QString> scheduleFile = app::ScheduleFileArgument(argc, argv);
     // Refused before the toolkit opens a display, which it cannot do without one.
-    if (const std::optional<QString> unknown = app::FirstUnknownWindowArgument(argc, argv))
-        return app::RefuseWindowStart(cli::UnknownWindowArgument(*unknown));
+    if (!scheduleFile) {
+        if (const std::optional<QString> unknown = app::FirstUnknownWindowArgument(argc, argv))
+            return app::RefuseWindowStart(cli::UnknownWindowArgument(*unknown));
+    }
     if (const std::optional<QString> sentence = app::NoDisplaySentence(argc, argv))
         return app::RefuseWindowStart(*sentence);
-    QApplication app(argc, argv);
+    // The toolkit is not shown the file, which it would leave in argv as unknown.
+    int toolkitArgc = scheduleFile ? 1 : argc;
+    QApplication app(toolkitArgc, argv);
     // The toolkit took the options it knows out of argv; what is left nobody knows.
-    if (argc > 1)
+    if (toolkitArgc > 1)
         return app::RefuseWindowStart(cli::UnknownWindowArgument(QString::fromLocal8Bit(argv[1])));
     platform::QtSwedish qtSwedish;
-    qtSwedish.Install(); // without the catalogue the dialogs stay in English
+    // Qt's dialogs in Swedish: Qt's own catalogue where it is installed, and the supplement
+    // compiled into the program, which says Swedish even without the catalogue.
+    qtSwedish.Install();
     QApplication::setApplicationName(QString::fromUtf8(platform::kProgramTitle));
     // Ties the window to the installed desktop entry (and, where the desktop goes by that, to
     // its icon); the window's own icon comes from the program, so no icon theme is searched.
@@ -42,5 +51,9 @@ int main(int argc, char* argv[]) {
     app::MainWindow window;
     app::ExitAfterFirstFrameIfAsked(window);
     window.show();
+    // The preview once the window is on screen, as if "importera" had chosen the file.
+    if (scheduleFile)
+        QTimer::singleShot(0, &window,
+                           [&window, &scheduleFile] { window.ImportFile(*scheduleFile); });
     return QApplication::exec();
 }

@@ -222,7 +222,10 @@ void MainWindow::ConnectHandlers() {
     guardedClick(ui_->holidayPayCheck, [this] { OnHolidayPayToggled(); });
     guardedClick(ui_->importButton, [this] { OnImport(); });
     guardedClick(ui_->rulesButton, [this] { outputs_->EditRules(); });
-    guardedClick(ui_->versionsButton, [this] { versions_->Run(); });
+    guardedClick(ui_->versionsButton, [this] {
+        if (const QString restored = versions_->Run(); !restored.isEmpty())
+            ShowOnProblemLine(restored, LineTone::Information);
+    });
 }
 
 void MainWindow::SetUpWindow() {
@@ -394,8 +397,11 @@ void MainWindow::SetVersionQuestions(std::unique_ptr<app::VersionQuestions> ques
 
 void MainWindow::OnImport() {
     const QString file = importQuestions_->AskScheduleFile(this);
-    if (file.isEmpty())
-        return;
+    if (!file.isEmpty())
+        ImportFile(file);
+}
+
+void MainWindow::ImportFile(const QString& file) {
     const schedule::ReadResult read = schedule::ReadScheduleFile(file);
     if (!read.schedule) {
         dialogs_->ShowProblem(this, read.error);

@@ -87,6 +87,9 @@ public:
     void OnHolidayPayToggled(); // "inkl. semesterlön 12%"
     // "importera": a schedule file, its preview, then its days as one step.
     void OnImport();
+    // The preview of `file` and its days as one step, as "importera" after its file dialog
+    // (also for a file named on the command line). A file that cannot be read is named.
+    void ImportFile(const QString& file);
     app::PersonRules& Rules() { return *personRules_; }
     // Replaces the file dialog and preview of "importera" (window tests answer them).
     void SetImportQuestions(std::unique_ptr<app::ImportQuestions> questions);

@@ -14,6 +14,7 @@
 #include "app/personrules.h"
 #include "app/settingfields.h"
 #include "pay/summary.h"
+#include "platform/counttext.h"
 #include "platform/datetime.h"
 #include "platform/widgets/guard.h"
 #include "rules/daycolumns.h"
@@ -80,6 +81,9 @@ void MainWindow::ShowRecordInGrid() {
     model_->ForgetInput();
     outputs_->ClearSummary();
     model_->ShowMonthOnView();
+    // An era file read only now, for the month shown, says what was wrong with it now.
+    for (const store::LoadResult& late : document_->Book().TakeLateProblems())
+        Notify(late.message);
     const bool shown = document_->HasMonthOnView();
     ui_->monthView->setAccessibleName(
         shown ? MonthInWords(document_->ViewYear(), document_->ViewMonth()) : QString());
@@ -321,9 +325,8 @@ void MainWindow::ShowImported(const std::vector<app::DayEntryChange>& changes) {
     grid.setCurrentIndex(grid.model()->index(first.day - 1, 0));
     const QString told =
         QStringLiteral("Importen lade in %1, den första %2; ångra med Ctrl+Z. Inget är sparat "
-                       "förrän du trycker på \"spara\".")
-            .arg(changes.size() == 1 ? QStringLiteral("1 dag")
-                                     : QStringLiteral("%1 dagar").arg(changes.size()),
+                       "förrän du trycker på ”spara”.")
+            .arg(platform::CountText(static_cast<qsizetype>(changes.size()), "dag", "dagar"),
                  date(first).toString(Qt::ISODate));
     ShowOnProblemLine(told, LineTone::Information);
 }

@@ -37,10 +37,29 @@ void MonthDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setPen(index.data(kDamagedRole).toBool()
                         ? QColor(0xb0, 0x00, 0x00)
                         : option.palette.color(group, QPalette::Text));
-    const QPoint topLeft = option.rect.topLeft() + QPoint(2, 2);
-    painter->drawText(QPoint(topLeft.x(), topLeft.y() + painter->fontMetrics().ascent()),
-                      index.data(Qt::DisplayRole).toString());
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (!text.isEmpty()) // the text's top at the cell's, its baseline an ascent below
+        painter->drawStaticText(option.rect.topLeft() + QPoint(2, 2),
+                                LaidOut(text, painter->font()));
     painter->restore();
+}
+
+const QStaticText& MonthDelegate::LaidOut(const QString& text, const QFont& font) const {
+    // A month's cells hold a few hundred texts; the cache is begun anew long before it
+    // matters, and whenever the font changes.
+    constexpr qsizetype kMostTexts = 4096;
+    if (font != laidOutFont_ || laidOut_.size() > kMostTexts) {
+        laidOut_.clear();
+        laidOutFont_ = font;
+    }
+    auto found = laidOut_.find(text);
+    if (found == laidOut_.end()) {
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), font);
+        found = laidOut_.insert(text, laid);
+    }
+    return *found;
 }
 
 } // namespace app

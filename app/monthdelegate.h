@@ -6,6 +6,10 @@
 
 #include "platform/widgets/stringgrid.h"
 
+#include <QFont>
+#include <QHash>
+#include <QStaticText>
+
 namespace app {
 
 class MonthDelegate : public platform::GridDelegate {
@@ -17,6 +21,14 @@ public:
                           const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+private:
+    // A cell's text laid out once per text and font: a month repeats its times and hours
+    // from row to row, and laying a text out is most of drawing it.
+    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
+
+    mutable QHash<QString, QStaticText> laidOut_;
+    mutable QFont laidOutFont_;
 };
 
 } // namespace app

@@ -72,15 +72,15 @@ void VersionsAction::SetQuestions(std::unique_ptr<VersionQuestions> questions) {
     questions_ = std::move(questions);
 }
 
-void VersionsAction::Run() {
+QString VersionsAction::Run() {
     // Compared with the record, which holds every edit; a refused text is mended first.
     if (!noTextWaits_())
-        return;
+        return {};
     store::PersonBook& book = document_.Book();
     const QString folder = book.DataFolder();
     if (folder.isEmpty()) {
         dialogs_.ShowProblem(&window_, book.NoFolderReason());
-        return;
+        return {};
     }
     const QString dataFile = book.CurrentFileName();
     // The list comes from the versions' log; rebuilding it (after versions were copied in by
@@ -97,7 +97,7 @@ void VersionsAction::Run() {
     const std::optional<app::VersionChoice> choice =
         questions_->Ask(&window_, rows, store::VersionFolder(folder));
     if (!choice || choice->row >= rows.size() || !rows[choice->row].restorable)
-        return;
+        return {};
     const app::VersionRow& row = rows[choice->row];
     QString problem;
     const std::unique_ptr<store::PersonRecord> then = app::ReadVersionRecord(row.version, problem);
@@ -105,7 +105,7 @@ void VersionsAction::Run() {
         dialogs_.ShowProblem(&window_,
                              QStringLiteral("Versionen från %1 kunde inte återställas: %2.")
                                  .arg(app::SavedAtText(row.version), problem));
-        return;
+        return {};
     }
     const int firstYear = store::FirstYearOfDataFile(dataFile);
     std::vector<app::RecordPatch> patches =
@@ -115,8 +115,9 @@ void VersionsAction::Run() {
         dialogs_.ShowProblem(&window_, QStringLiteral("Inget att återställa: det som visas är "
                                                       "redan som i versionen från %1.")
                                            .arg(from));
-        return;
+        return {};
     }
+    const QString restored = app::RestoredText(row, choice->month, *then);
     if (choice->month) {
         // The month is shown before it changes, so the restore is seen where it happens.
         showMonth_(choice->month->year, choice->month->month);
@@ -129,6 +130,7 @@ void VersionsAction::Run() {
         document_.Push(QStringLiteral("återställ allt från versionen %1").arg(from), 0,
                        std::move(patches));
     }
+    return restored;
 }
 
 } // namespace app

@@ -26,8 +26,9 @@ public:
                    NoTextWaits noTextWaits, ShowMonth showMonth);
     ~VersionsAction();
 
-    // The versions listed, and the one chosen restored.
-    void Run();
+    // The versions listed, and the one chosen restored. The result is what the line above the
+    // grid says of the restore (app::RestoredText), empty when nothing was restored.
+    QString Run();
     // Replaces the versions dialog (window tests answer it).
     void SetQuestions(std::unique_ptr<VersionQuestions> questions);
 

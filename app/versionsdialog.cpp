@@ -1,4 +1,6 @@
 #include "app/versionsdialog.h"
+#include "app/gridcolumns.h"
+#include "platform/counttext.h"
 #include "platform/widgets/screenfit.h"
 
 #include <QDialogButtonBox>
@@ -11,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 
 namespace app {
 
@@ -24,7 +27,7 @@ std::vector<VersionRow> VersionRowsOf(const QString& dataFolder, const QString& 
         [&](const store::IndexedVersion& version) {
             if (version.version.dataFile != dataFile)
                 return;
-            VersionRow row{version.version, version.content.whole, {}, {}};
+            VersionRow row{version.version, version.content.whole, {}, {}, &current};
             if (row.restorable) {
                 row.changes = pay::ChangesOf(version, current, now);
             } else {
@@ -64,7 +67,59 @@ QString FileText(const QString& dataFile) {
     return QStringLiteral("%1–%2 (%3)").arg(first).arg(first + store::kYearCount - 1).arg(dataFile);
 }
 
+// What differs in `month` between the version's record and the row's current one: "ötenkel
+// (2 dagar)"; empty without both records.
+QString DifferencesOf(const VersionRow& row, const store::SheetMonth& month,
+                      const store::PersonRecord* then) {
+    if (then == nullptr || row.current == nullptr)
+        return {};
+    const int y = month.year - store::FirstYearOfDataFile(row.version.dataFile);
+    const int m = month.month - 1;
+    const QString differs = pay::DayDifferencesText(then->Days[y][m], row.current->Days[y][m]);
+    return differs.isEmpty() ? QStringLiteral("bara byte som fönstret inte visar") : differs;
+}
+
 } // namespace
+
+QString MonthChangeText(const VersionRow& row, const pay::MonthChange& change,
+                        const store::PersonRecord* then) {
+    QString text = MonthInWords(change.month.year, change.month.month) + QStringLiteral(": ") +
+                   pay::HoursChangeText(change);
+    if (const QString differs = DifferencesOf(row, change.month, then); !differs.isEmpty())
+        text += QStringLiteral("; skiljer i ") + differs;
+    return text;
+}
+
+QString RestoredText(const VersionRow& row, const std::optional<store::SheetMonth>& month,
+                     const store::PersonRecord& then) {
+    QString what;
+    if (month) {
+        what = MonthInWords(month->year, month->month);
+        if (const QString differs = DifferencesOf(row, *month, &then); !differs.isEmpty())
+            what += QStringLiteral(": ") + differs;
+    } else {
+        QStringList parts;
+        constexpr std::size_t kNamed = 4; // more months are counted, not named
+        for (std::size_t i = 0; i < row.changes.size() && i < kNamed; ++i)
+            parts << MonthInWords(row.changes[i].month.year, row.changes[i].month.month);
+        if (const std::size_t more = row.changes.size() - std::min(row.changes.size(), kNamed);
+            more > 0)
+            parts << platform::CountText(static_cast<qsizetype>(more), "månad", "månader") +
+                         QStringLiteral(" till");
+        const auto* before = reinterpret_cast<const char*>(row.current);
+        const auto* after = reinterpret_cast<const char*>(&then);
+        if (row.current != nullptr &&
+            std::memcmp(before + store::kSettingsFirst, after + store::kSettingsFirst,
+                        store::kSettingsEnd - store::kSettingsFirst) != 0)
+            parts << QStringLiteral("satserna och uppgifterna ovanför griden");
+        what = QStringLiteral("hela filen %1").arg(FileText(row.version.dataFile));
+        if (!parts.isEmpty())
+            what += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    }
+    return QStringLiteral("Versionen från %1 lade tillbaka %2; ångra med Ctrl+Z. Inget är sparat "
+                          "förrän du trycker på ”spara”.")
+        .arg(SavedAtText(row.version), what);
+}
 
 VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QString& versionFolder,
                                QWidget* parent)
@@ -78,8 +133,9 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
                   .arg(QDir::toNativeSeparators(versionFolder))
             : QStringLiteral("Varje rad är datafilen som den sparades då (i %1). Månaderna är "
                              "de vars dagar skiljer från det som visas nu, med timmar då och "
-                             "nu. En återställning blir en ändring som du kan ångra och som "
-                             "sparas först med \"spara\".")
+                             "nu och, för versionen du väljer, vad i dagarna som skiljer. En "
+                             "återställning blir en ändring som du kan ångra och som sparas "
+                             "först med ”spara”.")
                   .arg(QDir::toNativeSeparators(versionFolder)),
         this);
     intro->setWordWrap(true);
@@ -93,7 +149,12 @@ VersionsDialog::VersionsDialog(const std::vector<VersionRow>& rows, const QStrin
         auto* item = new QTreeWidgetItem(list_);
         item->setText(0, SavedAtText(row.version));
         item->setText(1, FileText(row.version.dataFile));
-        item->setText(2, row.restorable ? pay::ChangesText(row.changes) : row.problem);
+        QStringList months;
+        for (const pay::MonthChange& change : row.changes)
+            months << MonthChangeText(row, change);
+        item->setText(2, !row.restorable       ? row.problem
+                         : row.changes.empty() ? pay::ChangesText(row.changes)
+                                               : months.join(QStringLiteral("; ")));
         item->setToolTip(2, item->text(2));
     }
     list_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -141,8 +202,11 @@ void VersionsDialog::ShowRow() {
     if (row != nullptr && monthsOfRow_ != index) {
         const QSignalBlocker quiet(months_);
         months_->clear();
+        // The version chosen is read once, to say what differs in each of its months.
+        QString unread;
+        shownVersion_ = row->restorable ? ReadVersionRecord(row->version, unread) : nullptr;
         for (const pay::MonthChange& change : row->changes)
-            months_->addItem(pay::MonthChangeText(change));
+            months_->addItem(MonthChangeText(*row, change, shownVersion_.get()));
         monthsOfRow_ = index;
         if (months_->count() > 0)
             months_->setCurrentRow(0);

@@ -15,8 +15,14 @@ namespace app {
 // cli::AsksForCommandLine said the arguments are not the program's own.
 std::optional<QString> FirstUnknownWindowArgument(int argc, char* argv[]);
 
-// The sentence for a window that cannot open because no display is named: no -platform,
-// QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY. Nothing when the toolkit has one to try.
+// The schedule file the window opens in its import preview when it is the one argument:
+// `skiftora schema.ics`, as the desktop entry's `Exec=skiftora %f` starts it from a file
+// manager. Nothing for no argument, more than one, or an option.
+std::optional<QString> ScheduleFileArgument(int argc, char* argv[]);
+
+// The sentence for a window that cannot open because no display is named (no -platform,
+// QT_QPA_PLATFORM, DISPLAY or WAYLAND_DISPLAY), or because the X display the toolkit would
+// open does not answer: the toolkit aborts there. Nothing when the toolkit can go on.
 std::optional<QString> NoDisplaySentence(int argc, char* argv[]);
 
 // Writes the sentence as one line on standard error and returns the exit code of a refusal,

@@ -172,6 +172,13 @@ interleaved "$results/save-versions.tsv" \
     "process start" "$bin/bench_store" start "$work/nosave"
 
 echo
+echo "== a month's summary of a person of one file and of four (only the month's file is read)"
+interleaved "$results/commandline-eras.tsv" \
+    "--summary, 1 file" "$program" "${month[@]}" --summary -- \
+    "--summary, 4 files" "$program" --person 0 --year 2026 --month 4 \
+    --data-dir "$work/xdg4/skiftora64" --summary
+
+echo
 echo "== --versions with 10, 1,000 and 3,000 versions"
 interleaved "$results/versions-list.tsv" \
     "10" "$program" --data-dir "$work/v10" --person 0 --versions -- \
@@ -285,6 +292,9 @@ ratio_row "save, no versions (whole process)" "$sv" "save, no versions" floor2 m
 ratio_row "save, 3000 versions (whole process)" "$sv" "save, 3000 versions" floor2 ms 1 2 ms 0 ""
 quotient_row "  against the save with none" "$sv" "save, 3000 versions" "save, no versions" ms 0
 ratio_row "  ref: process start alone" "$sv" "process start" floor2 ms 1 2 ms 0 ""
+ce="$results/commandline-eras.tsv"
+quotient_row "--summary of a month, 4 files against 1" "$ce" "--summary, 4 files" \
+    "--summary, 1 file" ms 1.05
 ratio_row "--versions, 1000 versions" "$vl" 1000 10 ms 1 1 ms 0 ""
 ratio_row "--versions, 3000 versions" "$vl" 3000 10 ms 1 1 ms 3 ""
 echo

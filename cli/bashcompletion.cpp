@@ -83,7 +83,14 @@ QString BashCompletion() {
                "    %7)\n"
                "        return ;;\n"
                "    esac\n"
-               "    mapfile -t COMPREPLY < <(compgen -W \"%8\" -- \"$cur\")\n"
+               // A schedule file as the one argument opens the window on its import.
+               "    if [ \"$COMP_CWORD\" -eq 1 ] && [[ $cur != -* ]]; then\n"
+               "        compopt -o filenames 2>/dev/null\n"
+               "        mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")\n"
+               "        [ -n \"$cur\" ] && return\n"
+               "    fi\n"
+               "    mapfile -t -O \"${#COMPREPLY[@]}\" COMPREPLY < <(compgen -W \"%8\" -- "
+               "\"$cur\")\n"
                "}\n"
                "complete -F _skiftora skiftora\n")
         .arg(pattern(files), pattern(folders), pattern(persons),

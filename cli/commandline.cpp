@@ -182,7 +182,7 @@ int RunOnMonth(const Request& request) {
         store.LocateDataFolder();
     }
 
-    const store::LoadResult loaded = store.LoadPerson(request.person);
+    const store::LoadResult loaded = store.LoadPersonForYear(request.person, request.year);
     // Only the file of the year asked for can stop its figures: a damaged file of other
     // years does not. A year whose file does not exist yet holds no day, and the person's
     // rates and texts, so then the person's other files answer.

@@ -1,5 +1,6 @@
 #include "cli/importcommand.h"
 
+#include "platform/counttext.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "rules/daycolumns.h"
@@ -101,6 +102,36 @@ QString LastLine(const QString& sentence, const schedule::ImportPlan& plan) {
            QStringLiteral(".\n");
 }
 
+// A file the import makes names its first imported month for the view, not the month a new
+// record begins with (September 2018), so the window opens where the schedule begins. When
+// the person had no file at all, the earliest of them is the month on view, and its file is
+// written last, as the next load expects of the month on view. A file that exists keeps the
+// month its owner left on view.
+void NameFirstImportedMonths(store::PersonBook& book,
+                             const std::vector<schedule::DayWrite>& writes) {
+    std::array<QDate, store::kEraCount> first{};
+    bool anyFile = false;
+    for (int era = 0; era < store::kEraCount; ++era)
+        anyFile = anyFile || book.OnDisk(era);
+    for (const schedule::DayWrite& write : writes) {
+        QDate& date = first[static_cast<std::size_t>(store::EraOf(write.date.year()))];
+        if (!date.isValid() || write.date < date)
+            date = write.date;
+    }
+    QDate earliest;
+    for (int era = 0; era < store::kEraCount; ++era) {
+        const QDate& date = first[static_cast<std::size_t>(era)];
+        if (!date.isValid() || book.OnDisk(era))
+            continue;
+        book.Era(era).Year = static_cast<std::uint32_t>(date.year());
+        book.Era(era).Month = static_cast<std::uint32_t>(date.month());
+        if (!earliest.isValid())
+            earliest = date;
+    }
+    if (!anyFile && earliest.isValid())
+        book.ShowMonth(earliest.year(), earliest.month());
+}
+
 ImportOutcome Failed(const QString& sentence) {
     return {QString(), sentence};
 }
@@ -121,8 +152,8 @@ QString PartlySavedSentence(const store::PersonBook& book, const std::vector<QDa
         if (dates.empty())
             continue;
         std::sort(dates.begin(), dates.end());
-        const QString count = dates.size() == 1 ? QStringLiteral("1 dag")
-                                                : QStringLiteral("%1 dagar").arg(dates.size());
+        const QString count =
+            platform::CountText(static_cast<qsizetype>(dates.size()), "dag", "dagar");
         const QString span = dates.size() == 1
                                  ? dates.front().toString(Qt::ISODate)
                                  : dates.front().toString(Qt::ISODate) + QStringLiteral("–") +
@@ -160,7 +191,8 @@ ImportOutcome RunImport(const ImportRequest& request, const LineSink& print) {
     if (!lock.Held())
         return Failed(lock.Problem() +
                       QStringLiteral(", så inget importerades. Kör importen igen om en stund."));
-    const store::LoadResult loaded = store.LoadPerson(request.person);
+    const store::LoadResult loaded =
+        store.LoadPerson(request.person, store::PersonBook::Reading::All);
     switch (loaded.status) {
     case store::LoadStatus::Loaded:
     case store::LoadStatus::NoFile:
@@ -207,6 +239,7 @@ ImportOutcome RunImport(const ImportRequest& request, const LineSink& print) {
 
     for (const schedule::DayWrite& write : writes)
         schedule::EntryOf(store, write.date) = write.entry;
+    NameFirstImportedMonths(store, writes);
     // The eras the days went into; each one's file is written, and no other.
     const std::array<bool, store::kEraCount> changed = store.ChangedEras();
     QStringList paths;
@@ -246,10 +279,9 @@ ImportOutcome RunImport(const ImportRequest& request, const LineSink& print) {
     const int imported = static_cast<int>(writes.size()) - replaced;
     QString last = QStringLiteral("Sparade %1: %2")
                        .arg(paths.join(QStringLiteral(", ")),
-                            imported == 1 ? QStringLiteral("1 dag importerad")
-                                          : QStringLiteral("%1 dagar importerade").arg(imported));
+                            platform::CountText(imported, "dag importerad", "dagar importerade"));
     if (replaced > 0)
-        last += QStringLiteral(", %1 ersatta").arg(replaced);
+        last += QStringLiteral(", ") + platform::CountText(replaced, "ersatt", "ersatta");
     if (created > 0)
         last += created == 1 ? QStringLiteral(" (ny datafil)") : QStringLiteral(" (nya datafiler)");
     Listing(plan, request.replace, print);

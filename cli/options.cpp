@@ -111,13 +111,15 @@ struct Options {
     Options() {
         parser.setApplicationDescription(QStringLiteral(
             "Skiftora, tidrapport för timavlönad personal.\n"
-            "Utan argument startar fönstret. Med --person, --year och --month och ett av\n"
-            "--summary, --pdf och --csv skriver programmet ut en sparad månad, utan\n"
-            "--month hela året; datafilen läses men ändras inte. Med --person och\n"
-            "--import FIL läggs ett skiftschema in i personens datafil. Med --versions\n"
-            "listas personens sparade versioner och --restore TID lägger tillbaka en.\n"
-            "Bara flaggorna nedan ger kommandoraden; Qt:s egna flaggor (-style, -platform,\n"
-            "-reverse m.fl.) går till fönstret."));
+            "Utan argument startar fönstret; med en schemafil som enda argument\n"
+            "(skiftora schema.ics) öppnar fönstret förhandsvisningen av dess import.\n"
+            "Med --person, --year och --month och ett av --summary, --pdf och --csv\n"
+            "skriver programmet ut en sparad månad, utan --month hela året; datafilen\n"
+            "läses men ändras inte. Med --person och --import FIL läggs ett skiftschema\n"
+            "in i personens datafil. Med --versions listas personens sparade versioner\n"
+            "och --restore TID lägger tillbaka en. Bara flaggorna nedan ger\n"
+            "kommandoraden; Qt:s egna flaggor (-style, -platform, -reverse m.fl.) går\n"
+            "till fönstret."));
         // "-person 3" means what "--person 3" does, not "-p -e -r ...".
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(

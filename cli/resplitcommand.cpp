@@ -35,7 +35,8 @@ ImportOutcome RunResplit(const ResplitRequest& request) {
     const store::PersonLock lock(store.DataFolder(), request.person);
     if (!lock.Held())
         return Failed(lock.Problem() + QStringLiteral(", så inget delades om."));
-    const store::LoadResult loaded = store.LoadPerson(request.person);
+    const store::LoadResult loaded =
+        store.LoadPerson(request.person, store::PersonBook::Reading::All);
     const QString path = QDir::toNativeSeparators(store.FilePath(0));
     switch (loaded.status) {
     case store::LoadStatus::Loaded:

@@ -177,7 +177,8 @@ VersionsOutcome RestoreOne(const QString& folder, const VersionsRequest& request
     const int era = store::EraOf(store::FirstYearOfDataFile(name));
     store::PersonBook book;
     book.SetDataFolder(folder);
-    const store::LoadResult loaded = book.LoadPerson(request.person);
+    const store::LoadResult loaded =
+        book.LoadPerson(request.person, store::PersonBook::Reading::All);
     store::Overwrite overwrite = store::Overwrite::OnlyIfSafe;
     switch (loaded.status) {
     case store::LoadStatus::Loaded:

@@ -1,7 +1,9 @@
 #include "pay/versiondiff.h"
 
 #include "pay/summary.h"
+#include "platform/counttext.h"
 #include "platform/errors.h"
+#include "rules/daycolumns.h"
 #include "rules/supplements.h"
 
 #include <QStringList>
@@ -89,8 +91,35 @@ QString MonthChangeText(const MonthChange& change) {
     const QString month = QString::number(change.month.year) +
                           (change.month.month < 10 ? QStringLiteral("-0") : QStringLiteral("-")) +
                           QString::number(change.month.month);
-    return month + QStringLiteral(": ") + HoursText(change.hoursThen) + QStringLiteral(" då, ") +
-           HoursText(change.hoursNow) + QStringLiteral(" nu");
+    return month + QStringLiteral(": ") + HoursChangeText(change);
+}
+
+QString HoursChangeText(const MonthChange& change) {
+    if (change.hoursThen && change.hoursNow && *change.hoursThen == *change.hoursNow)
+        return QStringLiteral("samma timmar (") + HoursText(change.hoursNow) + QLatin1Char(')');
+    return HoursText(change.hoursThen) + QStringLiteral(" då, ") + HoursText(change.hoursNow) +
+           QStringLiteral(" nu");
+}
+
+QString DayDifferencesText(const store::DayRecord (&then)[store::kDaysPerMonth],
+                           const store::DayRecord (&now)[store::kDaysPerMonth]) {
+    QStringList parts;
+    for (const rules::DayColumn& column : rules::kDayColumns) {
+        if (column.field == nullptr && column.kind != rules::DayColumnKind::Note)
+            continue; // the day's label and the working time are no stored values
+        int days = 0;
+        for (int d = 0; d < store::kDaysPerMonth; ++d) {
+            const store::DayRecord& a = then[d];
+            const store::DayRecord& b = now[d];
+            const bool differs = column.field != nullptr ? a.*column.field != b.*column.field
+                                                         : a.Note.View() != b.Note.View();
+            days += differs ? 1 : 0;
+        }
+        if (days > 0)
+            parts << QStringLiteral("%1 (%2)").arg(QString::fromUtf8(column.name),
+                                                   platform::CountText(days, "dag", "dagar"));
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 QString ChangesText(const std::vector<MonthChange>& changes) {

@@ -32,8 +32,19 @@ std::vector<MonthChange> ChangesOf(const store::IndexedVersion& version,
                                    const store::PersonRecord& current,
                                    const store::VersionContent& now);
 
-// "2026-03: 160.00 h då, 152.50 h nu"; a month that cannot be counted shows "skadad".
+// "2026-03: 160.00 h då, 152.50 h nu" (HoursChangeText); a month that cannot be counted
+// shows "skadad".
 QString MonthChangeText(const MonthChange& change);
+
+// The hours of a changed month for a reader: "160.00 h då, 152.50 h nu", or "samma timmar
+// (8.00 h)" when only other values of its days differ.
+QString HoursChangeText(const MonthChange& change);
+
+// What differs between two versions of a month's days, by the grid's column names, each with
+// the number of days: "ötenkel (2 dagar), övrig info (1 dag)". Empty when no value the grid
+// shows differs (only bytes no program writes).
+QString DayDifferencesText(const store::DayRecord (&then)[store::kDaysPerMonth],
+                           const store::DayRecord (&now)[store::kDaysPerMonth]);
 
 // The changes joined by "; ", or the sentence for none.
 QString ChangesText(const std::vector<MonthChange>& changes);

@@ -21,6 +21,10 @@ QString Utf8(const char* text) {
     return text != nullptr ? QString::fromUtf8(text) : QString();
 }
 
+QString Summary(icalcomponent* event) {
+    return QuotedText(Utf8(icalcomponent_get_summary(event)).simplified());
+}
+
 // The seconds of a DURATION value, counted wide: a value beyond any shift must read as long,
 // not wrap round to a negative length.
 qint64 SecondsOf(const icaldurationtype& d) {
@@ -65,8 +69,13 @@ int CountBeforeRecord(const icalrecurrencetype& rule, const icaltimetype& first,
 
 } // namespace
 
+QString EventTitle(icalcomponent* event) {
+    const QString summary = Summary(event);
+    return summary.isEmpty() ? QStringLiteral("utan rubrik") : summary;
+}
+
 QString EventLabel(icalcomponent* event) {
-    const QString summary = QuotedText(Utf8(icalcomponent_get_summary(event)).simplified());
+    const QString summary = Summary(event);
     const QString uid = QuotedText(Utf8(icalcomponent_get_uid(event)));
     QString label = summary.isEmpty() ? QStringLiteral("händelsen utan rubrik")
                                       : QStringLiteral("händelsen \"%1\"").arg(summary);
@@ -83,6 +92,7 @@ Event ReadEvent(icalcomponent* component, CalendarZones& zones, bool calendarCan
     Event event;
     event.component = component;
     event.label = EventLabel(component);
+    event.title = EventTitle(component);
     icalproperty* dtstart = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
     if (dtstart == nullptr)
         throw Fault{event.label, QStringLiteral("starttiden (DTSTART) saknas")};

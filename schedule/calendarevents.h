@@ -26,6 +26,8 @@ namespace schedule {
 
 // `händelsen "Nattpass" (UID 17@plan)`: enough to find the event in the file or the calendar.
 QString EventLabel(icalcomponent* event);
+// The event's summary as the user named it ("Nattpass"), or "utan rubrik".
+QString EventTitle(icalcomponent* event);
 
 QDate DateOf(const icaltimetype& t);
 
@@ -33,6 +35,7 @@ QDate DateOf(const icaltimetype& t);
 struct Event {
     icalcomponent* component = nullptr;
     QString label;
+    QString title; // EventTitle
     TimeValue start{icaltime_null_time(), Zone::Utc()};
     qint64 duration = 0; // seconds the first occurrence really lasts
     // How far the Swedish clock moves from the first start to its end: every later occurrence

@@ -176,6 +176,7 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     Shift shift;
     shift.date = date;
     shift.source = QStringLiteral("rad %1").arg(line);
+    shift.title = shift.source;
     shift.start = reader.Clock(Column::Start);
     shift.end = reader.Clock(Column::End);
     shift.breakTime = reader.OptionalClock(Column::Break);

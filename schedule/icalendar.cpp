@@ -52,7 +52,7 @@ public:
         schedule_.skipped.push_back({date, label, QStringLiteral("inställd: importeras inte")});
     }
 
-    void AddTimed(const QString& label, qint64 startEpoch, qint64 duration,
+    void AddTimed(const QString& label, const QString& title, qint64 startEpoch, qint64 duration,
                   const QString& eventRemark) {
         const QDateTime start = rules::SwedishTime(startEpoch);
         if (!InRecordYears(start.date()))
@@ -71,6 +71,7 @@ public:
         Shift shift;
         shift.date = start.date();
         shift.source = label;
+        shift.title = title;
         shift.start = start.time().msecsSinceStartOfDay() / 1000;
         shift.end = static_cast<std::int32_t>(shift.start + duration);
         QStringList remarks{eventRemark, rules::ClockChangeRemark(startEpoch, duration, shift.end)};
@@ -304,7 +305,7 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
         else if (event.start.IsDate())
             collector.AddAllDay(event.label, date);
         else
-            collector.AddTimed(event.label, o.epoch, o.end - o.epoch,
+            collector.AddTimed(event.label, event.title, o.epoch, o.end - o.epoch,
                                remarks.join(QStringLiteral("; ")));
     };
     const auto single = [&](const Event& event) {

@@ -25,6 +25,9 @@ struct Shift {
     std::optional<std::int32_t> overtimeQualified;
     std::optional<QString> note;
     QString source; // where it came from: `rad 7` or `händelsen "Natt" (UID ...)`
+    // What the user calls it, for a preview's narrow column: the event's summary ("Natt",
+    // "utan rubrik" when it has none) or the CSV file's `rad 7`.
+    QString title;
     QString remark; // what the user should know about it (a clock-change night), or empty
 };
 

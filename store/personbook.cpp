@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace store {
 namespace {
@@ -81,6 +82,13 @@ QString PersonBook::NoFolderReason() const {
     return stores_[0]->NoFolderReason();
 }
 
+void PersonBook::ReadFileLeftForLater(int era) const {
+    // Reading a file left for later changes what the book holds in memory, not what it
+    // answers: the era's content was the file's all along. No book is defined const, so
+    // the cast is sound.
+    const_cast<PersonBook*>(this)->ReadLate(era);
+}
+
 void PersonBook::Forget() {
     // The records of the person left stay alive until the next change of person: a window
     // may paint from the one it showed until it shows the new person.
@@ -93,6 +101,8 @@ void PersonBook::Forget() {
     onDisk_ = {};
     savedHash_ = {};
     loads_ = {};
+    unread_ = {};
+    lateProblems_.clear();
     current_ = 0;
 }
 
@@ -104,38 +114,113 @@ void PersonBook::MakeEra(int era) {
     stores_[e]->SetEra(era);
 }
 
-LoadResult PersonBook::LoadPerson(int person) {
+bool PersonBook::HasFileOf(int era) const {
+    DataStore probe(*eras_[0], StoreUse::ReadOnly);
+    probe.UseFoldersOf(*stores_[0]);
+    probe.SetEra(era);
+    return probe.HasFileFor(person_);
+}
+
+LoadResult PersonBook::ReadEra(int era) {
+    const auto e = static_cast<std::size_t>(era);
+    if (era != 0)
+        MakeEra(era);
+    unread_[e] = false;
+    LoadResult result = stores_[e]->LoadPerson(person_);
+    if (era == 0)
+        firstFileMonth_ = {eras_[0]->Year, eras_[0]->Month};
+    return result;
+}
+
+std::array<bool, kEraCount> PersonBook::StartLoad(int person) {
     platform::CheckRange(person, 0, kPersonCount - 1);
     Forget();
     person_ = person;
+    std::array<bool, kEraCount> hasFile{};
+    for (int era = 0; era < kEraCount && !DataFolder().isEmpty(); ++era)
+        hasFile[static_cast<std::size_t>(era)] = HasFileOf(era);
+    return hasFile;
+}
+
+LoadResult PersonBook::LoadPerson(int person, Reading reading) {
+    const std::array<bool, kEraCount> hasFile = StartLoad(person);
     std::array<LoadResult, kEraCount> results{};
-    results[0] = stores_[0]->LoadPerson(person);
-    firstFileMonth_ = {eras_[0]->Year, eras_[0]->Month};
-    for (int era = 1; era < kEraCount && results[0].status != LoadStatus::NoFolder; ++era) {
-        DataStore probe(*eras_[0], StoreUse::ReadOnly);
-        probe.UseFoldersOf(*stores_[0]);
-        probe.SetEra(era);
-        if (!probe.HasFileFor(person))
-            continue;
-        MakeEra(era);
-        results[static_cast<std::size_t>(era)] =
-            stores_[static_cast<std::size_t>(era)]->LoadPerson(person);
+    std::array<bool, kEraCount> read{};
+    const auto readEra = [&](int era) {
+        results[static_cast<std::size_t>(era)] = ReadEra(era);
+        read[static_cast<std::size_t>(era)] = true;
+    };
+    // The first era is read when it has no file (its record then holds the defaults) or
+    // there is no folder at all (which only its load tells).
+    if (!hasFile[0])
+        readEra(0);
+    if (reading == Reading::All) {
+        for (int era = 0; era < kEraCount; ++era)
+            if (hasFile[static_cast<std::size_t>(era)])
+                readEra(era);
+    } else {
+        // The month on view is the file written last that can be read: the files are read
+        // newest first until one is, as reading them all and choosing would find.
+        std::vector<std::pair<qint64, int>> byTime;
+        int newest = -1;
+        for (int era = 0; era < kEraCount; ++era) {
+            if (!hasFile[static_cast<std::size_t>(era)])
+                continue;
+            byTime.emplace_back(ModifiedNs(FilePath(era)), era);
+            newest = era;
+        }
+        std::sort(byTime.rbegin(), byTime.rend());
+        for (const auto& [written, era] : byTime) {
+            readEra(era);
+            if (results[static_cast<std::size_t>(era)].status == LoadStatus::Loaded)
+                break;
+        }
+        if (newest >= 0 && !read[static_cast<std::size_t>(newest)])
+            readEra(newest);
+        for (std::size_t e = 0; e < unread_.size(); ++e)
+            unread_[e] = hasFile[e] && !read[e];
     }
+    return Settle(results);
+}
+
+LoadResult PersonBook::LoadPersonForYear(int person, int year) {
+    platform::CheckRange(year, kFirstYear, kLastYear);
+    const std::array<bool, kEraCount> hasFile = StartLoad(person);
+    std::array<LoadResult, kEraCount> results{};
+    // The year's own file, else the newest: its rates and texts are the person's, and the
+    // year's era is made from them when first asked for.
+    int era = EraOf(year);
+    if (!hasFile[static_cast<std::size_t>(era)])
+        for (int other = 0; other < kEraCount; ++other)
+            if (hasFile[static_cast<std::size_t>(other)])
+                era = other;
+    if (!hasFile[0])
+        results[0] = ReadEra(0); // the defaults, or no folder
+    if (hasFile[static_cast<std::size_t>(era)])
+        results[static_cast<std::size_t>(era)] = ReadEra(era);
+    for (int other = 0; other < kEraCount; ++other) {
+        const auto e = static_cast<std::size_t>(other);
+        unread_[e] = hasFile[e] && other != era;
+    }
+    return Settle(results);
+}
+
+LoadResult PersonBook::Settle(const std::array<LoadResult, kEraCount>& results) {
     // The month each file names, before it is kept in the file's own years.
     std::array<StatedMonth, kEraCount> stated{};
     for (int era = 0; era < kEraCount; ++era) {
         const auto e = static_cast<std::size_t>(era);
-        if (eras_[e] && results[e].status == LoadStatus::Loaded)
+        if (IsRead(era) && results[e].status == LoadStatus::Loaded)
             stated[e] = {era, eras_[e]->Year, eras_[e]->Month};
     }
     for (int era = 0; era < kEraCount; ++era) {
         const auto e = static_cast<std::size_t>(era);
-        if (eras_[e])
-            KeepInSpan(era);
+        if (!IsRead(era))
+            continue;
+        KeepInSpan(era);
         onDisk_[e] =
             results[e].status != LoadStatus::NoFile && results[e].status != LoadStatus::NoFolder;
-        if (eras_[e])
-            savedHash_[e] = HashFrom(*eras_[e]);
+        savedHash_[e] = HashFrom(*eras_[e]);
     }
 
     loads_ = results;
@@ -180,15 +265,12 @@ LoadResult PersonBook::LoadPerson(int person) {
     return results[0];
 }
 
-PersonRecord& PersonBook::Era(int era) {
-    platform::CheckRange(era, 0, kEraCount - 1);
+void PersonBook::ReadLate(int era) {
     const auto e = static_cast<std::size_t>(era);
-    if (eras_[e])
-        return *eras_[e];
-    MakeEra(era);
+    // The era's file is read now: one not read at the load, or one that another copy of the
+    // program wrote since, which is read rather than overwritten.
+    const LoadResult loaded = ReadEra(era);
     PersonRecord& record = *eras_[e];
-    // A file that another copy of the program wrote since the load is read, not overwritten.
-    const LoadResult loaded = stores_[e]->LoadPerson(person_);
     loads_[e] = loaded;
     onDisk_[e] = loaded.status != LoadStatus::NoFile && loaded.status != LoadStatus::NoFolder;
     if (onDisk_[e]) {
@@ -196,25 +278,41 @@ PersonRecord& PersonBook::Era(int era) {
     } else {
         int newest = 0;
         for (int other = 0; other < kEraCount; ++other)
-            if (other != era && eras_[static_cast<std::size_t>(other)])
+            if (other != era && HasEra(other))
                 newest = other;
+        const PersonRecord& rates = Era(newest);
         std::memcpy(reinterpret_cast<char*>(&record) + kSettingsFirst,
-                    Bytes(*eras_[static_cast<std::size_t>(newest)]) + kSettingsFirst,
-                    kSettingsEnd - kSettingsFirst);
+                    Bytes(rates) + kSettingsFirst, kSettingsEnd - kSettingsFirst);
         record.Year = static_cast<std::uint32_t>(EraFirstYear(era));
         record.Month = 1;
     }
     savedHash_[e] = HashFrom(record);
-    return record;
+    if (loaded.status == LoadStatus::Unreadable || loaded.status == LoadStatus::WrongSize)
+        lateProblems_.push_back(loaded);
+}
+
+PersonRecord& PersonBook::Era(int era) {
+    platform::CheckRange(era, 0, kEraCount - 1);
+    if (!IsRead(era))
+        ReadLate(era);
+    return *eras_[static_cast<std::size_t>(era)];
+}
+
+std::vector<LoadResult> PersonBook::TakeLateProblems() {
+    return std::exchange(lateProblems_, {});
 }
 
 const LoadResult& PersonBook::LoadOf(int era) const {
     platform::CheckRange(era, 0, kEraCount - 1);
+    if (unread_[static_cast<std::size_t>(era)])
+        ReadFileLeftForLater(era);
     return loads_[static_cast<std::size_t>(era)];
 }
 
 const PersonRecord& PersonBook::Era(int era) const {
     platform::CheckRange(era, 0, kEraCount - 1);
+    if (unread_[static_cast<std::size_t>(era)])
+        ReadFileLeftForLater(era);
     const auto& record = eras_[static_cast<std::size_t>(era)];
     if (!record)
         throw platform::RangeError();
@@ -259,13 +357,13 @@ std::array<bool, kEraCount> PersonBook::ChangedEras() const {
     std::array<bool, kEraCount> changed{};
     for (int era = 0; era < kEraCount; ++era)
         changed[static_cast<std::size_t>(era)] =
-            HasEra(era) && EraHash(era) != savedHash_[static_cast<std::size_t>(era)];
+            IsRead(era) && EraHash(era) != savedHash_[static_cast<std::size_t>(era)];
     return changed;
 }
 
 bool PersonBook::HasChanges() const {
     for (int era = 0; era < kEraCount; ++era)
-        if (HasEra(era) && EraHash(era) != savedHash_[static_cast<std::size_t>(era)])
+        if (IsRead(era) && EraHash(era) != savedHash_[static_cast<std::size_t>(era)])
             return true;
     return false;
 }

@@ -48,14 +48,33 @@ public:
     QString NoFolderReason() const;
     const QString& DataFolder() const { return stores_[0]->DataFolder(); }
 
-    // Reads every era file of the person there is (the eras without one are forgotten). The
-    // result is the first era's that found a problem, or else the first era's ("pel_vikN.dat"),
+    // Which era files a load reads at once. A person who has saved for decades has a file
+    // per 13 years, and a start needs only the month on view and the person's rates.
+    enum class Reading {
+        All,    // every era file, for a command that changes the person's days in one go
+        Needed, // the file of the month on view and the newest file (its rates are the
+                // person's); every other era file is read when first asked for (Era, Day,
+                // LoadOf, ShowMonth) and what went wrong then waits in TakeLateProblems
+    };
+
+    // Reads the era files of the person that `reading` asks for (the eras without a file are
+    // forgotten). The result is the first era's read that found a problem, or else the first
+    // era's ("pel_vikN.dat") when it was read and exists, or else the first era file's read,
     // Loaded when any era file was read. The month on view is the one the most recently
-    // written era file holds in its own span, else the first era's Year and Month as they
-    // are. Throws platform::RangeError for a person outside 0..9 before anything changes.
-    LoadResult LoadPerson(int person);
-    // What the last load found for the file of `era` alone (NoFile for one without a file).
+    // written era file that could be read holds in its own span, else the first era's Year
+    // and Month as they are. Throws platform::RangeError for a person outside 0..9 before
+    // anything changes.
+    LoadResult LoadPerson(int person, Reading reading = Reading::Needed);
+    // For a reader of one year's figures: reads the file of `year`'s era, or, when that era
+    // has none, the newest era file (the person's rates and texts). The month on view is
+    // left as that file names it.
+    LoadResult LoadPersonForYear(int person, int year);
+    // What the load found for the file of `era` alone (NoFile for one without a file); an
+    // era file not read yet is read now.
     const LoadResult& LoadOf(int era) const;
+    // The loads of era files read after LoadPerson that found a problem (a damaged file of
+    // a month shown later), each given once, in the order they were read.
+    std::vector<LoadResult> TakeLateProblems();
 
     // Writes every changed era (see the file comment), and the era on view when it has a file
     // or is the first, so "spara" always writes the month on view. A new era is written only
@@ -68,10 +87,21 @@ public:
     SaveResult SaveChanged(Overwrite overwrite = Overwrite::OnlyIfSafe,
                            Versioning versioning = Versioning::Keep);
 
-    // The record of `era` (0..kEraCount - 1), made in memory when no file held it.
+    // The record of `era` (0..kEraCount - 1), read from its file when not read yet, made in
+    // memory when no file holds it. The const one reads a file not read yet; an era without
+    // a file that is not in memory is a RangeError.
     PersonRecord& Era(int era);
     const PersonRecord& Era(int era) const;
-    bool HasEra(int era) const { return eras_[static_cast<std::size_t>(era)] != nullptr; }
+    // Whether the era is in memory or has a file still to be read.
+    bool HasEra(int era) const {
+        return eras_[static_cast<std::size_t>(era)] != nullptr ||
+               unread_[static_cast<std::size_t>(era)];
+    }
+    // Whether the era's file has been read (or the era made in memory).
+    bool IsRead(int era) const {
+        return eras_[static_cast<std::size_t>(era)] != nullptr &&
+               !unread_[static_cast<std::size_t>(era)];
+    }
     // The record holding `year` (kFirstYear..kLastYear).
     PersonRecord& RecordOf(int year) { return Era(EraOf(year)); }
     DayRecord& Day(int year, int month, int day);
@@ -100,8 +130,10 @@ public:
     // whose record on view names no month (HasMonthInRange): that file names a month outside
     // its own years. The first file when no file was read.
     const StatedMonth& StrayMonth() const { return strayMonth_; }
-    // Whether the era was read from its file or written to it.
-    bool OnDisk(int era) const { return onDisk_[static_cast<std::size_t>(era)]; }
+    // Whether the era was read from its file or written to it, or has a file still to be read.
+    bool OnDisk(int era) const {
+        return onDisk_[static_cast<std::size_t>(era)] || unread_[static_cast<std::size_t>(era)];
+    }
     // The data folder + the era's file name.
     QString FilePath(int era) const;
     // The file of the era on view: "pel_vik3-2031.dat".
@@ -117,6 +149,16 @@ private:
     void MakeEra(int era);
     SaveResult Save(Overwrite overwrite, Versioning versioning, bool withCurrent);
     std::size_t EraHash(int era) const;
+    // Reads the file of `era`, or sets up the era without one, as a load does.
+    LoadResult ReadEra(int era);
+    // Reads an era whose file was left for later, keeping what went wrong for the caller.
+    void ReadLate(int era);
+    void ReadFileLeftForLater(int era) const;
+    bool HasFileOf(int era) const;
+    // Forgets the person before and tells which era files `person` has.
+    std::array<bool, kEraCount> StartLoad(int person);
+    // Picks the month on view among the files read, and the result of the load.
+    LoadResult Settle(const std::array<LoadResult, kEraCount>& results);
 
     StoreUse use_;
     int person_ = 0;
@@ -129,6 +171,8 @@ private:
     std::pair<std::uint32_t, std::uint32_t> firstFileMonth_{};
     StatedMonth strayMonth_{};
     std::array<LoadResult, kEraCount> loads_{};
+    std::array<bool, kEraCount> unread_{}; // has a file, not read yet
+    std::vector<LoadResult> lateProblems_;
 };
 
 // The years of an era as a sentence names them: "2031–2043".

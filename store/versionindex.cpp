@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace store {
@@ -56,19 +57,18 @@ int HexValue(char c) {
     return -1;
 }
 
-// A line's fields, split at single spaces.
-struct Fields {
-    std::vector<std::string_view> parts;
-    explicit Fields(std::string_view line) {
-        std::size_t from = 0;
-        while (from <= line.size()) {
-            const std::size_t space = line.find(' ', from);
-            const std::size_t to = space == std::string_view::npos ? line.size() : space;
-            parts.push_back(line.substr(from, to - from));
-            from = to + 1;
-        }
+// A line's fields, split at single spaces, into `parts` (reused from line to line: a log of
+// thousands of lines is read on every save of a process's first).
+void SplitFields(std::string_view line, std::vector<std::string_view>& parts) {
+    parts.clear();
+    std::size_t from = 0;
+    while (from <= line.size()) {
+        const std::size_t space = line.find(' ', from);
+        const std::size_t to = space == std::string_view::npos ? line.size() : space;
+        parts.push_back(line.substr(from, to - from));
+        from = to + 1;
     }
-};
+}
 
 template <typename T> bool Number(std::string_view text, T& value, int base = 10) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
@@ -80,18 +80,21 @@ constexpr std::size_t kMonthDigits = (kSheetMonthCount + 3) / 4;
 bool ParseMonths(std::string_view text, SheetMonths& months) {
     if (text.size() != kMonthDigits)
         return false;
-    for (std::size_t digit = 0; digit < kMonthDigits; ++digit) {
-        const int value = HexValue(text[digit]);
-        if (value < 0)
-            return false;
-        for (std::size_t bit = 0; bit < 4; ++bit) {
-            const std::size_t month = digit * 4 + bit;
-            if ((value >> bit & 1) != 0) {
-                if (month >= months.size())
-                    return false;
-                months.set(month);
-            }
+    // Sixteen digits make a word of 64 months, the first digit the lowest four.
+    constexpr std::size_t kWordDigits = 16;
+    for (std::size_t first = 0; first < kMonthDigits; first += kWordDigits) {
+        std::uint64_t word = 0;
+        const std::size_t digits = std::min(kWordDigits, kMonthDigits - first);
+        for (std::size_t digit = 0; digit < digits; ++digit) {
+            const int value = HexValue(text[first + digit]);
+            if (value < 0)
+                return false;
+            word |= static_cast<std::uint64_t>(value) << (4 * digit);
         }
+        const std::size_t firstMonth = first * 4;
+        if (firstMonth + 64 > months.size() && (word >> (months.size() - firstMonth)) != 0)
+            return false; // a month past the sheet's last
+        months |= SheetMonths(word) << firstMonth;
     }
     return true;
 }
@@ -206,6 +209,7 @@ struct VersionIndex::Kept {
     QString folder;
     qint64 stamp = -1;
     qint64 logSize = -1;
+    QByteArray text;
     std::vector<Entry> entries;
     QHash<QByteArray, std::size_t> byName;
     QHash<QByteArray, Chain> chains;
@@ -214,7 +218,9 @@ struct VersionIndex::Kept {
 };
 
 VersionIndex::Kept& VersionIndex::LastKept() {
-    static Kept kept;
+    // Never destroyed: taking apart thousands of entries at exit would only delay the end of
+    // a command that saved once.
+    static Kept& kept = *new Kept;
     return kept;
 }
 
@@ -237,6 +243,7 @@ VersionIndex::VersionIndex(const QString& versionFolder, Need need, const IndexP
     if (lockFd_ >= 0 && kept.folder == folder_ && kept.stamp == FolderStampNs(lockFd_) &&
         kept.logSize == FileSize(logPath) && (kept.marksKept || need == Need::Months)) {
         marksKept_ = kept.marksKept;
+        text_ = std::move(kept.text);
         entries_ = std::move(kept.entries);
         byName_ = std::move(kept.byName);
         chains_ = std::move(kept.chains);
@@ -264,6 +271,7 @@ VersionIndex::~VersionIndex() {
         kept.folder = folder_;
         kept.stamp = FolderStampNs(lockFd_);
         kept.logSize = FileSize(folder_ + QLatin1String(kVersionIndexName));
+        kept.text = std::move(text_);
         kept.entries = std::move(entries_);
         kept.byName = std::move(byName_);
         kept.chains = std::move(chains_);
@@ -280,13 +288,16 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
     chains_.clear();
     removedCount_ = 0;
     marksKept_ = need == Need::Contents;
-    const std::string_view all(text.constData(), static_cast<std::size_t>(text.size()));
+    // The names read stay in the log's own bytes, which the index keeps: no copy of each.
+    text_ = text;
+    const std::string_view all(text_.constData(), static_cast<std::size_t>(text_.size()));
     if (!all.starts_with(kHeader) || !all.ends_with('\n'))
         return false;
     QHash<QByteArray, Chain>& chains = chains_;
     Chain* chain = nullptr; // of the line before, which is mostly this line's data file too
     QByteArray chainFile;
     entries_.reserve(static_cast<std::size_t>(text.size() / 96)); // about a line each
+    std::vector<std::string_view> f;
     qint64 stamp = -1;
     std::size_t from = 0;
     while (from < all.size()) {
@@ -295,14 +306,13 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
         from = end + 1;
         if (line.starts_with('#'))
             continue;
-        const Fields fields(line);
-        const std::vector<std::string_view>& f = fields.parts;
+        SplitFields(line, f);
         stamp = -1;
         if (f[0] == "@" && f.size() == 2 && Number(f[1], stamp))
             continue;
         if (f[0] == "-" && f.size() == 2) {
-            const QByteArray name(f[1].data(), static_cast<qsizetype>(f[1].size()));
-            const auto found = byName_.constFind(name);
+            const auto found = byName_.constFind(
+                QByteArray::fromRawData(f[1].data(), static_cast<qsizetype>(f[1].size())));
             if (found == byName_.constEnd())
                 return false;
             entries_[*found].live = false;
@@ -313,7 +323,7 @@ bool VersionIndex::Parse(const QByteArray& text, Need need) {
         if (f[0] != "+" || f.size() < 5)
             return false;
         Entry entry;
-        entry.name = QByteArray(f[1].data(), static_cast<qsizetype>(f[1].size()));
+        entry.name = QByteArray::fromRawData(f[1].data(), static_cast<qsizetype>(f[1].size()));
         const QByteArrayView dataFile = DataFileOf(entry);
         if (!Number(f[2], entry.savedMs) || !Number(f[3], entry.offset) ||
             !entry.name.startsWith("pel_vik") || !entry.name.endsWith(".gz") || dataFile.isEmpty())

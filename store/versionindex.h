@@ -138,6 +138,7 @@ private:
 
     QString folder_;
     int lockFd_ = -1;
+    QByteArray text_; // the log as read: the names of the entries read from it lie in it
     std::vector<Entry> entries_;
     QHash<QByteArray, std::size_t> byName_; // live entries
     // The marks of the last entry of each data file, which the next one is written against.

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -49,31 +50,48 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     Ui::MainWindow& ui = window.Controls();
-    ui.nameEdit->setText(QStringLiteral("Anna Berg"));
-    ui.areaEdit->setText(QStringLiteral("Avdelning 4"));
+    // Typed as a user types, so the texts go into the record the report prints from.
+    for (const auto& [edit, text] :
+         {std::pair{ui.nameEdit, "Anna Berg"}, std::pair{ui.areaEdit, "Avdelning 4"}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(text));
+    }
     platform::StringGrid& grid = *ui.monthView;
+    // A month of a shift worker's rota up to today: days, evenings and weekend nights, one
+    // day with overtime and one with a note, summed as "summera" does.
     struct Shift {
         int day;
-        const char *start, *end, *pause;
+        const char *start, *end, *pause, *overtime;
     };
-    const Shift shifts[] = {{3, "0700", "1530", "0030"},
-                            {4, "1400", "2300", "0030"},
-                            {6, "2200", "3000", "0000"},
-                            {8, "0800", "1600", "0100"},
-                            {10, "0500", "1400", "0030"}};
+    const Shift shifts[] = {
+        {1, "0700", "1530", "0030", nullptr},  {2, "0700", "1530", "0030", nullptr},
+        {3, "0700", "1600", "0030", "1,5"},    {5, "2145", "3015", "0000", nullptr},
+        {6, "2145", "3015", "0000", nullptr},  {9, "1400", "2230", "0030", nullptr},
+        {10, "1400", "2230", "0030", nullptr}, {11, "1400", "2230", "0030", nullptr},
+        {14, "0700", "1530", "0030", nullptr}, {15, "0700", "1530", "0030", nullptr},
+        {16, "0700", "1530", "0030", nullptr}};
     for (const Shift& s : shifts) {
         Type(grid, 1, s.day, QString::fromLatin1(s.start));
         Type(grid, 2, s.day, QString::fromLatin1(s.end));
         Type(grid, 3, s.day, QString::fromLatin1(s.pause));
+        if (s.overtime != nullptr)
+            Type(grid, 5, s.day, QString::fromLatin1(s.overtime));
     }
-    Type(grid, 11, 6, QStringLiteral("nattpass"));
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 11).center());
+    Type(grid, 11, 3, QStringLiteral("inventering"));
+    Type(grid, 11, 10, QStringLiteral("byte med Kim"));
+    QTest::mouseClick(ui.sumButton, Qt::LeftButton);
+    // Large enough for every field above the grid and the whole month, from its first day,
+    // with the cursor on today's start.
+    window.resize(1040, 1010);
+    QApplication::processEvents();
+    grid.scrollToTop();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.CellRect(1, 17).center());
     QApplication::processEvents();
     if (!window.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "could not write %s\n", argv[1]);
         return 1;
     }
-    // "spara" puts the typed name into the record the report prints from.
     QTest::mouseClick(ui.saveButton, Qt::LeftButton);
     QString error;
     const store::PersonRecord& record = window.Document().Record();

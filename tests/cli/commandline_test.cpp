@@ -560,7 +560,11 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
         {"reverse", {QStringLiteral("-reverse")}, 0, ""},
         {"window title", {QStringLiteral("-qwindowtitle"), QStringLiteral("Tid")}, 0, ""},
         {"unknown", {QStringLiteral("--frobnicate")}, 2, "Okänt argument: --frobnicate;"},
-        {"stray word", {QStringLiteral("april")}, 2, "Okänt argument: april;"},
+        {"a single word is a schedule file the window opens", {QStringLiteral("april")}, 0, ""},
+        {"a stray word after a toolkit option",
+         {QStringLiteral("-reverse"), QStringLiteral("april")},
+         2,
+         "Okänt argument: april;"},
         {"toolkit option without its value",
          {QStringLiteral("-style")},
          2,
@@ -585,8 +589,9 @@ TEST_F(CommandLineTest, ToolkitOptionsGoToTheWindow) {
         << own.err.toStdString();
 }
 
-// Without any display every refusal is still one sentence and exit code 2: the arguments are
-// judged before the toolkit would open a display (and abort without one).
+// Without any display, or with an X display that is named but does not answer, every refusal
+// is still one sentence and exit code 2: the arguments and the display are judged before the
+// toolkit would open it (and abort, exit code 134, without one).
 TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
@@ -597,7 +602,8 @@ TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
     const struct {
         const char* name;
         QStringList arguments;
-        const char* error; // the whole of standard error, UTF-8
+        const char* error;             // the whole of standard error, UTF-8
+        const char* display = nullptr; // DISPLAY, when one is named
     } cases[] = {
         {"a typo of --summary",
          {QStringLiteral("--sumary")},
@@ -613,10 +619,45 @@ TEST_F(CommandLineTest, RefusalsNeedNoDisplay) {
          "Fönstret behöver en skärm, men varken DISPLAY eller WAYLAND_DISPLAY är satt; starta "
          "skiftora från skrivbordet, eller använd kommandoraden (skiftora --help), som inte "
          "behöver någon skärm.\n"},
+        {"a schedule file to open, without a display",
+         {QStringLiteral("schema.ics")},
+         "Fönstret behöver en skärm, men varken DISPLAY eller WAYLAND_DISPLAY är satt; starta "
+         "skiftora från skrivbordet, eller använd kommandoraden (skiftora --help), som inte "
+         "behöver någon skärm.\n"},
+        {"two files: only one is opened",
+         {QStringLiteral("schema.ics"), QStringLiteral("mars.ics")},
+         "Okänt argument: schema.ics; se skiftora --help.\n"},
+        // Far above the displays X servers and xvfb-run take, so nothing listens there.
+        {"DISPLAY where nothing listens",
+         {},
+         "Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller släpper inte in "
+         "skiftora; starta skiftora från skrivbordet, eller använd kommandoraden (skiftora "
+         "--help), som inte behöver någon skärm.\n",
+         ":64999"},
+        {"a schedule file and DISPLAY where nothing listens",
+         {QStringLiteral("a.ics")},
+         "Fönstret kan inte öppnas: skärmen :64999 (DISPLAY) svarar inte eller släpper inte in "
+         "skiftora; starta skiftora från skrivbordet, eller använd kommandoraden (skiftora "
+         "--help), som inte behöver någon skärm.\n",
+         ":64999"},
+        {"-display where nothing listens",
+         {QStringLiteral("-display"), QStringLiteral(":64998")},
+         "Fönstret kan inte öppnas: skärmen :64998 (-display) svarar inte eller släpper inte in "
+         "skiftora; starta skiftora från skrivbordet, eller använd kommandoraden (skiftora "
+         "--help), som inte behöver någon skärm.\n"},
+        {"DISPLAY that names no display",
+         {},
+         "Fönstret kan inte öppnas: skärmen :: (DISPLAY) är inget skärmnamn; starta skiftora "
+         "från skrivbordet, eller använd kommandoraden (skiftora --help), som inte behöver "
+         "någon skärm.\n",
+         "::"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = RunProgram(c.arguments, environment);
+        QProcessEnvironment withDisplay = environment;
+        if (c.display != nullptr)
+            withDisplay.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        const Outcome run = RunProgram(c.arguments, withDisplay);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, QString());
         EXPECT_EQ(run.err, QString::fromUtf8(c.error));

@@ -7,6 +7,7 @@
 #include "runprogram.h"
 #include "store/datafile.h"
 #include "store/extended80.h"
+#include "store/personbook.h"
 #include "store/persondata.h"
 #include "support/specialfiles.h"
 
@@ -205,7 +206,7 @@ TEST_F(ImportCommandTest, DaysWithAnotherShiftAreKeptUnlessReplaced) {
     ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_TRUE(replaced.out.contains(QStringLiteral("2026-03-05 ersatt: 22:00–30:00")))
         << replaced.out.toStdString();
-    EXPECT_TRUE(replaced.out.contains(QStringLiteral("0 dagar importerade, 1 ersatta.")))
+    EXPECT_TRUE(replaced.out.contains(QStringLiteral("0 dagar importerade, 1 ersatt.")))
         << replaced.out.toStdString();
     const auto record = Load(2);
     const store::DayRecord& day = store::DayEntry(*record, 2026, 3, 5);
@@ -282,6 +283,60 @@ TEST_F(ImportCommandTest, APersonWithoutAFileGetsOne) {
     EXPECT_EQ(ReadFile(Data(QStringLiteral("pel_vik4.dat"))).size(),
               static_cast<qsizetype>(store::kPersonDataSize));
     EXPECT_EQ(store::DayEntry(*Load(4), 2026, 3, 5).EndTime, Clock(30));
+}
+
+// The window opens a person's files on the month of the file written last. A file the import
+// makes names its first imported month, not the month a new record begins with (September
+// 2018); a person's own month on view stays in the file that already holds it.
+TEST_F(ImportCommandTest, ANewFileOpensOnItsFirstImportedMonth) {
+    const struct {
+        const char* name;
+        int person;
+        const char* rows; // after the header
+        int viewYear, viewMonth;
+        std::vector<std::pair<const char*, int>> stated; // file, its Year * 100 + Month
+    } cases[] = {
+        {"a new person, days from the 3rd month on",
+         5,
+         "2026-11-30,07:00,15:00\n2026-03-16,07:00,15:00\n",
+         2026,
+         3,
+         {{"pel_vik5.dat", 202603}}},
+        {"a new person, days in two files",
+         6,
+         "2031-01-05,07:00,15:00\n2030-12-31,22:00,30:00\n",
+         2030,
+         12,
+         {{"pel_vik6.dat", 203012}, {"pel_vik6-2031.dat", 203101}}},
+        {"a person with a file keeps its month on view, a new later file names its own",
+         2,
+         "2026-04-01,07:00,15:00\n2031-02-03,07:00,15:00\n",
+         2026,
+         2,
+         {{"pel_vik2.dat", 202602}, {"pel_vik2-2031.dat", 203102}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString schedule = Data(QStringLiteral("schema-%1.csv").arg(c.person));
+        QFile csv(schedule);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write(QByteArray("datum,starttid,sluttid\n") + c.rows);
+        csv.close();
+        const Outcome run = RunProgram(Import(schedule, c.person));
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        for (const auto& [file, month] : c.stated) {
+            const QByteArray bytes = ReadFile(Data(QString::fromLatin1(file)));
+            ASSERT_EQ(bytes.size(), static_cast<qsizetype>(store::kPersonDataSize)) << file;
+            std::uint32_t yearMonth[2] = {};
+            std::memcpy(yearMonth, bytes.constData(), sizeof yearMonth);
+            EXPECT_EQ(static_cast<int>(yearMonth[0] * 100 + yearMonth[1]), month) << file;
+        }
+        store::PersonBook book(store::StoreUse::ReadOnly);
+        book.SetDataFolder(data_.path());
+        ASSERT_EQ(book.LoadPerson(c.person).status, store::LoadStatus::Loaded);
+        EXPECT_EQ(book.ViewYear(), c.viewYear);
+        EXPECT_EQ(book.ViewMonth(), c.viewMonth);
+    }
 }
 
 // The month as --csv writes it, imported into another person, gives that person the same

@@ -3,10 +3,14 @@
 // overview and the undo of that year.
 
 #include "app/yearoverview.h"
+#include "store/defaults.h"
 #include "store/personbook.h"
 #include "windowfixture.h"
 
+#include <QDateTime>
 #include <QTableWidget>
+
+#include <memory>
 
 namespace {
 
@@ -101,6 +105,50 @@ TEST_F(ErasWindowTest, UndoTakesBackATypedShiftInALaterFile) {
     EXPECT_EQ(Book().Day(2044, 2, 29).StartTime, 0u);
     EXPECT_FALSE(window_->HasUnsavedChanges());
     EXPECT_FALSE(QFile::exists(EraFile(0, 2044)));
+}
+
+// A person of three files: 2018..2030 written last (so on view), 2031..2043 damaged, and
+// 2044..2056, the newest. The damaged file is not read at the start; it is named when a
+// month of it is shown, and only once.
+TEST_F(ErasWindowTest, ADamagedFileNotOnViewIsNamedWhenAMonthOfItIsShown) {
+    auto record = std::make_unique<store::PersonRecord>();
+    store::ResetToBaseDefaults(*record);
+    store::ApplyPersonDefaults(*record, 0);
+    record->Year = 2044;
+    record->Month = 1;
+    ASSERT_NO_FATAL_FAILURE(WriteFile(*record));
+    ASSERT_TRUE(QFile::rename(DataFile(0), EraFile(0, 2044)));
+    {
+        QFile damaged(EraFile(0, 2031));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        ASSERT_EQ(damaged.write(QByteArray(10, '\x07')), 10);
+    }
+    record->Year = 2026;
+    record->Month = 4;
+    ASSERT_NO_FATAL_FAILURE(WriteFile(*record));
+    const QDateTime base = QDateTime::currentDateTime().addSecs(-3600);
+    const std::pair<QString, int> ages[] = {
+        {EraFile(0, 2031), 0}, {EraFile(0, 2044), 10}, {DataFile(0), 20}};
+    for (const auto& [path, minutes] : ages) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            file.setFileTime(base.addSecs(60 * minutes), QFileDevice::FileModificationTime));
+    }
+    const QByteArray damagedBytes = Read(EraFile(0, 2031));
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_EQ(Book().CurrentEra(), 0);
+    EXPECT_TRUE(dialogs_->problems.isEmpty()) << dialogs_->problems.join('\n').toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(ShowMonth(2035, 3));
+    ASSERT_EQ(dialogs_->problems.size(), 1) << dialogs_->problems.join('\n').toStdString();
+    EXPECT_TRUE(dialogs_->problems[0].contains(QStringLiteral("pel_vik0-2031.dat")))
+        << dialogs_->problems[0].toStdString();
+    ASSERT_NO_FATAL_FAILURE(ShowMonth(2036, 5));
+    ASSERT_NO_FATAL_FAILURE(ShowMonth(2026, 4));
+    EXPECT_EQ(dialogs_->problems.size(), 1) << "named once";
+    EXPECT_EQ(Read(EraFile(0, 2031)), damagedBytes);
 }
 
 } // namespace

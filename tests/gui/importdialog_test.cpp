@@ -50,11 +50,13 @@ struct ScriptedImport : app::ImportQuestions {
     std::optional<std::set<QDate>> answer;
     int previews = 0;
     int conflictsShown = 0;
+    QString previewed; // the file name the last preview was shown
 
     QString AskScheduleFile(QWidget*) override { return file; }
-    std::optional<std::set<QDate>> Preview(QWidget*, const QString&,
+    std::optional<std::set<QDate>> Preview(QWidget*, const QString& fileName,
                                            const schedule::ImportPlan& plan) override {
         ++previews;
+        previewed = fileName;
         conflictsShown = plan.Count(schedule::DayStatus::Conflict);
         return answer;
     }
@@ -118,7 +120,7 @@ TEST_F(ImportWindowTest, TheButtonFillsTheDaysAndKeepsAConflictUnlessTicked) {
     const Ui::MainWindow& ui = window_->Controls();
     EXPECT_EQ(ui.problemLabel->text(),
               QStringLiteral("Importen lade in 6 dagar, den första 2026-03-02; ångra med Ctrl+Z. "
-                             "Inget är sparat förrän du trycker på \"spara\"."));
+                             "Inget är sparat förrän du trycker på ”spara”."));
     // Information in a colour of its own: neither the red of a refused entry nor plain text.
     const QColor told = ui.problemLabel->palette().color(QPalette::WindowText);
     EXPECT_NE(told, QColor(0xb0, 0x00, 0x00));
@@ -183,6 +185,49 @@ TEST_F(ImportWindowTest, CancellingThePreviewOrABrokenFileChangesNothing) {
               before);
 }
 
+// A file opened with the program (skiftora FILE, the desktop entry's %f) goes straight to the
+// preview, without the file dialog; one that cannot be read is named in a sentence, and the
+// window stays open with the record as it was.
+TEST_F(ImportWindowTest, AFileOpenedWithTheProgramShowsItsPreviewOrIsNamed) {
+    const QString missing = dataHome_.filePath(QStringLiteral("finns-inte.ics"));
+    const struct {
+        const char* name;
+        QString file;
+        int previews;
+        QString problem;
+    } cases[] = {
+        {"a calendar file", Fixture("march2026.ics"), 1, {}},
+        {"a file that does not exist", missing, 0,
+         QStringLiteral("Schemat %1 kunde inte läsas och inget importerades: filen finns inte.")
+             .arg(missing)},
+        {"a folder", dataHome_.path(), 0, dataHome_.path()},
+    };
+    const QByteArray before(reinterpret_cast<const char*>(&Shown()),
+                            static_cast<qsizetype>(store::kPersonDataSize));
+    import_->answer = std::nullopt; // the preview is cancelled
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        import_->previews = 0;
+        dialogs_->problems.clear();
+        window_->ImportFile(c.file);
+        EXPECT_EQ(import_->previews, c.previews);
+        if (c.previews > 0) {
+            EXPECT_EQ(import_->previewed, c.file);
+        }
+        if (c.problem.isEmpty()) {
+            EXPECT_TRUE(dialogs_->problems.isEmpty());
+        } else {
+            ASSERT_EQ(dialogs_->problems.size(), 1);
+            EXPECT_TRUE(dialogs_->problems.front().contains(c.problem))
+                << dialogs_->problems.front().toStdString();
+        }
+        EXPECT_TRUE(window_->isVisible());
+    }
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&Shown()),
+                         static_cast<qsizetype>(store::kPersonDataSize)),
+              before);
+}
+
 TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     auto record = std::make_unique<store::PersonBook>(store::StoreUse::ReadOnly);
     record->Day(2026, 3, 5).StartTime = Clock(8);
@@ -209,8 +254,9 @@ TEST(ImportDialog, MarksConflictsAndReplacesOnlyTickedDays) {
     }
 
     EXPECT_TRUE(dialog.ReplacedDates().empty());
-    EXPECT_TRUE(dialog.Heading().startsWith(QStringLiteral("Schemat schema.ics skriver 6 dagar: 6 "
-                                                           "fylls i. 1 dag har redan")))
+    EXPECT_TRUE(dialog.Heading().startsWith(
+        QStringLiteral("Schemat schema.ics skriver 6 dagar: 6 fylls i. 1 dag har redan ett annat "
+                       "pass och lämnas som den är om du inte kryssar i")))
         << dialog.Heading().toStdString();
     dialog.ReplaceAll().setChecked(true);
     EXPECT_EQ(dialog.ReplacedDates(), std::set<QDate>{QDate(2026, 3, 5)});
@@ -260,6 +306,9 @@ TEST(ImportDialog, SingleTicksSurviveReplaceAll) {
     table.item(rowOf(conflicts[1]), 0)->setCheckState(Qt::Checked);
     const std::set<QDate> own{conflicts[1]};
     EXPECT_EQ(dialog.ReplacedDates(), own);
+    EXPECT_TRUE(dialog.Heading().contains(
+        QStringLiteral(" och 1 ersätts. 2 dagar har redan ett annat pass och lämnas som de är om")))
+        << dialog.Heading().toStdString();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         dialog.ReplaceAll().setChecked(true);
@@ -310,26 +359,30 @@ TEST(ImportDialog, ShowsEveryColumnItWritesWithinTheDialog) {
 }
 
 // The preview of files as real programs write them: every day with the times and hours it
-// stores, and the heading counting the lines the import passed over.
+// stores and what the file calls it (the event's summary, not its UID), and the heading
+// counting the lines the import passed over.
 TEST(ImportDialog, PreviewOfRealExportsShowsTheirDaysAndTheLinesPassedOver) {
     struct Case {
         const char* file;
         const char* heading;           // part of the heading, or "" when nothing was passed over
-        std::vector<QStringList> rows; // date, start, end, working hours
+        std::vector<QStringList> rows; // date, start, end, working hours, "från"
+        const char* where;             // in every tooltip of "från": the place in the file
     };
     const Case cases[] = {
         {"exporters/google.ics",
          "4 fylls i. 6 rader som importen inte använder hoppades över.",
-         {{"2026-03-03", "15:00", "23:00", "08.00"},
-          {"2026-03-10", "15:00", "23:00", "08.00"},
-          {"2026-03-25", "14:00", "22:00", "08.00"},
-          {"2026-03-31", "15:00", "23:00", "08.00"}}},
+         {{"2026-03-03", "15:00", "23:00", "08.00", "Kvällspass"},
+          {"2026-03-10", "15:00", "23:00", "08.00", "Kvällspass"},
+          {"2026-03-25", "14:00", "22:00", "08.00", "Kvällspass"},
+          {"2026-03-31", "15:00", "23:00", "08.00", "Kvällspass"}},
+         "(UID 5k3q9v0hd1@google.com)"},
         {"exporters/staffplan.csv",
          "",
-         {{"2026-03-06", "16:00", "24:00", "08.00"},
-          {"2026-03-09", "22:00", "30:00", "08.00"},
-          {"2026-03-28", "22:00", "29:00", "07.00"},
-          {"2026-10-24", "22:00", "31:00", "09.00"}}},
+         {{"2026-03-06", "16:00", "24:00", "08.00", "rad 2"},
+          {"2026-03-09", "22:00", "30:00", "08.00", "rad 3"},
+          {"2026-03-28", "22:00", "29:00", "07.00", "rad 4"},
+          {"2026-10-24", "22:00", "31:00", "09.00", "rad 5"}},
+         "rad "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -349,9 +402,13 @@ TEST(ImportDialog, PreviewOfRealExportsShowsTheirDaysAndTheLinesPassedOver) {
                 << dialog.Heading().toStdString();
         QTableWidget& table = dialog.Table();
         std::vector<QStringList> rows;
-        for (int row = 0; row < table.rowCount(); ++row)
+        for (int row = 0; row < table.rowCount(); ++row) {
             rows.push_back({table.item(row, 1)->text(), table.item(row, 3)->text(),
-                            table.item(row, 4)->text(), table.item(row, 6)->text()});
+                            table.item(row, 4)->text(), table.item(row, 6)->text(),
+                            table.item(row, 11)->text()});
+            EXPECT_TRUE(table.item(row, 11)->toolTip().contains(QString::fromUtf8(c.where)))
+                << table.item(row, 11)->toolTip().toStdString();
+        }
         EXPECT_EQ(rows, c.rows);
     }
 }

@@ -80,6 +80,10 @@ TEST_F(VersionsWindowTest, AMonthOfAVersionComesBackAsOneUndoableUnsavedStep) {
     EXPECT_EQ(window_->Document().ViewYear(), 2018) << "the restored month is on view";
     EXPECT_EQ(window_->Document().ViewMonth(), 9);
     EXPECT_EQ(Grid().Cell(1, 3), "07:00");
+    EXPECT_EQ(Ui().problemLabel->text(),
+              QString::fromUtf8("Versionen från 2018-09-15 09:00:00 lade tillbaka september "
+                                "2018: starttid (1 dag); ångra med Ctrl+Z. Inget är sparat "
+                                "förrän du trycker på ”spara”."));
     EXPECT_TRUE(window_->HasUnsavedChanges());
     EXPECT_EQ(ReadFile(DataFile(0)), onDisk) << "nothing written before \"spara\"";
 
@@ -114,6 +118,11 @@ TEST_F(VersionsWindowTest, TheWholeFileComesBackWithItsRatesButNotTheMonthOnView
     EXPECT_EQ(window_->Document().ViewMonth(), 5);
     EXPECT_EQ(Grid().Cell(1, 1), "00:00");
     EXPECT_EQ(RecordBytes().mid(8), first.mid(8)) << "all but Year and Month as in the version";
+    EXPECT_EQ(Ui().problemLabel->text(),
+              QString::fromUtf8("Versionen från 2018-09-15 09:00:00 lade tillbaka hela filen "
+                                "2018–2030 (pel_vik0.dat): september 2018, maj 2020, satserna "
+                                "och uppgifterna ovanför griden; ångra med Ctrl+Z. Inget är "
+                                "sparat förrän du trycker på ”spara”."));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Ui().wageEdit->text(), "150.00");
@@ -170,17 +179,22 @@ TEST_F(VersionsWindowTest, TheDialogListsTheVersionsAndIsWorkedByKeys) {
     EXPECT_EQ(dialog.List().topLevelItem(0)->text(0), "2018-09-15 10:00:00");
     EXPECT_EQ(dialog.List().topLevelItem(0)->text(1),
               QString::fromUtf8("2018–2030 (pel_vik0.dat)"));
+    // A month of the same hours says so; the version chosen says what differs in its days.
     EXPECT_EQ(dialog.List().topLevelItem(0)->text(2),
-              QString::fromUtf8("2019-01: 1.00 h då, 1.00 h nu"));
+              QString::fromUtf8("januari 2019: samma timmar (1.00 h)"));
     EXPECT_EQ(dialog.List().topLevelItem(1)->text(2),
-              QString::fromUtf8("2019-01: 0.00 h då, 1.00 h nu"));
+              QString::fromUtf8("januari 2019: 0.00 h då, 1.00 h nu"));
     ASSERT_EQ(dialog.Months().count(), 1) << "the newest version's months, from the start";
-    EXPECT_EQ(dialog.Months().item(0)->text(), dialog.List().topLevelItem(0)->text(2));
+    EXPECT_EQ(dialog.Months().item(0)->text(),
+              QString::fromUtf8("januari 2019: samma timmar (1.00 h); skiljer i starttid (1 dag)"));
 
     // Down to the older version, then "återställ månaden" by its Alt key.
     EXPECT_TRUE(dialog.List().hasFocus());
     QTest::keyClick(&dialog.List(), Qt::Key_Down);
     ASSERT_EQ(dialog.Months().count(), 1);
+    EXPECT_EQ(dialog.Months().item(0)->text(),
+              QString::fromUtf8("januari 2019: 0.00 h då, 1.00 h nu; skiljer i starttid (2 dagar), "
+                                "sluttid (1 dag)"));
     EXPECT_TRUE(dialog.RestoreMonthButton().isEnabled());
     QTest::keyClick(&dialog.List(), Qt::Key_M, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Choice().has_value(); }));

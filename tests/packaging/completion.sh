@@ -54,4 +54,6 @@ check "a restore time is typed" "" --restore 2026
 check "files after --import" "$work/fil.ics $work/mappen" --person 0 --import "$work/"
 check "files after --pdf" "$work/fil.ics" --pdf "$work/f"
 check "only folders after --data-dir" "$work/mappen" --data-dir "$work/"
+check "a schedule file as the one argument" "$work/fil.ics $work/mappen" "$work/"
+check "an option as the first word" "--person" --pers
 exit $((failures > 0))

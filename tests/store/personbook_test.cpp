@@ -7,6 +7,7 @@
 #include "support/failingdevice.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +20,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace store;
 
@@ -314,3 +317,134 @@ TEST_F(PersonBookTest, ADamagedEraFileIsNamedAtLoad) {
 }
 
 } // namespace
+
+// A person of three era files: the first (written last, so on view), 2031..2043 damaged and
+// written first, and 2044..2056, the newest, whose rates are the person's.
+class LateEraTest : public PersonBookTest {
+protected:
+    void SetUp() override {
+        PersonBookTest::SetUp();
+        {
+            auto book = Open();
+            book->Day(2026, 2, 2).StartTime = kEight;
+            book->Day(2050, 2, 2).StartTime = kEight;
+            book->Era(2).HourlyWage = Extended80::From(171.0L);
+            ASSERT_TRUE(book->SaveChanged().Ok());
+        }
+        ASSERT_TRUE(WriteFile(Path("pel_vik3-2031.dat"), QByteArray(10, '\x07')));
+        const QDateTime base = QDateTime::currentDateTime().addSecs(-3600);
+        for (const auto& [era, minutes] : {std::pair{1, 0}, {2, 10}, {0, 20}}) {
+            QFile file(Path(DataFileName(3, era)));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(
+                file.setFileTime(base.addSecs(60 * minutes), QFileDevice::FileModificationTime));
+        }
+    }
+    struct Seen {
+        QByteArray bytes;
+        QDateTime modified;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen Look(int era) const {
+        const QString path = Path(DataFileName(3, era));
+        return {ReadFile(path), QFileInfo(path).lastModified()};
+    }
+};
+
+TEST_F(LateEraTest, OnlyTheFileOnViewAndTheNewestAreReadAtTheStart) {
+    auto book = std::make_unique<PersonBook>();
+    book->SetDataFolder(dir_.path());
+    const LoadResult loaded = book->LoadPerson(3);
+    EXPECT_EQ(loaded.status, LoadStatus::Loaded) << "the damaged file is not read yet";
+    EXPECT_EQ(book->CurrentEra(), 0);
+    EXPECT_TRUE(book->IsRead(0));
+    EXPECT_TRUE(book->IsRead(2));
+    EXPECT_FALSE(book->IsRead(1));
+    EXPECT_TRUE(book->HasEra(1)) << "an era with a file is there to be read";
+    EXPECT_TRUE(book->OnDisk(1));
+    EXPECT_TRUE(book->TakeLateProblems().empty());
+
+    // A save of the era on view touches no file it did not read, nor the newest one.
+    const Seen damaged = Look(1);
+    const Seen newest = Look(2);
+    book->Day(2026, 3, 3).StartTime = kEight;
+    ASSERT_TRUE(book->SavePerson().Ok());
+    EXPECT_EQ(Look(1), damaged);
+    EXPECT_EQ(Look(2), newest);
+    EXPECT_FALSE(book->IsRead(1));
+
+    // Showing a month of the damaged file reads it, and tells what is wrong with it once.
+    book->ShowMonth(2035, 6);
+    const std::vector<LoadResult> late = book->TakeLateProblems();
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].status, LoadStatus::WrongSize);
+    EXPECT_EQ(late[0].path, Path("pel_vik3-2031.dat"));
+    EXPECT_TRUE(late[0].message.contains(QStringLiteral("pel_vik3-2031.dat")))
+        << late[0].message.toStdString();
+    EXPECT_TRUE(book->TakeLateProblems().empty());
+    EXPECT_EQ(book->LoadOf(1).status, LoadStatus::WrongSize);
+    // As with a damaged file read at the start: the save asks before it replaces it.
+    EXPECT_EQ(book->SavePerson().status, SaveStatus::WrongSizeFile);
+    EXPECT_EQ(Look(1), damaged);
+}
+
+TEST_F(LateEraTest, AnEraNotReadYetIsReadWhereverItIsAskedFor) {
+    // Every way to reach an era's content, the const ones included, reads its file first.
+    const struct {
+        const char* name;
+        std::function<void(PersonBook&)> ask;
+    } rows[] = {
+        {"Era", [](PersonBook& book) { book.Era(1); }},
+        {"const Day",
+         [](PersonBook& book) { static_cast<void>(std::as_const(book).Day(2040, 1, 1)); }},
+        {"LoadOf", [](PersonBook& book) { static_cast<void>(book.LoadOf(1)); }},
+        {"ShowMonth", [](PersonBook& book) { book.ShowMonth(2031, 1); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto book = Open();
+        ASSERT_FALSE(book->IsRead(1));
+        row.ask(*book);
+        EXPECT_TRUE(book->IsRead(1));
+        EXPECT_EQ(book->LoadOf(1).status, LoadStatus::WrongSize);
+        EXPECT_EQ(book->TakeLateProblems().size(), 1u);
+    }
+}
+
+TEST_F(LateEraTest, AYearsReaderReadsItsOwnFileOrTheNewest) {
+    const struct {
+        int year;
+        LoadStatus status;
+        int read; // the one era file read
+    } rows[] = {
+        {2026, LoadStatus::Loaded, 0},
+        {2035, LoadStatus::WrongSize, 1},
+        {2050, LoadStatus::Loaded, 2},
+        {2070, LoadStatus::Loaded, 2}, // no file of its own: the newest gives the rates
+    };
+    const long double firstWage = [&] {
+        PersonBook book;
+        book.SetDataFolder(dir_.path());
+        book.LoadPerson(3, PersonBook::Reading::All);
+        return book.Era(0).HourlyWage.Value();
+    }();
+    ASSERT_NE(firstWage, 171.0L);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.year);
+        PersonBook book(StoreUse::ReadOnly);
+        book.SetDataFolder(dir_.path());
+        EXPECT_EQ(book.LoadPersonForYear(3, row.year).status, row.status);
+        for (int era = 0; era < 3; ++era)
+            EXPECT_EQ(book.IsRead(era), era == row.read) << era;
+        if (row.status == LoadStatus::Loaded) {
+            EXPECT_EQ(book.RecordOf(row.year).HourlyWage.Value(),
+                      row.read == 2 ? 171.0L : firstWage);
+        }
+    }
+    // Reading every file at once finds the damaged one at the start, as a command that
+    // changes days in many years needs.
+    PersonBook all;
+    all.SetDataFolder(dir_.path());
+    EXPECT_EQ(all.LoadPerson(3, PersonBook::Reading::All).status, LoadStatus::WrongSize);
+    EXPECT_TRUE(all.IsRead(1));
+}
