@@ -19,6 +19,7 @@
 #include "platform/widgets/guard.h"
 #include "rules/daycolumns.h"
 #include "rules/nextmorning.h"
+#include "rules/swedishclock.h"
 #include "store/personbook.h"
 #include "timetext/exacttext.h"
 #include "timetext/timetext.h"
@@ -215,11 +216,16 @@ void MainWindow::UpdateProblemLine() {
     } else if (nextMorning_) {
         const NextMorningOffer& o = *nextMorning_;
         const QString end = timetext::SecondsToExactClockText(o.nextMorning);
-        text = QStringLiteral("Den %1: %2–%3 ger 0 timmar; menar du %4? Tryck Ctrl+Enter för "
+        // The night the clock is changed, why the offer is not 30:00.
+        QString change =
+            rules::ClockChangeRemark(QDate(o.year, o.month, o.day), o.start, o.nextMorning);
+        if (!change.isEmpty())
+            change = change.at(0).toUpper() + change.mid(1) + QStringLiteral(". ");
+        text = QStringLiteral("Den %1: %2–%3 ger 0 timmar; menar du %4? %5Tryck Ctrl+Enter för "
                               "att skriva %4.")
                    .arg(DateInWords(o.year, o.month, o.day),
                         timetext::SecondsToExactClockText(o.start),
-                        timetext::SecondsToExactClockText(o.end), end);
+                        timetext::SecondsToExactClockText(o.end), end, change);
         tone = LineTone::Plain;
     }
     // A problem in red; what an undo took back as information; an offer is no fault, in the
@@ -252,7 +258,8 @@ void MainWindow::UpdateNextMorning() {
         if (rules::StoredTimeFits(day.StartTime) && rules::StoredTimeFits(day.EndTime)) {
             const auto start = static_cast<std::int32_t>(day.StartTime);
             const auto end = static_cast<std::int32_t>(day.EndTime);
-            if (const std::optional<std::int32_t> next = rules::NextMorningEnd(start, end))
+            const QDate date(document_->ViewYear(), document_->ViewMonth(), row);
+            if (const std::optional<std::int32_t> next = rules::NextMorningEnd(date, start, end))
                 nextMorning_ = NextMorningOffer{
                     document_->ViewYear(), document_->ViewMonth(), row, start, end, *next};
         }

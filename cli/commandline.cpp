@@ -53,7 +53,9 @@ int Fail(QString sentence) {
 int WriteToStandardOutput(const QString& text) {
     const QByteArray bytes = text.toUtf8();
     const auto size = static_cast<std::size_t>(bytes.size());
-    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0)
+    // ferror: a line printed before this text may have failed already.
+    if (std::fwrite(bytes.constData(), 1, size, stdout) != size || std::fflush(stdout) != 0 ||
+        std::ferror(stdout) != 0)
         return Fail(QStringLiteral("Kunde inte skriva till standard ut."));
     return 0;
 }
@@ -287,8 +289,13 @@ int Run(const Request& request) {
                                               QString::fromUtf8(platform::kVersionDate)));
     case Mode::Import:
     case Mode::Resplit: {
-        const ImportOutcome outcome =
-            request.mode == Mode::Import ? RunImport(request.import) : RunResplit(request.resplit);
+        const auto print = [](const QString& line) {
+            const QByteArray bytes = (line + QLatin1Char('\n')).toUtf8();
+            std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+        };
+        const ImportOutcome outcome = request.mode == Mode::Import
+                                          ? RunImport(request.import, print)
+                                          : RunResplit(request.resplit);
         return outcome.failure ? Fail(*outcome.failure) : WriteToStandardOutput(outcome.lines);
     }
     case Mode::Versions: {

@@ -79,22 +79,20 @@ QString DayLine(const schedule::PlannedDay& day, bool replace) {
 
 // Days and skipped events in date order; events without a single day last (the plan lists
 // them so).
-QString Listing(const schedule::ImportPlan& plan, bool replace) {
-    QStringList lines;
+void Listing(const schedule::ImportPlan& plan, bool replace, const LineSink& print) {
     std::size_t s = 0;
     const auto skippedBefore = [&](const QDate& date) {
         while (s < plan.skipped.size() && plan.skipped[s].date.isValid() &&
                (!date.isValid() || plan.skipped[s].date <= date))
-            lines << schedule::SkippedText(plan.skipped[s++]);
+            print(schedule::SkippedText(plan.skipped[s++]));
     };
     for (const schedule::PlannedDay& day : plan.days) {
         skippedBefore(day.shift.date);
-        lines << DayLine(day, replace);
+        print(DayLine(day, replace));
     }
     skippedBefore(QDate());
     for (; s < plan.skipped.size(); ++s)
-        lines << schedule::SkippedText(plan.skipped[s]);
-    return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        print(schedule::SkippedText(plan.skipped[s]));
 }
 
 // The last line: what happened, then the lines of the file that were passed over.
@@ -172,9 +170,9 @@ QString PartlySavedSentence(const store::PersonBook& book, const std::vector<QDa
         .arg(saved.join(QStringLiteral(", ")), notSaved.join(QStringLiteral(", ")), why, command);
 }
 
-ImportOutcome RunImport(const ImportRequest& request) {
+ImportOutcome RunImport(const ImportRequest& request, const LineSink& print) {
     // The schedule first: a file that does not read leaves the data folder untouched.
-    const schedule::ReadResult read = schedule::ReadScheduleFile(request.file);
+    schedule::ReadResult read = schedule::ReadScheduleFile(request.file);
     if (!read.schedule)
         return Failed(read.error);
 
@@ -218,24 +216,25 @@ ImportOutcome RunImport(const ImportRequest& request) {
                       QStringLiteral(", så inget importerades. Rätta filen eller ta bort den "
                                      "(då gäller de inbyggda reglerna)."));
     const schedule::ImportPlan plan =
-        schedule::PlanImport(store, *read.schedule, payRules.rules.limits);
+        schedule::PlanImport(store, std::move(*read.schedule), payRules.rules.limits);
     const std::vector<schedule::DayWrite> writes =
         schedule::WritesOf(plan, [&](const QDate&) { return request.replace; });
-    QString lines = Listing(plan, request.replace);
     if (writes.empty()) {
         bool anyFile = false;
         for (int era = 0; era < store::kEraCount; ++era)
             anyFile = anyFile || store.OnDisk(era);
         // Nothing to write to a person without a file: none is made, and none is named.
+        Listing(plan, request.replace, print);
         if (!anyFile)
-            return {lines + LastLine(QStringLiteral("Ingen dag att importera; ingen datafil "
-                                                    "skapades"),
-                                     plan),
+            return {LastLine(QStringLiteral("Ingen dag att importera; ingen datafil "
+                                            "skapades"),
+                             plan),
                     {}};
-        return {lines + LastLine(QStringLiteral("Inget att spara: %1 är oförändrad")
-                                     .arg(Shown(store.FilePath(0))),
-                                 plan),
-                {}};
+        return {
+            LastLine(
+                QStringLiteral("Inget att spara: %1 är oförändrad").arg(Shown(store.FilePath(0))),
+                plan),
+            {}};
     }
 
     for (const schedule::DayWrite& write : writes)
@@ -285,7 +284,8 @@ ImportOutcome RunImport(const ImportRequest& request) {
         last += QStringLiteral(", ") + platform::CountText(replaced, "ersatt", "ersatta");
     if (created > 0)
         last += created == 1 ? QStringLiteral(" (ny datafil)") : QStringLiteral(" (nya datafiler)");
-    return {lines + LastLine(last, plan), {}};
+    Listing(plan, request.replace, print);
+    return {LastLine(last, plan), {}};
 }
 
 } // namespace cli

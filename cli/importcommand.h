@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,13 @@ struct ImportOutcome {
     std::optional<QString> failure; // the one sentence for standard error; nothing was saved
 };
 
-ImportOutcome RunImport(const ImportRequest& request);
+// Takes one line of standard output (without its line break).
+using LineSink = std::function<void(const QString& line)>;
+
+// The days and skipped rows go to `print` one by one, once the import has succeeded (a
+// schedule of the largest size lists hundreds of thousands, more than the file if held as
+// one text); the outcome's `lines` is then the last line alone. A failure prints nothing.
+ImportOutcome RunImport(const ImportRequest& request, const LineSink& print);
 
 // The sentence for a command whose save wrote some of the person's files and not others: the
 // days saved and those not, by file (`days` holds every date the command changed), why, and

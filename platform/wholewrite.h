@@ -23,6 +23,10 @@ struct WholeWriteSteps {
     // Called with the temporary file's descriptor once every byte is on disk, just before it
     // replaces the old file (a data file takes its time stamp here).
     std::function<void(int descriptor)> beforeReplacing;
+    // The temporary file's name in the target's folder, the same each time, for a writer
+    // that holds a lock on the folder and leaves one known name when it is killed (a
+    // version). Empty: a name of the write's own, and the old file's mode is kept.
+    QString temporaryName = {};
 };
 
 struct WholeWrite {

@@ -1,7 +1,11 @@
 #pragma once
 // A shift whose end lies before its start, as 22:00-06:00 is written on a schedule or typed
-// the natural way, ends the next morning: the time sheet stores it as 22:00-30:00. The window
-// offers that form (and writes it only when asked); an import takes it. One rule for both.
+// the natural way, ends the next morning: the time sheet stores it as 22:00-30:00, and the
+// nights the clock is changed as the hours actually worked (22:00-29:00 into summer time,
+// 22:00-31:00 out of it; rules/swedishclock.h). The window offers that form (and writes it
+// only when asked); an import takes it. One rule for both.
+
+#include <QDate>
 
 #include <cstdint>
 #include <optional>
@@ -17,5 +21,9 @@ constexpr std::optional<std::int32_t> NextMorningEnd(std::int32_t start, std::in
         return std::nullopt;
     return end + kDay;
 }
+
+// The end the sheet stores for such a shift starting on `date`: the next morning on the clock,
+// counted in the hours that really pass; nullopt as above.
+std::optional<std::int32_t> NextMorningEnd(const QDate& date, std::int32_t start, std::int32_t end);
 
 } // namespace rules

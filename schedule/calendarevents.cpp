@@ -1,8 +1,8 @@
 #include "schedule/calendarevents.h"
 
 #include "schedule/schedule.h"
-#include "schedule/swedishclock.h"
 
+#include "rules/swedishclock.h"
 #include "store/persondata.h"
 
 #include <QDateTime>
@@ -124,9 +124,10 @@ Event ReadEvent(icalcomponent* component, CalendarZones& zones, bool calendarCan
     } // neither: a date-time event ends where it starts (RFC 5545, 3.6.1)
     if (event.duration < 0)
         throw Fault{event.label, QStringLiteral("sluttiden ligger före starttiden")};
-    event.clockLength = event.duration > kLongestShift
-                            ? event.duration
-                            : ClockReading(startEpoch + event.duration) - ClockReading(startEpoch);
+    event.clockLength =
+        event.duration > kLongestShift
+            ? event.duration
+            : rules::ClockReading(startEpoch + event.duration) - rules::ClockReading(startEpoch);
     return event;
 }
 
@@ -138,7 +139,7 @@ bool IsRecurring(icalcomponent* component) {
 qint64 EndOf(const Event& event, qint64 epoch, qint64 firstEpoch) {
     if (epoch == firstEpoch || event.duration > kLongestShift)
         return epoch + event.duration;
-    return InstantOfReading(ClockReading(epoch) + event.clockLength);
+    return rules::InstantOfReading(rules::ClockReading(epoch) + event.clockLength);
 }
 
 Exclusions ExdatesOf(const Event& event, CalendarZones& zones) {
@@ -242,7 +243,7 @@ std::vector<Occurrence> OccurrencesOf(const Event& event, CalendarZones& zones, 
         const TimeValue value = zones.ValueOf(p, wall, event.label);
         const qint64 epoch = value.Epoch(event.label);
         // The wall time in the event's own zone, for the date tests of the exclusions.
-        const QDateTime local = SwedishTime(epoch);
+        const QDateTime local = rules::SwedishTime(epoch);
         icaltimetype shown = wall;
         shown.year = local.date().year();
         shown.month = local.date().month();

@@ -1,7 +1,8 @@
 #include "schedule/calendarzone.h"
 
 #include "schedule/schedule.h"
-#include "schedule/swedishclock.h"
+
+#include "rules/swedishclock.h"
 
 #include <QDateTime>
 
@@ -49,7 +50,7 @@ Zone Zone::Utc() {
 }
 
 Zone Zone::Floating() {
-    return Zone(Kind::System, nullptr, SwedishZone());
+    return Zone(Kind::System, nullptr, rules::SwedishZone());
 }
 
 Zone Zone::OfSystem(const QTimeZone& zone) {

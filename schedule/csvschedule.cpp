@@ -1,11 +1,11 @@
 #include "schedule/csvschedule.h"
 
 #include "schedule/spreadsheettext.h"
-#include "schedule/swedishclock.h"
 
 #include "platform/csvtext.h"
 #include "rules/daycolumns.h"
 #include "rules/nextmorning.h"
+#include "rules/swedishclock.h"
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
 
@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 
@@ -135,6 +136,41 @@ bool IsBlank(const platform::CsvRecord& row) {
     return true;
 }
 
+// The line each date of the file stands on, to name the first when a date comes twice: one
+// number per day between the file's earliest and latest date, where a tree would take a node
+// of several times the size for every row of a long file.
+class LinesOfDates {
+public:
+    // The line `date` stood on before, or 0 the first time; then `line` is its line.
+    int Add(const QDate& date, int line) {
+        const qint64 day = date.toJulianDay();
+        if (lines_.empty())
+            first_ = day;
+        if (day < first_) {
+            lines_.insert(lines_.begin(), static_cast<std::size_t>(first_ - day), 0);
+            first_ = day;
+        }
+        const auto at = static_cast<std::size_t>(day - first_);
+        if (at >= lines_.size())
+            lines_.resize(at + 1, 0);
+        const int before = lines_[at];
+        if (before == 0)
+            lines_[at] = line;
+        return before;
+    }
+
+private:
+    std::deque<int> lines_;
+    qint64 first_ = 0;
+};
+
+// A quote that never closes swallows the rest of the file: the reader stops there.
+void UnclosedQuote(const platform::CsvReader& rows) {
+    if (rows.UnclosedQuoteLine() != 0)
+        throw Fault{QStringLiteral("rad %1").arg(rows.UnclosedQuoteLine()),
+                    QStringLiteral("ett citattecken stängs aldrig")};
+}
+
 // A shift from one row, or nothing for a day the file leaves empty.
 std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int line) {
     Shift shift;
@@ -149,33 +185,32 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     if (reader.Has(Column::Note)) {
         // A note typed into the grid holds no control character; a NUL or escape from the
         // file would be stored and written out raw by the next export.
-        shift.note = NoteText(reader.Text(Column::Note));
-        if (shift.note->size() > kNoteCapacity) {
+        // Cut before it is kept: a long note cut afterwards would keep its whole length
+        // allocated for every day of the schedule.
+        const QString note = reader.Text(Column::Note);
+        shift.note = NoteText(note.left(kNoteCapacity));
+        if (note.size() > kNoteCapacity)
             shift.remark = QStringLiteral("anteckningen kortas till %1 tecken").arg(kNoteCapacity);
-            shift.note->truncate(kNoteCapacity);
-        }
     }
     QString times; // what the import made of the row's times
     if (shift.end == 0 && shift.start > 0) {
         // "16:00,00:00": the shift ends at midnight, as "24:00" says.
         shift.end = kDay;
         times = QStringLiteral("sluttiden 00:00 är midnatt: passet slutar 24:00");
-    } else if (const std::optional<std::int32_t> next =
-                   rules::NextMorningEnd(shift.start, shift.end)) {
+    } else if (const std::optional<std::int32_t> worked =
+                   rules::NextMorningEnd(date, shift.start, shift.end)) {
         // The next morning on the clock: the nights the clock is changed, the hours actually
         // worked, as a calendar file's night shift is stored. An end written past 24:00
         // ("30:00", as --csv writes it) is taken as it stands.
-        const std::int32_t worked = WorkedEnd(date, shift.start, *next);
         times = QStringLiteral("sluttiden %1 ligger före starttiden %2: passet slutar nästa "
                                "morgon, %3")
                     .arg(timetext::SecondsToExactClockText(shift.end),
                          timetext::SecondsToExactClockText(shift.start),
-                         timetext::SecondsToExactClockText(worked));
-        const QString change =
-            ClockChangeRemark(InstantOfClock(date, shift.start), worked - shift.start, worked);
+                         timetext::SecondsToExactClockText(*worked));
+        const QString change = rules::ClockChangeRemark(date, shift.start, *worked);
         if (!change.isEmpty())
             times += QStringLiteral("; ") + change;
-        shift.end = worked;
+        shift.end = *worked;
     }
     if (!times.isEmpty())
         shift.remark = shift.remark.isEmpty() ? times : times + QStringLiteral("; ") + shift.remark;
@@ -190,15 +225,23 @@ std::optional<Shift> ShiftOf(const RowReader& reader, const QDate& date, int lin
     return shift;
 }
 
-Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
-    if (rows.empty())
+// The rows one by one as the reader gives them, so that only the shifts are kept.
+Schedule ReadRows(platform::CsvReader& rows) {
+    const std::optional<platform::CsvRecord> header = rows.Next();
+    if (!header) {
+        UnclosedQuote(rows);
         throw Fault{QString(), QStringLiteral("filen är tom")};
-    const std::map<Column, qsizetype> positions = ColumnPositions(rows.front());
-    const qsizetype width = rows.front().fields.size();
+    }
+    const std::map<Column, qsizetype> positions = ColumnPositions(*header);
+    const qsizetype width = header->fields.size();
     Schedule schedule;
-    std::map<QDate, int> lineOfDate;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        const platform::CsvRecord& row = rows[i];
+    LinesOfDates lineOfDate;
+    // One text shared by every row outside the years, however many the file holds.
+    const QString outsideYears = QStringLiteral("utanför åren %1–%2: importeras inte")
+                                     .arg(store::kFirstYear)
+                                     .arg(store::kLastYear);
+    while (const std::optional<platform::CsvRecord> next = rows.Next()) {
+        const platform::CsvRecord& row = *next;
         if (IsBlank(row))
             continue;
         if (row.fields.size() > width)
@@ -216,7 +259,7 @@ Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
                             .arg(row.fields.size())
                             .arg(width)
                             .arg(QuotedText(FromSpreadsheetSafeText(
-                                rows.front().fields.at(row.fields.size()).trimmed())))};
+                                header->fields.at(row.fields.size()).trimmed())))};
         const RowReader reader(row, positions);
         const QString dateText = reader.Text(Column::Date).trimmed();
         const QDate date = QDate::fromString(dateText, Qt::ISODate);
@@ -224,23 +267,20 @@ Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
             throw Fault{
                 reader.Where(Column::Date),
                 QStringLiteral("\"%1\" är inget datum (ÅÅÅÅ-MM-DD)").arg(QuotedText(dateText))};
-        if (const auto it = lineOfDate.find(date); it != lineOfDate.end())
+        if (const int first = lineOfDate.Add(date, row.line); first != 0)
             throw Fault{
                 reader.Where(Column::Date),
-                QStringLiteral("datumet %1 finns redan på rad %2").arg(dateText).arg(it->second)};
-        lineOfDate[date] = row.line;
+                QStringLiteral("datumet %1 finns redan på rad %2").arg(dateText).arg(first)};
         std::optional<Shift> shift = ShiftOf(reader, date, row.line);
         if (!shift)
             continue;
         if (date.year() < store::kFirstYear || date.year() > store::kLastYear) {
-            schedule.skipped.push_back({date, shift->source,
-                                        QStringLiteral("utanför åren %1–%2: importeras inte")
-                                            .arg(store::kFirstYear)
-                                            .arg(store::kLastYear)});
+            schedule.skipped.push_back({date, shift->source, outsideYears});
             continue;
         }
         schedule.shifts.push_back(std::move(*shift));
     }
+    UnclosedQuote(rows);
     std::sort(schedule.shifts.begin(), schedule.shifts.end(),
               [](const Shift& a, const Shift& b) { return a.date < b.date; });
     return schedule;
@@ -250,13 +290,8 @@ Schedule ReadRows(const std::vector<platform::CsvRecord>& rows) {
 
 ReadResult ReadScheduleCsv(const QByteArray& bytes, const QString& fileName) {
     try {
-        const QString text = platform::DecodeSpreadsheetText(bytes);
-        platform::CsvRecords split =
-            platform::SplitCsvRecords(text, platform::SeparatorOfHeader(text));
-        if (split.unclosedQuoteLine != 0)
-            throw Fault{QStringLiteral("rad %1").arg(split.unclosedQuoteLine),
-                        QStringLiteral("ett citattecken stängs aldrig")};
-        return {ReadRows(split.records), {}};
+        platform::CsvReader rows(bytes);
+        return {ReadRows(rows), {}};
     } catch (const Fault& fault) {
         return Refused(fileName, fault.where, fault.reason);
     }

@@ -3,8 +3,8 @@
 #include "schedule/calendarbounds.h"
 #include "schedule/calendarevents.h"
 #include "schedule/calendarzone.h"
-#include "schedule/swedishclock.h"
 
+#include "rules/swedishclock.h"
 #include "store/persondata.h"
 #include "timetext/exacttext.h"
 
@@ -54,7 +54,7 @@ public:
 
     void AddTimed(const QString& label, const QString& title, qint64 startEpoch, qint64 duration,
                   const QString& eventRemark) {
-        const QDateTime start = SwedishTime(startEpoch);
+        const QDateTime start = rules::SwedishTime(startEpoch);
         if (!InRecordYears(start.date()))
             return CountOutside(label);
         if (duration == 0) {
@@ -74,7 +74,7 @@ public:
         shift.title = title;
         shift.start = start.time().msecsSinceStartOfDay() / 1000;
         shift.end = static_cast<std::int32_t>(shift.start + duration);
-        QStringList remarks{eventRemark, ClockChangeRemark(startEpoch, duration, shift.end)};
+        QStringList remarks{eventRemark, rules::ClockChangeRemark(startEpoch, duration, shift.end)};
         remarks.removeAll(QString());
         shift.remark = remarks.join(QStringLiteral("; "));
         schedule_.shifts.push_back(shift);
@@ -296,7 +296,8 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
     }
 
     const auto put = [&](const Event& event, const Occurrence& o) {
-        const QDate date = event.start.IsDate() ? DateOf(o.wall) : SwedishTime(o.epoch).date();
+        const QDate date =
+            event.start.IsDate() ? DateOf(o.wall) : rules::SwedishTime(o.epoch).date();
         QStringList remarks{event.remark, o.zoneNote};
         remarks.removeAll(QString());
         if (event.cancelled)
@@ -349,8 +350,9 @@ void ReadCalendar(icalcomponent* calendar, Collector& collector, Budget& budget,
                 continue;
             }
             const qint64 byStart = by.start.Epoch(by.label);
-            const qint64 shift = ClockReading(byStart) - ClockReading(series.Instant(range));
-            const qint64 epoch = InstantOfReading(ClockReading(o.epoch) + shift);
+            const qint64 shift =
+                rules::ClockReading(byStart) - rules::ClockReading(series.Instant(range));
+            const qint64 epoch = rules::InstantOfReading(rules::ClockReading(o.epoch) + shift);
             put(by, Occurrence{o.wall, epoch, EndOf(by, epoch, byStart), o.zoneNote});
         }
     }
@@ -433,7 +435,7 @@ ReadResult ReadICalendar(const QByteArray& file, const QString& fileName) {
     if (calendars.empty())
         return Refused(fileName, {}, QStringLiteral("ingen kalender (BEGIN:VCALENDAR) hittades"));
     // Without the zone every time would be converted wrong, and nobody would see it.
-    if (!SwedishZone().isValid())
+    if (!rules::SwedishZone().isValid())
         return Refused(fileName, {},
                        QStringLiteral("systemets tidszonsdata saknar Europe/Stockholm "
                                       "(installera paketet tzdata)"));

@@ -71,10 +71,10 @@ store::DayRecord& EntryOf(store::PersonBook& book, const QDate& date) {
     return book.Day(date.year(), date.month(), date.day());
 }
 
-ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule,
+ImportPlan PlanImport(store::PersonBook& book, Schedule schedule,
                       const rules::SplitLimits& limits) {
     ImportPlan plan;
-    plan.skipped = schedule.skipped;
+    plan.skipped = std::move(schedule.skipped);
     plan.unusedLines = schedule.unusedLines;
     for (const Shift& shift : schedule.shifts) {
         // Whatever built the schedule, nothing that cannot be a day of the sheet is planned.

@@ -44,9 +44,9 @@ struct ImportPlan {
 };
 
 // Compares the schedule with the person's days, in whichever era each lies; supplements are
-// split on the person's `limits`, as the grid splits a typed shift.
-ImportPlan PlanImport(store::PersonBook& book, const Schedule& schedule,
-                      const rules::SplitLimits& limits);
+// split on the person's `limits`, as the grid splits a typed shift. A schedule moved in lends
+// its skipped rows to the plan instead of leaving a second copy of a long list.
+ImportPlan PlanImport(store::PersonBook& book, Schedule schedule, const rules::SplitLimits& limits);
 
 struct DayWrite {
     QDate date;

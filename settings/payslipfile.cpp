@@ -80,11 +80,20 @@ std::optional<std::pair<int, int>> ReadMonth(const QString& text) {
     return std::pair{y, mo};
 }
 
-pay::Payslips ReadRows(const std::vector<platform::CsvRecord>& records) {
-    if (records.empty())
+// A quote that never closes swallows the rest of the file: the reader stops there.
+void UnclosedQuote(const platform::CsvReader& records) {
+    if (records.UnclosedQuoteLine() != 0)
+        throw Fault{records.UnclosedQuoteLine(), QStringLiteral("ett citattecken stängs aldrig")};
+}
+
+pay::Payslips ReadRows(platform::CsvReader& records) {
+    const std::optional<platform::CsvRecord> first = records.Next();
+    if (!first) {
+        UnclosedQuote(records);
         throw Fault{0, QStringLiteral("filen är tom; den ska börja med raden "
                                       "”månad,rad,timmar,belopp”")};
-    const platform::CsvRecord& header = records.front();
+    }
+    const platform::CsvRecord& header = *first;
     std::map<QString, qsizetype> position;
     for (qsizetype i = 0; i < header.fields.size(); ++i)
         position.emplace(header.fields[i].trimmed().toLower(), i);
@@ -101,8 +110,8 @@ pay::Payslips ReadRows(const std::vector<platform::CsvRecord>& records) {
 
     pay::Payslips payslips;
     std::map<std::pair<std::pair<int, int>, QString>, int> seenAt; // (month, line) -> line
-    for (std::size_t r = 1; r < records.size(); ++r) {
-        const platform::CsvRecord& record = records[r];
+    while (const std::optional<platform::CsvRecord> next = records.Next()) {
+        const platform::CsvRecord& record = *next;
         const QString monthText = field(record, kMonthColumn);
         const QString lineName = field(record, kLineColumn).toLower();
         const QString hoursText = field(record, kHoursColumn);
@@ -160,6 +169,7 @@ pay::Payslips ReadRows(const std::vector<platform::CsvRecord>& records) {
         paidLine.ore = *ore;
         paid.lines[static_cast<std::size_t>(*line)] = paidLine;
     }
+    UnclosedQuote(records);
     return payslips;
 }
 
@@ -179,14 +189,9 @@ QString PayslipFileName(int person) {
 }
 
 ParsedPayslips ParsePayslipText(const QByteArray& text) {
-    const QString decoded = platform::DecodeSpreadsheetText(text);
-    const platform::CsvRecords split =
-        platform::SplitCsvRecords(decoded, platform::SeparatorOfHeader(decoded));
-    if (split.unclosedQuoteLine != 0)
-        return {std::nullopt, split.unclosedQuoteLine,
-                QStringLiteral("ett citattecken stängs aldrig")};
+    platform::CsvReader records(text);
     try {
-        return {ReadRows(split.records), 0, {}};
+        return {ReadRows(records), 0, {}};
     } catch (const Fault& fault) {
         return {std::nullopt, fault.line, fault.problem};
     }

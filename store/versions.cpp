@@ -78,48 +78,11 @@ KeepResult Refusal(int error) {
 // the folder's lock, so the one temporary name is this write's alone.
 KeepResult WriteVersionFile(const QString& path, const QByteArray& packed,
                             const DeviceFilter& filter) {
-    const QString folder = QFileInfo(path).path() + QLatin1Char('/');
-    const QByteArray temporary = QFile::encodeName(folder + QLatin1String(kVersionTemporaryName));
-    errno = 0;
-    const Descriptor fd(
-        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (fd.get() < 0)
-        return Refusal(errno);
-    ::fchmod(fd.get(), 0600); // a file left by a killed write keeps its mode otherwise
-    int error = 0;
-    {
-        QFile file;
-        if (!file.open(fd.get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
-            ::unlink(temporary.constData());
-            return Refusal(EIO);
-        }
-        std::unique_ptr<QIODevice> filtered = filter ? filter(file) : nullptr;
-        QIODevice& device = filtered ? *filtered : file;
-        errno = 0;
-        const qint64 written = device.write(packed);
-        error = errno;
-        const bool whole = written == packed.size();
-        filtered.reset();
-        if (whole) {
-            errno = 0;
-            if (!file.flush() || ::fsync(fd.get()) != 0)
-                error = errno != 0 ? errno : EIO;
-            else
-                error = 0;
-        } else if (written >= 0) {
-            error = ENOSPC; // a full disk takes part of a write without any error
-        } else if (error == 0) {
-            error = EIO;
-        }
-    }
-    if (error == 0 && ::rename(temporary.constData(), QFile::encodeName(path).constData()) == 0) {
-        FlushFolder(folder);
-        return {KeepResult::Status::Kept, {}, path, true};
-    }
-    if (error == 0)
-        error = errno != 0 ? errno : EIO;
-    ::unlink(temporary.constData());
-    return Refusal(error);
+    const platform::WholeWrite whole =
+        platform::WriteWholeFile(path, packed, {filter, {}, QLatin1String(kVersionTemporaryName)});
+    if (!whole.written)
+        return Refusal(whole.error);
+    return {KeepResult::Status::Kept, {}, path, true};
 }
 
 } // namespace

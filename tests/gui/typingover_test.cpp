@@ -178,4 +178,36 @@ TEST_F(TypingOverTest, AnEndBeforeTheStartIsOfferedAsTheNextMorning) {
     EXPECT_TRUE(Ui().problemLabel->text().isEmpty());
 }
 
+// The nights the clock is changed, the offer is the hours actually worked, as the import
+// stores the same night from a schedule: 7 hours into summer time, 9 out of it.
+TEST_F(TypingOverTest, TheNextMorningOfferedTheNightsTheClockChangesIsTheHoursWorked) {
+    struct Night {
+        const char* what;
+        int month, day;
+        const char* offered;
+        std::uint32_t end;
+        bool saysClock;
+    };
+    const Night nights[] = {
+        {"an ordinary Saturday night", 3, 17, "30:00", 30 * H, false},
+        {"into summer time", 3, 24, "29:00", 29 * H, true},
+        {"out of summer time", 10, 27, "31:00", 31 * H, true},
+    };
+    Open();
+    for (const Night& night : nights) {
+        SCOPED_TRACE(night.what);
+        ShowMonth(2018, night.month);
+        TypeIntoCell(1, night.day, QStringLiteral("2200"));
+        Key(Qt::Key_Tab);
+        QTest::keyClicks(Editor(), QStringLiteral("0600"));
+        const QString line = Ui().problemLabel->text();
+        EXPECT_TRUE(line.contains(QStringLiteral("menar du %1?").arg(night.offered)))
+            << line.toStdString();
+        EXPECT_EQ(line.contains(QStringLiteral("Klockan ställdes")), night.saysClock)
+            << line.toStdString();
+        Key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(Day(2018, night.month, night.day).EndTime, night.end);
+    }
+}
+
 } // namespace

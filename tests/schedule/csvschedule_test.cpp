@@ -171,6 +171,15 @@ TEST(CsvSchedule, AFaultyRowRefusesTheWholeFileNamingLineAndColumn) {
          "rad 2, kolumnen datum: \"2/3/2026\""},
         {"the same date twice", header + good + good,
          "rad 3, kolumnen datum: datumet 2026-03-02 finns redan på rad 2"},
+        {"the same date twice among earlier and later ones, outside the years too",
+         header + "2026-03-05,,07:00,15:00,,,,,,,,,\r\n" + good +
+             "2101-01-01,,07:00,15:00,,,,,,,,,\r\n1900-01-01,,07:00,15:00,,,,,,,,,\r\n" +
+             "1900-01-02,,07:00,15:00,,,,,,,,,\r\n" + good,
+         "rad 7, kolumnen datum: datumet 2026-03-02 finns redan på rad 3"},
+        {"a date outside the years twice",
+         header + "2101-01-01,,07:00,15:00,,,,,,,,,\r\n" + good +
+             "2101-01-01,,07:00,15:00,,,,,,,,,\r\n",
+         "rad 4, kolumnen datum: datumet 2101-01-01 finns redan på rad 2"},
         {"a note with an unquoted separator", header + "2026-03-02,,07:00,15:00,,,,,,,,,a,b\r\n",
          "rad 2: raden har 14 fält men rubrikraden 13"},
         {"a quote never closed", header + good + "2026-03-03,,07:00,15:00,,,,,,,,,\"öppen\r\n",

@@ -4,8 +4,9 @@
 // A worker's shift ends at a time on the clock. The nights the clock is changed, a shift from
 // 22:00 to 06:00 lasts 7 hours into summer time and 9 hours out of it; the sheet stores the
 // start as scheduled and the end as the start plus the hours that really passed (22:00-29:00,
-// 22:00-31:00), so pay and supplements count the hours worked. Every reader of a schedule
-// goes through these functions, so a calendar file and a CSV file store the same night alike.
+// 22:00-31:00), so pay and supplements count the hours worked. Every reader of a schedule and
+// the window's offer of a next-morning end go through these functions, so a calendar file, a
+// CSV file and a night typed into the grid store the same night alike.
 
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +15,7 @@
 
 #include <cstdint>
 
-namespace schedule {
+namespace rules {
 
 const QTimeZone& SwedishZone();
 
@@ -42,4 +43,7 @@ std::int32_t WorkedEnd(const QDate& date, std::int32_t start, std::int32_t clock
 // when the clock did not change during it.
 QString ClockChangeRemark(qint64 startEpoch, qint64 duration, std::int32_t end);
 
-} // namespace schedule
+// The same for a day of the sheet: a shift stored as `start` to `end` on `date`.
+QString ClockChangeRemark(const QDate& date, std::int32_t start, std::int32_t end);
+
+} // namespace rules

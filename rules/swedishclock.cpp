@@ -1,4 +1,4 @@
-#include "schedule/swedishclock.h"
+#include "rules/swedishclock.h"
 
 #include "timetext/exacttext.h"
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace schedule {
+namespace rules {
 
 const QTimeZone& SwedishZone() {
     static const QTimeZone zone(QByteArrayLiteral("Europe/Stockholm"));
@@ -101,4 +101,8 @@ QString ClockChangeRemark(qint64 startEpoch, qint64 duration, std::int32_t end) 
              finish.time().toString(QStringLiteral("HH:mm")));
 }
 
-} // namespace schedule
+QString ClockChangeRemark(const QDate& date, std::int32_t start, std::int32_t end) {
+    return ClockChangeRemark(InstantOfClock(date, start), end - start, end);
+}
+
+} // namespace rules
