@@ -1,9 +1,9 @@
 #pragma once
-// The one checked, all-or-nothing write of a file: the data files, their versions, the rules
-// file and every output the user names (CSV, PDF) go through it. A full disk takes part of a
-// write without any error, a buffered write reports its failure only when it is flushed, and
-// a file system may report it only at fsync; each of these is caught here, and then the
-// temporary file goes and the file that was there stays as it was.
+// The one checked, all-or-nothing write of a file: the data files, their versions and their
+// log, the rules and payslip files and every output the user names (CSV, PDF) go through it. A full
+// disk takes part of a write without any error, a buffered write reports its failure only when it
+// is flushed, and a file system may report it only at fsync; each of these is caught here, and then
+// the temporary file goes and the file that was there stays as it was.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -25,7 +25,8 @@ struct WholeWriteSteps {
     std::function<void(int descriptor)> beforeReplacing;
     // The temporary file's name in the target's folder, the same each time, for a writer
     // that holds a lock on the folder and leaves one known name when it is killed (a
-    // version). Empty: a name of the write's own, and the old file's mode is kept.
+    // version, the versions' log). Empty: a name of the write's own, and the old file's mode is
+    // kept.
     QString temporaryName = {};
 };
 

@@ -1,6 +1,7 @@
 #include "store/versionindex.h"
 
 #include "platform/files.h"
+#include "platform/wholewrite.h"
 #include "store/privatefiles.h"
 
 #include <QDir>
@@ -29,7 +30,6 @@ constexpr char kHeader[] = "# skiftora versioner 1\n";
 constexpr char kHeaderNote[] =
     "# Vad varje version i mappen innehåller. Filen byggs upp igen ur versionerna om den tas "
     "bort eller skadas.\n";
-constexpr char kTemporaryName[] = "innehall.tmp";
 // A log holding more removed versions than this beyond the live ones is written anew.
 constexpr std::size_t kMostDeadLines = 256;
 
@@ -422,7 +422,7 @@ void VersionIndex::Rebuild(const IndexProgress& progress) {
         return; // no folder, no versions
     // A write killed half-way left its temporary file; nobody writes while the lock is held.
     RemoveLeftoverVersionWrites(folder_);
-    QFile::remove(folder_ + QLatin1String(kTemporaryName));
+    QFile::remove(folder_ + QLatin1String(kVersionIndexTemporaryName));
     QFile::remove(folder_ + QLatin1String(kVersionTemporaryName));
 
     std::vector<IndexedVersion> found;
@@ -548,20 +548,12 @@ void VersionIndex::WriteWhole() {
     text += pending_;
     pending_.clear();
     rewrite_ = false;
-    const QString temporary = folder_ + QLatin1String(kTemporaryName);
-    const QByteArray path = QFile::encodeName(temporary);
-    {
-        const Descriptor file(
-            ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
-        if (file.get() < 0 || ::write(file.get(), text.constData(),
-                                      static_cast<size_t>(text.size())) != text.size()) {
-            ::unlink(path.constData());
-            return;
-        }
-    }
-    if (::rename(path.constData(),
-                 QFile::encodeName(folder_ + QLatin1String(kVersionIndexName)).constData()) != 0) {
-        ::unlink(path.constData());
+    // A failed write leaves the old log, whose closing time no longer matches the folder: the
+    // next reader rebuilds it, so nothing is lost through it.
+    if (!platform::WriteWholeFile(folder_ + QLatin1String(kVersionIndexName), text,
+                                  {{}, {}, QLatin1String(kVersionIndexTemporaryName)})
+             .written) {
+        current_ = false;
         return;
     }
     // The rename changed the folder's time: the closing time comes after it.

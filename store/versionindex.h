@@ -33,6 +33,10 @@
 namespace store {
 
 inline constexpr char kVersionIndexName[] = "innehall.txt";
+// The log's temporary name when it is written anew, the same each time as the version
+// write's: a kill may leave it, and the next save, finding the folder changed behind the log,
+// rebuilds the log and clears it.
+inline constexpr char kVersionIndexTemporaryName[] = "innehall.tmp";
 
 inline constexpr int kSheetMonthCount = kYearCount * kMonthCount;
 using SheetMonths = std::bitset<static_cast<std::size_t>(kSheetMonthCount)>;

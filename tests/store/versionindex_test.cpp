@@ -223,8 +223,8 @@ TEST_F(VersionIndexTest, HoursAreWrittenWithTheRuleGivenAndLeftToTheReaderWithou
 TEST_F(VersionIndexTest, WhatAKilledVersionWriteLeftIsWrittenOverOrClearedNeverListed) {
     ASSERT_NO_FATAL_FAILURE(SaveWithDays(1, 9));
     ASSERT_NO_FATAL_FAILURE(SaveWithDays(2, 10));
-    // A save killed while writing its version, and one of an earlier program's temporary
-    // names, left in the folder.
+    // A save killed while writing its version or rewriting the log, and one of an earlier
+    // program's temporary names, left in the folder.
     const QString ours = Versions() + kVersionTemporaryName;
     const QString earlier =
         Versions() + VersionFileName("pel_vik3.dat", QDateTime(QDate(2026, 1, 1), QTime(8, 0))) +
@@ -232,8 +232,11 @@ TEST_F(VersionIndexTest, WhatAKilledVersionWriteLeftIsWrittenOverOrClearedNeverL
     WriteFile(ours, "half a vers");
     ::chmod(QFile::encodeName(ours).constData(), 0644);
     WriteFile(earlier, "half a vers");
+    const QString log = Versions() + kVersionIndexTemporaryName; // a rewrite of the log killed
+    WriteFile(log, "# skiftora versioner 1\n- pel_vik3");
     ASSERT_NO_FATAL_FAILURE(SaveWithDays(3, 11));
     EXPECT_FALSE(QFile::exists(ours));
+    EXPECT_FALSE(QFile::exists(log));
     EXPECT_FALSE(QFile::exists(earlier)) << "the folder changed behind the log: rebuilt, cleared";
     ASSERT_NO_FATAL_FAILURE(ExpectListingMatchesBodies(IndexedVersions(Folder()), 2));
     for (const IndexedVersion& one : IndexedVersions(Folder())) {

@@ -42,8 +42,8 @@ QStringList Entries(const QString& folder) {
 
 // The data folder's entries beside the versions' folder, and in that folder whatever is no
 // version and not the versions' log: each is a temporary file that a kill left behind. The
-// version write's one temporary name is no leftover: a start does not read the versions'
-// folder, and the next save writes over it.
+// one temporary names of the version write and of the log's rewrite are no leftovers: a start
+// does not read the versions' folder, and the next save writes over or clears them.
 QStringList Leftovers(const QString& folder) {
     QStringList entries = Entries(folder);
     entries.removeAll(QString::fromLatin1(store::kVersionSubfolder));
@@ -51,7 +51,8 @@ QStringList Leftovers(const QString& folder) {
     for (const QString& name : Entries(versions))
         if (!store::VersionOfName(versions, name) &&
             name != QLatin1String(store::kVersionIndexName) &&
-            name != QLatin1String(store::kVersionTemporaryName))
+            name != QLatin1String(store::kVersionTemporaryName) &&
+            name != QLatin1String(store::kVersionIndexTemporaryName))
             entries << QStringLiteral("versioner/") + name;
     return entries;
 }
