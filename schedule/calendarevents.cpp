@@ -78,7 +78,7 @@ QString EventLabel(icalcomponent* event) {
     const QString summary = Summary(event);
     const QString uid = QuotedText(Utf8(icalcomponent_get_uid(event)));
     QString label = summary.isEmpty() ? QStringLiteral("händelsen utan rubrik")
-                                      : QStringLiteral("händelsen \"%1\"").arg(summary);
+                                      : QStringLiteral("händelsen ”%1”").arg(summary);
     if (!uid.isEmpty())
         label += QStringLiteral(" (UID %1)").arg(uid);
     return label;

@@ -80,7 +80,7 @@ TEST(ScheduleBounds, HostileCalendarsAreRefusedNamingTheEventOrPlace) {
         {"100,000 events", ManyEvents(100'000, 2100), "fler än 20000 komponenter"},
         {"every second, never matching",
          Calendar(Event("s", "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\n")),
-         "\"Pass s\" (UID s): upprepningsregeln (RRULE) upprepar varje sekund"},
+         "”Pass s” (UID s): upprepningsregeln (RRULE) upprepar varje sekund"},
         {"every minute, never matching",
          Calendar(Event("m", "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=31\r\n")),
          "(UID m): upprepningsregeln (RRULE) upprepar varje minut"},

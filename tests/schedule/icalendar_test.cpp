@@ -134,11 +134,11 @@ TEST(ICalendar, EventsThatAreNoShiftAreListedNotImported) {
         const char* reason;
     };
     const std::vector<ExpectedSkip> expected = {
-        {QDate(2026, 3, 4), "\"Inställt pass\" (UID installt)", "inställd"},
-        {QDate(2026, 3, 20), "\"Semester\" (UID semester)", "heldagshändelse"},
-        {QDate(2026, 3, 23), "\"Kurs\" (UID kurs)", "längre än ett dygn"},
-        {QDate(2026, 3, 26), "\"Förmiddag\" (UID dubbel-a)", "flera olika pass samma dag"},
-        {QDate(2026, 3, 26), "\"Eftermiddag\" (UID dubbel-b)", "flera olika pass samma dag"},
+        {QDate(2026, 3, 4), "”Inställt pass” (UID installt)", "inställd"},
+        {QDate(2026, 3, 20), "”Semester” (UID semester)", "heldagshändelse"},
+        {QDate(2026, 3, 23), "”Kurs” (UID kurs)", "längre än ett dygn"},
+        {QDate(2026, 3, 26), "”Förmiddag” (UID dubbel-a)", "flera olika pass samma dag"},
+        {QDate(2026, 3, 26), "”Eftermiddag” (UID dubbel-b)", "flera olika pass samma dag"},
     };
     ASSERT_EQ(schedule.skipped.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -158,7 +158,7 @@ TEST(ICalendar, AFileWithAnyFaultImportsNothingAndSaysWhere) {
     };
     const Case cases[] = {
         {"broken-cut.ics", "END:VCALENDAR"},
-        {"broken-value.ics", "\"Dagpass (UTC)\" (UID m-utc): en rad kunde inte tolkas"},
+        {"broken-value.ics", "”Dagpass (UTC)” (UID m-utc): en rad kunde inte tolkas"},
         {"broken-zone.ics", "(UID z): tidszonen \"Mars/Olympus\""},
         {"broken-order.ics", "(UID o): sluttiden ligger före starttiden"},
         {"broken-nostart.ics", "(UID n): starttiden (DTSTART) saknas"},

@@ -20,7 +20,7 @@ schedule::Shift CalendarShift(const QDate& date, std::int32_t start, std::int32_
     shift.date = date;
     shift.start = start;
     shift.end = end;
-    shift.source = QStringLiteral("händelsen \"Pass\"");
+    shift.source = QStringLiteral("händelsen ”Pass”");
     return shift;
 }
 
