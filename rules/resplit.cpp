@@ -1,6 +1,7 @@
 #include "rules/resplit.h"
 
 #include "platform/codepage.h"
+#include "platform/counttext.h"
 #include "platform/errors.h"
 #include "rules/daycolumns.h"
 #include "rules/supplements.h"
@@ -106,21 +107,20 @@ QString ResplitSummary(const ResplitPlan& plan) {
                              .arg(QString::fromUtf8(column->name),
                                   Hours(static_cast<long double>(change), true));
         }
-        const QString count = plan.changed.size() == 1
-                                  ? QStringLiteral("1 dag")
-                                  : QStringLiteral("%1 dagar").arg(plan.changed.size());
-        text = QStringLiteral("%1 %2 ändras").arg(count, span);
+        text = QStringLiteral("%1 %2 ändras")
+                   .arg(platform::CountText(static_cast<qsizetype>(plan.changed.size()), "dag",
+                                            "dagar"),
+                        span);
         text += parts.isEmpty()
                     ? QStringLiteral(" (timmarna flyttas inom dagarna, summan är "
                                      "densamma).")
                     : QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + QLatin1Char('.');
     }
     if (!plan.damaged.empty())
-        text += QStringLiteral(" %1 %2 skadade tider och behåller sina värden (först den %3).")
-                    .arg(plan.damaged.size())
-                    .arg(plan.damaged.size() == 1 ? QStringLiteral("dag har")
-                                                  : QStringLiteral("dagar har"))
-                    .arg(DateText(plan.damaged.front()));
+        text += QStringLiteral(" %1 har skadade tider och behåller sina värden (först den %2).")
+                    .arg(platform::CountText(static_cast<qsizetype>(plan.damaged.size()), "dag",
+                                             "dagar"),
+                         DateText(plan.damaged.front()));
     return text;
 }
 
