@@ -168,7 +168,6 @@ MainWindow::MainWindow(std::unique_ptr<app::UserDialogs> dialogs, QWidget* paren
 MainWindow::~MainWindow() {
     // Qt may still paint, move the focus or take a typed year while the children go, after
     // the members those handlers use are gone: no handler may reach them then.
-    ui_->monthView->setModel(nullptr);
     disconnect(document_.get(), nullptr, this, nullptr);
     disconnect(model_, nullptr, this, nullptr);
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
@@ -179,6 +178,11 @@ MainWindow::~MainWindow() {
     }
     ui_->monthBox->OnChange = nullptr;
     ui_->monthBox->OnRefused = nullptr;
+    // The grid, the one child that reads the month, goes while the month is still here
+    // (taking its model away instead would lay out its empty headers only to throw them
+    // away).
+    delete ui_->monthView;
+    ui_->monthView = nullptr;
     // The commands call back into the window.
     document_->Undo().clear();
 }

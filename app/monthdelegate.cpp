@@ -30,36 +30,29 @@ void MonthDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     if (option.state.testFlag(QStyle::State_Enabled))
         group = option.state.testFlag(QStyle::State_Active) ? QPalette::Normal : QPalette::Inactive;
     const bool editable = index.flags().testFlag(Qt::ItemIsEditable);
-    painter->save();
-    painter->setClipRect(option.rect, Qt::ReplaceClip);
-    painter->fillRect(option.rect, option.palette.color(group, editable ? QPalette::ToolTipBase
-                                                                        : QPalette::Base));
-    painter->setPen(index.data(kDamagedRole).toBool()
-                        ? QColor(0xb0, 0x00, 0x00)
-                        : option.palette.color(group, QPalette::Text));
+    const QRect& cell = option.rect;
     const QString text = index.data(Qt::DisplayRole).toString();
-    if (!text.isEmpty()) // the text's top at the cell's, its baseline an ascent below
-        painter->drawStaticText(option.rect.topLeft() + QPoint(2, 2),
-                                LaidOut(text, painter->font()));
-    painter->restore();
-}
-
-const QStaticText& MonthDelegate::LaidOut(const QString& text, const QFont& font) const {
-    // A month's cells hold a few hundred texts; the cache is begun anew long before it
-    // matters, and whenever the font changes.
-    constexpr qsizetype kMostTexts = 4096;
-    if (font != laidOutFont_ || laidOut_.size() > kMostTexts) {
-        laidOut_.clear();
-        laidOutFont_ = font;
+    const QStaticText* laid = text.isEmpty() ? nullptr : &laidOut_.Of(text, painter->font());
+    // The text's top at the cell's, its baseline an ascent below. Only a text that would
+    // reach past its cell is clipped: setting and lifting a clip costs more than the fill.
+    const QPoint at = cell.topLeft() + QPoint(2, 2);
+    const bool clipped = laid != nullptr && !QRectF(cell).contains(QRectF(at, laid->size()));
+    if (clipped) {
+        painter->save();
+        painter->setClipRect(cell, Qt::ReplaceClip);
     }
-    auto found = laidOut_.find(text);
-    if (found == laidOut_.end()) {
-        QStaticText laid(text);
-        laid.setTextFormat(Qt::PlainText);
-        laid.prepare(QTransform(), font);
-        found = laidOut_.insert(text, laid);
+    painter->fillRect(
+        cell, option.palette.color(group, editable ? QPalette::ToolTipBase : QPalette::Base));
+    if (laid != nullptr) {
+        const QPen pen = painter->pen();
+        painter->setPen(index.data(kDamagedRole).toBool()
+                            ? QColor(0xb0, 0x00, 0x00)
+                            : option.palette.color(group, QPalette::Text));
+        painter->drawStaticText(at, *laid);
+        painter->setPen(pen);
     }
-    return *found;
+    if (clipped)
+        painter->restore();
 }
 
 } // namespace app

@@ -4,11 +4,8 @@
 // kDamagedText in the red of problems; the current and the marked cells as Qt paints a
 // selection. Each editor filters its keystrokes by its column (app/cellvalidator.h).
 
+#include "platform/widgets/laidouttexts.h"
 #include "platform/widgets/stringgrid.h"
-
-#include <QFont>
-#include <QHash>
-#include <QStaticText>
 
 namespace app {
 
@@ -23,12 +20,7 @@ public:
                const QModelIndex& index) const override;
 
 private:
-    // A cell's text laid out once per text and font: a month repeats its times and hours
-    // from row to row, and laying a text out is most of drawing it.
-    const QStaticText& LaidOut(const QString& text, const QFont& font) const;
-
-    mutable QHash<QString, QStaticText> laidOut_;
-    mutable QFont laidOutFont_;
+    mutable platform::LaidOutTexts laidOut_;
 };
 
 } // namespace app

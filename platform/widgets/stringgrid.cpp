@@ -1,12 +1,19 @@
 #include "platform/widgets/stringgrid.h"
 
+#include "platform/widgets/laidouttexts.h"
+
 #include <QAbstractButton>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOptionHeader>
+#include <QStyleOptionViewItem>
+
+#include <utility>
 
 namespace platform {
 namespace {
@@ -143,9 +150,10 @@ protected:
         if (font.canConvert<QFont>())
             painter->setFont(font.value<QFont>());
         painter->setPen(palette().color(QPalette::ButtonText));
-        const QPoint topLeft = rect.topLeft() + QPoint(2, 2);
-        painter->drawText(QPoint(topLeft.x(), topLeft.y() + QFontMetrics(painter->font()).ascent()),
-                          data(Qt::DisplayRole).toString());
+        const QString text = data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) // the text's top 2 pixels into the section, as in a cell
+            painter->drawStaticText(rect.topLeft() + QPoint(2, 2),
+                                    laidOut_.Of(text, painter->font()));
         if (data(kFramedRole).toBool()) {
             QPen pen(palette().color(QPalette::Highlight));
             pen.setWidth(2);
@@ -162,6 +170,7 @@ protected:
 
 private:
     StringGrid& grid_;
+    mutable LaidOutTexts laidOut_;
 };
 
 StringGrid::StringGrid(QWidget* parent) : QTableView(parent) {
@@ -175,6 +184,9 @@ StringGrid::StringGrid(QWidget* parent) : QTableView(parent) {
     setTabKeyNavigation(true);
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
+    // The grid lines are painted by paintEvent below; the view keeps their pixel between
+    // the cells.
+    setGridStyle(Qt::NoPen);
     setCornerButtonEnabled(false);
     // The corner button is the table view's only button child.
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
@@ -289,6 +301,65 @@ QRect StringGrid::CellRect(int col, int row) const {
                      header.sectionSize(row - 1));
     }
     return corner_ != nullptr ? corner_->rect() : QRect();
+}
+
+void StringGrid::paintEvent(QPaintEvent* event) {
+    QTableView::paintEvent(event);
+    if (showGrid())
+        PaintGridLines(event->region());
+}
+
+void StringGrid::PaintGridLines(const QRegion& region) {
+    // The same lines as Qt's own (one pixel at each cell's right and bottom edge, in the
+    // style's grid colour, across the painted area), filled rather than stroked: a stroked
+    // line is set pixel by pixel, which was a quarter of painting the month.
+    const QHeaderView& rows = *verticalHeader();
+    const QHeaderView& cols = *horizontalHeader();
+    if (rows.count() == 0 || cols.count() == 0)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QColor color = QColor::fromRgba(
+        static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+    const bool rightToLeft = isRightToLeft();
+    const int lastX = cols.length() - cols.offset() - (rightToLeft ? 0 : 1);
+    const int lastY = rows.length() - rows.offset() - 1;
+    QPainter painter(viewport());
+    for (QRect dirty : region) {
+        dirty.setBottom(qMin(dirty.bottom(), lastY));
+        if (rightToLeft)
+            dirty.setLeft(qMax(dirty.left(), viewport()->width() - lastX));
+        else
+            dirty.setRight(qMin(dirty.right(), lastX));
+        const int top = rows.visualIndexAt(dirty.top());
+        int bottom = rows.visualIndexAt(dirty.bottom());
+        int left = cols.visualIndexAt(dirty.left());
+        int right = cols.visualIndexAt(dirty.right());
+        if (!dirty.isValid() || top == -1)
+            continue;
+        if (bottom == -1)
+            bottom = rows.count() - 1;
+        if (rightToLeft)
+            std::swap(left, right);
+        if (left == -1)
+            left = 0;
+        if (right == -1)
+            right = cols.count() - 1;
+        for (int visual = top; visual <= bottom; ++visual) {
+            const int row = rows.logicalIndex(visual);
+            if (!rows.isSectionHidden(row))
+                painter.fillRect(QRect(dirty.left(), rowViewportPosition(row) + rowHeight(row) - 1,
+                                       dirty.width(), 1),
+                                 color);
+        }
+        for (int visual = left; visual <= right; ++visual) {
+            const int col = cols.logicalIndex(visual);
+            if (cols.isSectionHidden(col))
+                continue;
+            const int x = columnViewportPosition(col) + (rightToLeft ? 0 : columnWidth(col) - 1);
+            painter.fillRect(QRect(x, dirty.top(), 1, dirty.height()), color);
+        }
+    }
 }
 
 bool StringGrid::eventFilter(QObject* watched, QEvent* event) {

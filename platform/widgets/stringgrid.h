@@ -160,6 +160,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class FixedHeader;
@@ -181,6 +182,7 @@ private:
     void ExtendSelection(int dCol, int dRow);
     bool HandleEditorKey(GridCellEditor& editor, QKeyEvent& key);
     void PaintCorner();
+    void PaintGridLines(const QRegion& region);
     void AboutToReset();
     void AfterReset();
 

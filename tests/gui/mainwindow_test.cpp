@@ -372,6 +372,32 @@ TEST_F(MainWindowTest, DayRowsArePaintedFromTheRecordWithTheirColours) {
     EXPECT_EQ(colourAt(4, 5), Grid().palette().color(QPalette::Base));
 }
 
+TEST_F(MainWindowTest, ANoteWiderThanItsCellIsCutAtTheCellsEdge) {
+    Open();
+    TypeIntoCell(11, 4, QStringLiteral("inventering av hela lagret"));
+    ClickCell(1, 6); // the note's cell painted as any other, not as the current one
+    Grid().SetColWidth(11, 40);
+    Grid().scrollToTop();
+    const QImage image = Grid().viewport()->grab().toImage();
+    const int past = Grid().columnViewportPosition(10) + Grid().columnWidth(10);
+    const QRect beyond(past, Grid().rowViewportPosition(3), image.width() - past,
+                       Grid().rowHeight(3));
+    ASSERT_GT(beyond.width(), 100);
+    const QColor base = Grid().viewport()->palette().color(QPalette::Base);
+    int inked = 0;
+    for (int y = beyond.top(); y <= beyond.bottom(); ++y)
+        for (int x = beyond.left(); x <= beyond.right(); ++x)
+            inked += image.pixelColor(x, y) != base ? 1 : 0;
+    EXPECT_EQ(inked, 0) << "pixels of the note drawn past its column";
+    const QRect cell = Grid().CellRect(11, 4);
+    int inCell = 0;
+    for (int x = cell.left(); x < past - 1; ++x)
+        inCell +=
+            image.pixelColor(x, cell.center().y()) != image.pixelColor(cell.left(), cell.top()) ? 1
+                                                                                                : 0;
+    EXPECT_GT(inCell, 0) << "the note is shown in its cell";
+}
+
 TEST_F(MainWindowTest, SummaryPricesTheMonthWithTheTaxActuallyUsed) {
     Open();
     // Tuesday 4 September 2018, 07:00 to 15:30 with a half-hour break.

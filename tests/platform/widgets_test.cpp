@@ -1,6 +1,7 @@
 #include "platform/errors.h"
 #include "platform/widgets/edits.h"
 #include "platform/widgets/guard.h"
+#include "platform/widgets/laidouttexts.h"
 #include "platform/widgets/shortcutsfirst.h"
 #include "platform/widgets/stringgrid.h"
 #include "platform/widgets/updown.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -417,6 +419,89 @@ TEST_F(GridTest, TheFixedColumnIsPaintedFromTheModelsHeaderData) {
     EXPECT_EQ(rows.pixelColor(framed.left() + 1, framed.center().y()), frame);
     EXPECT_EQ(rows.pixelColor(framed.center().x(), framed.top() + 1), frame);
     EXPECT_EQ(rows.pixelColor(framed.center()), fixed) << "a frame, not a fill";
+}
+
+TEST_F(GridTest, GridLinesAreQtsOwnAndEndWithTheTable) {
+    model.shown[{2, 3}] = QStringLiteral("07:00");
+    grid->SetColWidth(2, 90);
+    grid->SetRowsHeight(21);
+    // Qt's own table view with its own stroked lines, cells of the same sizes, beside it.
+    QTableView qts(&window);
+    qts.setGeometry(grid->geometry());
+    qts.setModel(&model);
+    qts.verticalHeader()->setFixedWidth(grid->verticalHeader()->width());
+    qts.horizontalHeader()->setFixedHeight(grid->horizontalHeader()->height());
+    qts.verticalHeader()->setDefaultSectionSize(21);
+    for (int col = 0; col < model.columnCount(); ++col)
+        qts.horizontalHeader()->resizeSection(col, grid->ColWidth(col + 1));
+    qts.show();
+    ASSERT_EQ(qts.viewport()->size(), grid->viewport()->size());
+
+    const QImage ours = grid->viewport()->grab().toImage();
+    const QImage theirs = qts.viewport()->grab().toImage();
+    const int right = grid->columnViewportPosition(4) + grid->columnWidth(4) - 1;
+    const int bottom = grid->rowViewportPosition(4) + grid->rowHeight(4) - 1;
+    ASSERT_LT(right + 1, ours.width()) << "the viewport reaches past the table";
+    ASSERT_LT(bottom + 1, ours.height());
+    int compared = 0;
+    QStringList differing;
+    const auto compare = [&](int x, int y) {
+        ++compared;
+        if (ours.pixelColor(x, y) != theirs.pixelColor(x, y))
+            differing << QStringLiteral("%1,%2").arg(x).arg(y);
+    };
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const int y = grid->rowViewportPosition(row) + grid->rowHeight(row) - 1;
+        for (int x = 0; x <= right + 1; ++x)
+            compare(x, y);
+    }
+    for (int col = 0; col < model.columnCount(); ++col) {
+        const int x = grid->columnViewportPosition(col) + grid->columnWidth(col) - 1;
+        for (int y = 0; y <= bottom + 1; ++y)
+            compare(x, y);
+    }
+    ASSERT_GT(compared, 0);
+    EXPECT_TRUE(differing.isEmpty())
+        << differing.size() << " of " << compared << " pixels on the lines differ, the first at "
+        << differing.value(0).toStdString();
+    const QColor line = ours.pixelColor(right, 0);
+    EXPECT_NE(line, grid->palette().color(QPalette::Base)) << "a line is drawn";
+    EXPECT_EQ(ours.pixelColor(right + 1, 0), grid->palette().color(QPalette::Base))
+        << "nothing past the last column";
+    EXPECT_EQ(ours.pixelColor(0, bottom + 1), grid->palette().color(QPalette::Base))
+        << "nothing below the last row";
+}
+
+// A text laid out once is drawn as QPainter::drawText draws it with its top at the point.
+TEST(LaidOutTextsTest, DrawsAsDrawTextAtTheSamePlace) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    QFont small = QApplication::font();
+    small.setPixelSize(11);
+    LaidOutTexts texts;
+    for (const QFont& font : {QApplication::font(), bold, small}) {
+        for (const QString& text : {QStringLiteral("07:00"), QStringLiteral("17 T"),
+                                    QStringLiteral("byte med Kim"), QStringLiteral("Åsa ÖÄå")}) {
+            QImage laid(120, 30, QImage::Format_ARGB32_Premultiplied);
+            QImage drawn = laid;
+            laid.fill(Qt::white);
+            drawn.fill(Qt::white);
+            {
+                QPainter painter(&laid);
+                painter.setFont(font);
+                painter.drawStaticText(QPoint(2, 2), texts.Of(text, painter.font()));
+            }
+            {
+                QPainter painter(&drawn);
+                painter.setFont(font);
+                painter.drawText(QPoint(2, 2 + QFontMetrics(painter.font()).ascent()), text);
+            }
+            EXPECT_EQ(laid, drawn) << text.toStdString() << " in " << font.toString().toStdString();
+            QImage blank(laid.size(), laid.format());
+            blank.fill(Qt::white);
+            EXPECT_NE(laid, blank) << "something is drawn";
+        }
+    }
 }
 
 TEST(UpDownTest, PressAsksFirstAndContinuesFromTheEdit) {
