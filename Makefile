@@ -129,7 +129,7 @@ stress: build
 # (Google Benchmark), start-up and peak memory beside a small Qt main window with a table
 # (offscreen and under Xvfb), the command line's calls, and the data file's load and save
 # beside a durable rewrite, printed as one table. See bench/README.md.
-BENCH_PACKAGES := libbenchmark-dev jq xvfb xauth
+BENCH_PACKAGES := libbenchmark-dev jq xvfb xauth valgrind
 
 bench: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"

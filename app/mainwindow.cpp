@@ -178,13 +178,13 @@ MainWindow::~MainWindow() {
     }
     ui_->monthBox->OnChange = nullptr;
     ui_->monthBox->OnRefused = nullptr;
+    // The commands call back into the window.
+    document_->Undo().clear();
     // The grid, the one child that reads the month, goes while the month is still here
     // (taking its model away instead would lay out its empty headers only to throw them
     // away).
     delete ui_->monthView;
     ui_->monthView = nullptr;
-    // The commands call back into the window.
-    document_->Undo().clear();
 }
 
 void MainWindow::ConnectHandlers() {

@@ -18,7 +18,8 @@
 # with the program's flags, leaving after its first frame through the program's own switch)
 # for start-up and peak memory, offscreen and under Xvfb; `bench_store floor` (read the
 # file, write a temporary file beside it, fdatasync, rename, fsync the folder) for load +
-# save, in the same program as `bench_store loadsave`.
+# save, in the same program as `bench_store loadsave`; the yardstick's table paint for the
+# grid's first paint, counted in instructions by callgrind (bench/paint_instructions.sh).
 #
 # Raw results land in BUILD_DIR/bench-results/. A MISS is reported, not an error: the exit
 # status is non-zero only when something could not be measured.
@@ -37,7 +38,7 @@ results=$build/bench-results
 work=$(mktemp -d "$build/bench-work.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-for tool in jq xvfb-run xauth; do
+for tool in jq xvfb-run xauth valgrind; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (make bench installs it)" >&2; exit 1; }
 done
 for exe in "$program" "$bin/skiftora_bench" "$bin/yardstick_window" "$bin/bench_store" \
@@ -185,6 +186,11 @@ interleaved "$results/versions-list.tsv" \
     "1000" "$program" --data-dir "$work/v1000" --person 0 --versions -- \
     "3000" "$program" --data-dir "$work/v3000" --person 0 --versions
 
+echo
+echo "== the grid's first paint against the yardstick's table, in instructions (callgrind)"
+"$(dirname "$0")/paint_instructions.sh" "$build" "grid first paint" "$work/xdg" "$work/xdg0" |
+    tee "$results/paint.tsv"
+
 # --- The table -------------------------------------------------------------------------
 # One field of a result: FILE NAME MEASURE COLUMN (3 median, 4 p10, 5 p90, 6-8 the ratio's).
 # MEASURE: ms (wall-clock), cpu (processor time, ms) or kib (peak resident memory).
@@ -297,5 +303,10 @@ quotient_row "--summary of a month, 4 files against 1" "$ce" "--summary, 4 files
     "--summary, 1 file" ms 1.05
 ratio_row "--versions, 1000 versions" "$vl" 1000 10 ms 1 1 ms 0 ""
 ratio_row "--versions, 3000 versions" "$vl" 3000 10 ms 1 1 ms 3 ""
+# The paint rows: NAME, the program's and the yardstick's instructions, their ratio.
+awk -F'\t' '{
+    printf "%-40s %-24s %-34s %-19s %-8s %s\n", $1, sprintf("%.2f M instr.", $2 / 1e6),
+        sprintf("table %.2f M instr.", $3 / 1e6), sprintf("%.2fx", $4), "<= 2x",
+        $4 <= 2 ? "PASS" : "MISS" }' "$results/paint.tsv"
 echo
 echo "Raw results: $results/"
