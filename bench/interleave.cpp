@@ -12,10 +12,13 @@
 // processor time (user + system) and the peak resident memory wait4() reports for that child
 // alone. On a busy machine the wall-clock time stretches with every other process's demand,
 // the processor time far less, so the two are read together. WARMUP rounds run first and
-// are not counted.
+// are not counted. A run that stamps the moment of its first frame (SKIFTORA_FIRST_FRAME_FD,
+// see app/firstframe.h: each run gets the write end of a pipe as descriptor 3) also gives
+// the time from fork() to that frame, without tearing the window and the process down; the
+// measure "frame" is reported for a command whose every run stamped one.
 //
 // OUT.tsv gets one line per command and measure, tab-separated:
-//   name  measure(ms|cpu|kib)  median  p10  p90  ratio_median  ratio_p10  ratio_p90  runs
+//   name  measure(ms|frame|cpu|kib)  median  p10  p90  ratio_median  ratio_p10  ratio_p90  runs
 // (ratios against the first command; 1 for the first command itself). The same is printed
 // readably on standard output.
 
@@ -40,12 +43,14 @@ struct Command {
     std::string name;
     std::vector<char*> argv; // null-terminated
     std::vector<double> ms;
+    std::vector<double> frame; // NaN for a run that stamped no frame
     std::vector<double> cpu;
     std::vector<double> kib;
 };
 
 struct Sample {
     double ms = 0;
+    double frame = std::nan("");
     double cpu = 0;
     double kib = 0;
 };
@@ -60,7 +65,32 @@ double Now() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+constexpr int kFrameFd = 3;
+
+// The first-frame stamp a run wrote to the pipe (nanoseconds, decimal text) in milliseconds;
+// NaN when it wrote none.
+double ReadStamp(int fd) {
+    char text[32] = {};
+    std::size_t length = 0;
+    while (length < sizeof text - 1) {
+        const ssize_t got = read(fd, text + length, sizeof text - 1 - length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        length += static_cast<std::size_t>(got);
+    }
+    if (length == 0)
+        return std::nan("");
+    return static_cast<double>(std::strtoll(text, nullptr, 10)) / 1e6;
+}
+
 bool RunOnce(const Command& command, Sample& sample) {
+    int stamp[2];
+    if (pipe(stamp) != 0) {
+        std::perror("pipe");
+        return false;
+    }
     const double start = Now();
     const pid_t pid = fork();
     if (pid < 0) {
@@ -71,9 +101,12 @@ bool RunOnce(const Command& command, Sample& sample) {
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
+        dup2(stamp[1], kFrameFd);
+        setenv("SKIFTORA_FIRST_FRAME_FD", "3", 1);
         execvp(command.argv[0], command.argv.data());
         _exit(127);
     }
+    close(stamp[1]);
     int status = 0;
     rusage usage{};
     while (wait4(pid, &status, 0, &usage) < 0) {
@@ -83,6 +116,8 @@ bool RunOnce(const Command& command, Sample& sample) {
         }
     }
     sample.ms = Now() - start;
+    sample.frame = ReadStamp(stamp[0]) - start;
+    close(stamp[0]);
     sample.cpu = Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
     sample.kib = static_cast<double>(usage.ru_maxrss);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -162,6 +197,7 @@ int main(int argc, char* argv[]) {
                 return 1;
             if (round >= warmup) {
                 command.ms.push_back(sample.ms);
+                command.frame.push_back(sample.frame);
                 command.cpu.push_back(sample.cpu);
                 command.kib.push_back(sample.kib);
             }
@@ -175,6 +211,13 @@ int main(int argc, char* argv[]) {
     }
     for (const Command& command : commands)
         Report(out, stdout, command, commands.front(), "ms", &Command::ms);
+    const auto stamped = [](const Command& command) {
+        return std::none_of(command.frame.begin(), command.frame.end(),
+                            [](double ms) { return std::isnan(ms); });
+    };
+    for (const Command& command : commands)
+        if (stamped(command) && stamped(commands.front()))
+            Report(out, stdout, command, commands.front(), "frame", &Command::frame);
     for (const Command& command : commands)
         Report(out, stdout, command, commands.front(), "cpu", &Command::cpu);
     for (const Command& command : commands)
