@@ -193,7 +193,8 @@ echo "== the grid's first paint against the yardstick's table, in instructions (
 
 # --- The table -------------------------------------------------------------------------
 # One field of a result: FILE NAME MEASURE COLUMN (3 median, 4 p10, 5 p90, 6-8 the ratio's).
-# MEASURE: ms (wall-clock), cpu (processor time, ms) or kib (peak resident memory).
+# MEASURE: ms (wall-clock), frame (wall-clock to the first frame), cpu (processor time, ms)
+# or kib (peak resident memory).
 field() {
     awk -F'\t' -v n="$2" -v m="$3" -v c="$4" '$1 == n && $2 == m { print $c }' "$1"
 }
@@ -269,8 +270,10 @@ sx="$results/startup-xvfb.tsv"
 ls="$results/loadsave.tsv"
 cl="$results/commandline.tsv"
 ratio_row "start-up to first frame, offscreen" "$so" skiftora yardstick ms 1 1 ms 1.3 1.2
+ratio_row "  ref: to the frame, not the exit" "$so" skiftora yardstick frame 1 1 ms 0 ""
 ratio_row "  ref: its processor time" "$so" skiftora yardstick cpu 1 1 ms 0 ""
 ratio_row "start-up to first frame, Xvfb" "$sx" skiftora yardstick ms 1 1 ms 1.3 1.2
+ratio_row "  ref: to the frame, not the exit" "$sx" skiftora yardstick frame 1 1 ms 0 ""
 ratio_row "  ref: its processor time" "$sx" skiftora yardstick cpu 1 1 ms 0 ""
 ratio_row "peak memory, offscreen" "$so" skiftora yardstick kib 1024 1 MiB 1.2 ""
 ratio_row "peak memory, Xvfb" "$sx" skiftora yardstick kib 1024 1 MiB 1.2 ""
@@ -287,10 +290,14 @@ sdx="$results/startup-data-xvfb.tsv"
 sv="$results/save-versions.tsv"
 vl="$results/versions-list.tsv"
 ratio_row "start-up, empty folder, offscreen" "$sdo" empty yardstick ms 1 1 ms 1.2 ""
+ratio_row "  ref: to the frame, not the exit" "$sdo" empty yardstick frame 1 1 ms 0 ""
+ratio_row "  ref: its processor time" "$sdo" empty yardstick cpu 1 1 ms 0 ""
 ratio_row "start-up, 4 files+3000 versions, offs." "$sdo" "4 files+3000 versions" yardstick \
     ms 1 1 ms 0 ""
 quotient_row "  against the empty folder" "$sdo" "4 files+3000 versions" empty ms 1.05
 ratio_row "start-up, empty folder, Xvfb" "$sdx" empty yardstick ms 1 1 ms 1.2 ""
+ratio_row "  ref: to the frame, not the exit" "$sdx" empty yardstick frame 1 1 ms 0 ""
+ratio_row "  ref: its processor time" "$sdx" empty yardstick cpu 1 1 ms 0 ""
 ratio_row "start-up, 4 files+3000 versions, Xvfb" "$sdx" "4 files+3000 versions" yardstick \
     ms 1 1 ms 0 ""
 quotient_row "  against the empty folder" "$sdx" "4 files+3000 versions" empty ms 1.05
