@@ -410,6 +410,10 @@ SaveResult DataStore::CheckSave(Overwrite overwrite, Versioning versioning) {
     lookBuffer_.resize(static_cast<std::size_t>(kMostRead));
     const ReadTarget into{lookBuffer_.data(), lookBuffer_.data() + kPersonDataSize};
     const FileLook target = LookAt(path, {}, overwrite != Overwrite::Confirmed ? &into : nullptr);
+    const bool readWhole = target.kind == FileLook::Kind::Regular &&
+                           overwrite != Overwrite::Confirmed && target.read == target.size;
+    lookWholeSize_ = readWhole ? target.size : -1;
+    lookModifiedNs_ = target.modifiedNs;
     if (target.kind == FileLook::Kind::NotRegular)
         return Failure(path, target.reason + QStringLiteral("; ta bort den eller byt namn på den"));
 
@@ -496,7 +500,11 @@ SaveResult DataStore::SavePerson(Overwrite overwrite, Versioning versioning) {
 }
 
 SaveResult DataStore::KeepReplacedFile(const QString& path, Overwrite overwrite, KeepResult& kept) {
-    kept = KeepVersion(dataFolder_, currentFileName_, versionFilter_);
+    std::optional<FileAsRead> asRead;
+    if (lookWholeSize_ >= 0)
+        asRead = FileAsRead{QByteArrayView(lookBuffer_.data(), lookWholeSize_),
+                            FileTime(lookModifiedNs_)};
+    kept = KeepVersion(dataFolder_, currentFileName_, versionFilter_, asRead);
     const QString folder = Shown(VersionFolder(dataFolder_));
     switch (kept.status) {
     case KeepResult::Status::Kept:

@@ -213,6 +213,10 @@ private:
     bool unreadable_ = false;      // the last load found something it could not read
     qint64 wrongSize_ = -1;        // the size of the file the last load found, when not one record
     std::vector<char> lookBuffer_; // the save target's bytes, read before a save; kept
+    // The save target as the check before a save read it, when it read the whole file: the
+    // version keeps those bytes instead of reading the file again.
+    qint64 lookWholeSize_ = -1;
+    qint64 lookModifiedNs_ = 0;
     DeviceFilter loadFilter_;
     DeviceFilter saveFilter_;
     DeviceFilter versionFilter_;

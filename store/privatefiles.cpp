@@ -90,9 +90,17 @@ FileBytes ReadRegularFile(const QString& path, qint64 mostBytes) {
     if (got > mostBytes)
         return {FileBytes::Kind::TooLarge, {}, {}, tooLarge};
     bytes.truncate(got);
-    const qint64 ms =
-        static_cast<qint64>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1'000'000;
-    return {FileBytes::Kind::Read, bytes, QDateTime::fromMSecsSinceEpoch(ms), {}};
+    return {
+        FileBytes::Kind::Read,
+        bytes,
+        FileTime(static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec),
+        {}};
+}
+
+QDateTime FileTime(qint64 modifiedNs) {
+    constexpr qint64 kNsPerMs = 1'000'000;
+    const qint64 ms = modifiedNs / kNsPerMs - (modifiedNs % kNsPerMs < 0 ? 1 : 0);
+    return QDateTime::fromMSecsSinceEpoch(ms);
 }
 
 } // namespace store

@@ -60,4 +60,8 @@ struct FileBytes {
 };
 FileBytes ReadRegularFile(const QString& path, qint64 mostBytes);
 
+// A file's modification time (nanoseconds since the epoch) to the millisecond, rounded down,
+// as versions are named and read by it.
+QDateTime FileTime(qint64 modifiedNs);
+
 } // namespace store

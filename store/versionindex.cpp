@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -170,36 +171,58 @@ void CountVersionHoursWith(MonthSecondsRule rule) {
     Rule() = rule;
 }
 
-quint64 MonthFingerprint(const PersonRecord& record, int yearIndex, int monthIndex) {
+quint64 MonthFingerprint(const DayRecord (&days)[kDaysPerMonth]) {
     // Two of zlib's checksums side by side: stable on every machine, unlike Qt's seeded hash.
-    const auto* bytes = reinterpret_cast<const Bytef*>(record.Days[yearIndex][monthIndex]);
-    const auto size = static_cast<uInt>(sizeof record.Days[yearIndex][monthIndex]);
+    const auto* bytes = reinterpret_cast<const Bytef*>(days);
+    const auto size = static_cast<uInt>(sizeof days);
     return static_cast<quint64>(crc32(0, bytes, size)) << 32 | adler32(1, bytes, size);
 }
+
+quint64 MonthFingerprint(const PersonRecord& record, int yearIndex, int monthIndex) {
+    return MonthFingerprint(record.Days[yearIndex][monthIndex]);
+}
+
+namespace {
+
+// Marks month `month` (a sheet index) of `content` with what its days hold, if anything.
+void MarkMonth(VersionContent& content, std::size_t month, const DayRecord (&days)[kDaysPerMonth]) {
+    if (!MonthHoldsData(days))
+        return;
+    content.withData.set(month);
+    MonthMark& mark = content.marks[month];
+    mark.fingerprint = MonthFingerprint(days);
+    if (Rule() != nullptr) {
+        const std::optional<qint64> seconds = Rule()(days);
+        mark.seconds = seconds ? *seconds : kDamagedSeconds;
+    }
+}
+
+} // namespace
 
 VersionContent ContentOf(const PersonRecord& record) {
     VersionContent content;
     content.whole = true;
-    for (int y = 0; y < kYearCount; ++y) {
-        for (int m = 0; m < kMonthCount; ++m) {
-            if (!MonthHoldsData(record, y, m))
-                continue;
-            const auto month = static_cast<std::size_t>(y * kMonthCount + m);
-            content.withData.set(month);
-            MonthMark& mark = content.marks[month];
-            mark.fingerprint = MonthFingerprint(record, y, m);
-            if (Rule() != nullptr) {
-                const std::optional<qint64> seconds = Rule()(record.Days[y][m]);
-                mark.seconds = seconds ? *seconds : kDamagedSeconds;
-            }
-        }
-    }
+    for (int y = 0; y < kYearCount; ++y)
+        for (int m = 0; m < kMonthCount; ++m)
+            MarkMonth(content, static_cast<std::size_t>(y * kMonthCount + m), record.Days[y][m]);
     return content;
 }
 
-VersionContent ContentOfBytes(const std::optional<QByteArray>& bytes) {
-    const std::unique_ptr<PersonRecord> record = bytes ? RecordOfBytes(*bytes) : nullptr;
-    return record ? ContentOf(*record) : VersionContent{};
+VersionContent ContentOfBytes(QByteArrayView bytes) {
+    if (bytes.size() != static_cast<qsizetype>(kPersonDataSize))
+        return {};
+    // A month at a time, copied out of the bytes where the record keeps it: a copy of the
+    // whole record would be half a megabyte of fresh memory on every save.
+    VersionContent content;
+    content.whole = true;
+    constexpr std::size_t kMonthBytes = sizeof(PersonRecord::Days[0][0]);
+    const char* first = bytes.data() + offsetof(PersonRecord, Days);
+    for (std::size_t month = 0; month < static_cast<std::size_t>(kSheetMonthCount); ++month) {
+        DayRecord days[kDaysPerMonth];
+        std::memcpy(static_cast<void*>(days), first + month * kMonthBytes, kMonthBytes);
+        MarkMonth(content, month, days);
+    }
+    return content;
 }
 
 // The log as this process last read or wrote it, with the folder's time and the log's size
@@ -445,7 +468,9 @@ void VersionIndex::Rebuild(const IndexProgress& progress) {
     for (const std::size_t i : unknown) {
         if (progress)
             progress(done, static_cast<int>(unknown.size()));
-        found[i].content = ContentOfBytes(ReadVersion(found[i].version).bytes);
+        const Unpacked unpacked = ReadVersion(found[i].version);
+        if (unpacked.bytes)
+            found[i].content = ContentOfBytes(*unpacked.bytes);
         ++done;
     }
     std::sort(found.begin(), found.end(), [](const IndexedVersion& a, const IndexedVersion& b) {

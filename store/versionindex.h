@@ -67,12 +67,13 @@ using MonthSecondsRule = std::optional<qint64> (*)(const DayRecord (&days)[kDays
 void CountVersionHoursWith(MonthSecondsRule rule);
 
 // The fingerprint of one month's 31 day entries: stable across machines and runs.
+quint64 MonthFingerprint(const DayRecord (&days)[kDaysPerMonth]);
 quint64 MonthFingerprint(const PersonRecord& record, int yearIndex, int monthIndex);
 
-// The content of a record, and of a version's unpacked bytes (not whole unless exactly one
-// record).
+// The content of a record, and of a data file's or a version's unpacked bytes (not whole
+// unless exactly one record).
 VersionContent ContentOf(const PersonRecord& record);
-VersionContent ContentOfBytes(const std::optional<QByteArray>& bytes);
+VersionContent ContentOfBytes(QByteArrayView bytes);
 
 struct IndexedVersion {
     Version version;

@@ -174,14 +174,17 @@ int FirstYearOfDataFile(const QString& dataFile) {
     return match.hasMatch() ? match.captured(1).toInt() : kFirstYear;
 }
 
-// zlib's default: a full record packs to 8.4 kB against the best level's 6.9 kB, in an eighth
-// of the time (2 ms against 16 ms), and the save waits for it.
+// zlib's default level and memory: a full record packs to 8.1 kB against the best level's
+// 6.6 kB, in an eighth of the time (2 ms against 16 ms), and the save waits for it. More
+// memory for the matcher packs no smaller and costs the save 100 fresh pages of memory.
 constexpr int kVersionLevel = 6;
+constexpr int kVersionMemoryLevel = 8;
 
 QByteArray Compressed(QByteArrayView bytes, const QString& name, const QDateTime& savedAt) {
     z_stream stream{};
     // 15 + 16: a window of 32 KB in a gzip wrapper, which every unpacking tool reads.
-    if (deflateInit2(&stream, kVersionLevel, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&stream, kVersionLevel, Z_DEFLATED, 15 + 16, kVersionMemoryLevel,
+                     Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::bad_alloc();
     QByteArray headerName = QFile::encodeName(name);
     gz_header header{};
@@ -262,14 +265,18 @@ Unpacked ReadDataFileBytes(const QString& path) {
 }
 
 KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
-                       const DeviceFilter& filter) {
-    const FileBytes current = ReadRegularFile(dataFolder + dataFile, kMostVersionBytes);
-    if (current.kind == FileBytes::Kind::Absent)
-        return {KeepResult::Status::NothingToKeep, {}, {}};
-    if (current.kind != FileBytes::Kind::Read)
-        return {KeepResult::Status::Unreadable,
-                QStringLiteral("%1 kunde inte läsas (%2)").arg(dataFile, current.reason),
-                {}};
+                       const DeviceFilter& filter, const std::optional<FileAsRead>& asRead) {
+    FileBytes read;
+    if (!asRead) {
+        read = ReadRegularFile(dataFolder + dataFile, kMostVersionBytes);
+        if (read.kind == FileBytes::Kind::Absent)
+            return {KeepResult::Status::NothingToKeep, {}, {}};
+        if (read.kind != FileBytes::Kind::Read)
+            return {KeepResult::Status::Unreadable,
+                    QStringLiteral("%1 kunde inte läsas (%2)").arg(dataFile, read.reason),
+                    {}};
+    }
+    const FileAsRead current = asRead ? *asRead : FileAsRead{read.bytes, read.modified};
     const QString folder = VersionFolder(dataFolder);
     // A file or a dangling link in the folder's place is named as what it is.
     if (const QString problem = VersionFolderProblem(dataFolder); !problem.isEmpty())
@@ -438,10 +445,13 @@ std::vector<SheetMonth> ChangedMonths(const PersonRecord& a, const PersonRecord&
     return months;
 }
 
+bool MonthHoldsData(const DayRecord (&days)[kDaysPerMonth]) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(days);
+    return std::any_of(bytes, bytes + sizeof days, [](unsigned char byte) { return byte != 0; });
+}
+
 bool MonthHoldsData(const PersonRecord& record, int yearIndex, int monthIndex) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(record.Days[yearIndex][monthIndex]);
-    return std::any_of(bytes, bytes + sizeof record.Days[yearIndex][monthIndex],
-                       [](unsigned char byte) { return byte != 0; });
+    return MonthHoldsData(record.Days[yearIndex][monthIndex]);
 }
 
 void CopyMonth(PersonRecord& into, const PersonRecord& from, int yearIndex, int monthIndex) {

@@ -104,11 +104,21 @@ struct KeepResult {
     bool written = false; // Kept: this call wrote the version (it was not there before)
 };
 
+// The data file as a save has just read it, holding the person's lock: all its bytes, and
+// when it was last written.
+struct FileAsRead {
+    QByteArrayView bytes;
+    QDateTime modified;
+};
+
 // Keeps the data file `dataFolder` + `dataFile` as a version, written and synced to disk
 // (the folder too) before this returns, so a save may replace the file afterwards. `filter`
-// lies between the version's file and the write, for tests.
+// lies between the version's file and the write, for tests. `asRead`, when given, is the
+// file's content (a save has read it already to see that nobody changed it); else the file
+// is read here.
 KeepResult KeepVersion(const QString& dataFolder, const QString& dataFile,
-                       const DeviceFilter& filter = {});
+                       const DeviceFilter& filter = {},
+                       const std::optional<FileAsRead>& asRead = std::nullopt);
 
 // A version is written under this name in the versions' folder and renamed into place; the
 // folder's lock (store/versionindex.h) lets one save at a time write it, so what a killed
@@ -154,6 +164,7 @@ struct SheetMonth {
 std::vector<SheetMonth> ChangedMonths(const PersonRecord& a, const PersonRecord& b, int firstYear);
 
 // Whether any byte of the month's 31 day entries is set.
+bool MonthHoldsData(const DayRecord (&days)[kDaysPerMonth]);
 bool MonthHoldsData(const PersonRecord& record, int yearIndex, int monthIndex);
 
 // Puts one month's 31 day entries of `from` into `into`; nothing else changes.

@@ -83,7 +83,9 @@ protected:
         ASSERT_EQ(listed.size(), count);
         for (const IndexedVersion& one : listed) {
             SCOPED_TRACE(one.version.path.toStdString());
-            const VersionContent body = ContentOfBytes(ReadVersion(one.version).bytes);
+            const Unpacked unpacked = ReadVersion(one.version); // none of a damaged body
+            const VersionContent body =
+                unpacked.bytes ? ContentOfBytes(*unpacked.bytes) : VersionContent{};
             EXPECT_EQ(one.content.whole, body.whole);
             EXPECT_EQ(one.content.withData, body.withData);
             for (std::size_t m = 0; m < body.marks.size(); ++m) {
@@ -121,6 +123,34 @@ TEST_F(VersionIndexTest, ASaveDescribesTheVersionItKeepsSoNoListingUnpacksOne) {
         EXPECT_TRUE(again[i].content.whole);
         EXPECT_EQ(again[i].content.withData, listed[i].content.withData);
     }
+}
+
+// A save reads what a version holds from the file's bytes, a month at a time: the same as
+// from the record, at the first and last month of the record and between them.
+TEST_F(VersionIndexTest, TheBytesOfARecordHoldWhatTheRecordHolds) {
+    DayEntry(*record_, 2018, 1, 1).StartTime = 3600;
+    DayEntry(*record_, 2018, 1, 31).EndTime = 7200;
+    DayEntry(*record_, 2026, 7, 15).StartTime = 7 * 3600;
+    DayEntry(*record_, 2026, 8, 2).StartTime = 0xffffffffU; // one the rule cannot count
+    DayEntry(*record_, 2030, 12, 31).StartTime = 60;
+    const QByteArray bytes(reinterpret_cast<const char*>(record_.get()), kSize);
+    const VersionContent fromRecord = ContentOf(*record_);
+    const VersionContent fromBytes = ContentOfBytes(bytes);
+    EXPECT_TRUE(fromBytes.whole);
+    EXPECT_EQ(fromBytes.withData, fromRecord.withData);
+    EXPECT_EQ(fromBytes.withData.count(), 4u);
+    for (std::size_t m = 0; m < fromRecord.marks.size(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(fromBytes.marks[m].fingerprint, fromRecord.marks[m].fingerprint);
+        EXPECT_EQ(fromBytes.marks[m].seconds, fromRecord.marks[m].seconds);
+    }
+    const std::size_t last = fromRecord.marks.size() - 1;
+    EXPECT_TRUE(fromBytes.withData.test(0));
+    EXPECT_TRUE(fromBytes.withData.test(last));
+    EXPECT_EQ(fromBytes.marks[0].seconds, 10);
+    EXPECT_EQ(fromBytes.marks[(2026 - 2018) * 12 + 7].seconds, kDamagedSeconds);
+    EXPECT_FALSE(ContentOfBytes(bytes.left(kSize - 1)).whole) << "not one record";
+    EXPECT_FALSE(ContentOfBytes(bytes + '\0').whole);
 }
 
 TEST_F(VersionIndexTest, ALogThatCannotBeTrustedIsRebuiltFromTheBodiesAndNothingIsLost) {
