@@ -172,6 +172,31 @@ interleaved "$results/save-versions.tsv" \
     "save, 3000 versions" "$bin/bench_store" loadsave "$work/v3000" -- \
     "process start" "$bin/bench_store" start "$work/nosave"
 
+# A save as a user's command line pays for it: an import of one day that saves (each run the
+# other of two shifts, so every run saves) less the same import when it has nothing to save
+# (the day is already so), against the floor of the two files less the process start.
+echo
+echo "== an import that saves against one with nothing to save, beside the same floor"
+mkdir -p "$work/import" "$work/import0"
+cp "$data/pel_vik0.dat" "$work/import/pel_vik0.dat"
+cp "$data/pel_vik0.dat" "$work/import0/pel_vik0.dat"
+printf 'datum,starttid,sluttid\n2026-04-10,07:00,15:00\n' >"$work/shift-a.csv"
+printf 'datum,starttid,sluttid\n2026-04-10,08:00,16:00\n' >"$work/shift-b.csv"
+import=(--person 0 --replace --import)
+"$program" --data-dir "$work/import0" "${import[@]}" "$work/shift-a.csv" >/dev/null
+# The same shell, with builtins only, around both, so only the save tells them apart: the
+# saving one takes turns between the two shifts, the other always imports the first.
+turns='dir=$1 prefix=$2 keep=$3; shift 3; read -r last <"$dir/turn-$keep" 2>/dev/null || last=b
+    if [ "$last" = a ] && [ "$keep" = no ]; then f=b; else f=a; fi; echo "$f" >"$dir/turn-$keep"
+    exec "$@" "$prefix$f.csv"'
+interleaved "$results/import-save.tsv" \
+    floor2 "$bin/bench_store" floor2 "$work/floor" -- \
+    "process start" "$bin/bench_store" start "$work/floor" -- \
+    "import, saves" sh -c "$turns" - "$work" "$work/shift-" no \
+        "$program" --data-dir "$work/import" "${import[@]}" -- \
+    "import, nothing to save" sh -c "$turns" - "$work" "$work/shift-" yes \
+        "$program" --data-dir "$work/import0" "${import[@]}"
+
 echo
 echo "== a month's summary of a person of one file and of four (only the month's file is read)"
 interleaved "$results/commandline-eras.tsv" \
@@ -305,6 +330,17 @@ ratio_row "save, no versions (whole process)" "$sv" "save, no versions" floor2 m
 ratio_row "save, 3000 versions (whole process)" "$sv" "save, 3000 versions" floor2 ms 1 2 ms 0 ""
 quotient_row "  against the save with none" "$sv" "save, 3000 versions" "save, no versions" ms 0
 ratio_row "  ref: process start alone" "$sv" "process start" floor2 ms 1 2 ms 0 ""
+# The save's own part against the floor's own part, from the medians of one comparison.
+is="$results/import-save.tsv"
+awk -F'\t' '$2 == "ms" { m[$1] = $3 } $2 == "cpu" { c[$1] = $3 } END {
+    if (!("import, saves" in m)) { printf "%-40s not measured\n", "a save: import saving - nothing to save"; exit }
+    s = m["import, saves"] - m["import, nothing to save"]; f = m["floor2"] - m["process start"]
+    sc = c["import, saves"] - c["import, nothing to save"]; fc = c["floor2"] - c["process start"]
+    printf "%-40s %-24s %-34s %-19s %-8s %s\n", "a save: import saving - nothing to save",
+        sprintf("%.2f ms", s), sprintf("floor2 - start %.2f ms", f), sprintf("%.2fx", s / f),
+        "<= 2x", s / f <= 2 ? "PASS" : "MISS"
+    printf "%-40s %-24s %-34s %-19s %-8s %s\n", "  ref: its processor time", sprintf("%.2f ms", sc),
+        sprintf("floor2 - start %.2f ms", fc), sprintf("%.2fx", sc / fc), "", "ref" }' "$is"
 ce="$results/commandline-eras.tsv"
 quotient_row "--summary of a month, 4 files against 1" "$ce" "--summary, 4 files" \
     "--summary, 1 file" ms 1.05
