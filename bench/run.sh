@@ -125,9 +125,12 @@ interleaved "$results/commandline.tsv" \
 
 # --- Load + save -----------------------------------------------------------------------
 echo
-echo "== LoadPerson + SavePerson of the $file_size-byte file, beside the durable floor"
+echo "== LoadPerson + SavePerson of the $file_size-byte file, beside the durable floor of the two"
+echo "   files a save writes (the version that keeps the file it replaces, and the file)"
+# A version as large as a save packs it (the versions below replace it with a real one).
+gzip -6 -c "$data/pel_vik0.dat" >"$work/floor/version.gz"
 interleaved "$results/loadsave.tsv" \
-    floor "$bin/bench_store" floor "$work/floor" -- \
+    floor "$bin/bench_store" floor2 "$work/floor" -- \
     "load+save" "$bin/bench_store" loadsave "$work/store" -- \
     "process start" "$bin/bench_store" start "$work/store"
 
