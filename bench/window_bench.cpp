@@ -2,6 +2,7 @@
 // sample person: a month shown and stored back, and one keystroke typed into a start time,
 // through real key events and with the repaint of its row.
 
+#include "app/gridcolumns.h"
 #include "app/mainwindow.h"
 #include "app/persondocument.h"
 #include "app/userdialogs.h"
@@ -9,7 +10,6 @@
 #include "platform/widgets/stringgrid.h"
 #include "store/persondata.h"
 #include "support/silentdialogs.h"
-#include "timetext/timetext.h"
 #include "ui_mainwindow.h"
 
 #include <QApplication>
@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,8 +108,7 @@ void BM_Keystroke_StartTime(benchmark::State& state) {
                         grid.rowHeight(kRow - 1));
 
     // Four times of four digits each, typed over the cell's whole text: the first digit
-    // replaces it, and the validator puts in the ":" after the second, so "0730" shows
-    // "07:30" and every keystroke changes the text.
+    // replaces it, and every keystroke changes the text ("0730" is 07:30 once typed).
     constexpr std::array<char, 16> kKeys = {'0', '7', '3', '0', '1', '4', '1', '5',
                                             '2', '2', '0', '0', '1', '8', '4', '5'};
     std::vector<double> seconds;
@@ -134,13 +132,12 @@ void BM_Keystroke_StartTime(benchmark::State& state) {
         store::DayEntry(window->Document().Record(), bench::kSampleYear, bench::kSampleMonth, kRow)
             .StartTime;
     const std::string shown = editor->text().toStdString();
-    std::int32_t shownSeconds = -1;
-    try {
-        shownSeconds = timetext::TimeTextToSeconds(1, shown);
-    } catch (const std::exception&) {
-        // Reported below: a text the editor should never have accepted.
-    }
-    if (static_cast<std::int32_t>(stored) != shownSeconds) {
+    // Read as the grid reads what a person types into a start ("1845" is 18:45).
+    const app::CellInput typed =
+        app::ReadCellInput(1, editor->text(),
+                           store::DayEntry(window->Document().Record(), bench::kSampleYear,
+                                           bench::kSampleMonth, kRow));
+    if (typed.state != app::CellInput::State::Value || stored != typed.seconds) {
         static std::string problem;
         problem = "the keystrokes did not reach the record (editor shows \"" + shown.substr(0, 40) +
                   "\")";
