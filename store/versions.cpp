@@ -446,8 +446,10 @@ std::vector<SheetMonth> ChangedMonths(const PersonRecord& a, const PersonRecord&
 }
 
 bool MonthHoldsData(const DayRecord (&days)[kDaysPerMonth]) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(days);
-    return std::any_of(bytes, bytes + sizeof days, [](unsigned char byte) { return byte != 0; });
+    // Compared as a block, not byte by byte: most months of a record are empty, and a save
+    // looks at every one.
+    static const DayRecord kEmpty[kDaysPerMonth]{};
+    return std::memcmp(days, kEmpty, sizeof days) != 0;
 }
 
 bool MonthHoldsData(const PersonRecord& record, int yearIndex, int monthIndex) {
