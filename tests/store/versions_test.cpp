@@ -177,7 +177,11 @@ TEST(VersionPacking, IsPlainGzipThatRestoresTheDataFilesName) {
 }
 
 TEST(VersionPacking, RefusesDamagedCutAndOversizedStreams) {
-    const QByteArray bytes(kSize, '\x11');
+    // Bytes that vary, as a record's do: a damaged run of one byte repeated may unpack to
+    // the very same bytes, which no check could tell.
+    QByteArray bytes(kSize, '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 31 + i / 997) % 251);
     const QByteArray packed = Compressed(bytes, "pel_vik1.dat", At(2026, 1, 1));
     QByteArray flipped = packed;
     flipped[packed.size() / 2] = static_cast<char>(flipped[packed.size() / 2] ^ 0x55);
