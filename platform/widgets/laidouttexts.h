@@ -16,7 +16,7 @@ namespace platform {
 class LaidOutTexts {
 public:
     // `text` laid out in `font`; drawn at a point, its top is there and its baseline an
-    // ascent below.
+    // ascent below. The reference holds until the next call.
     const QStaticText& Of(const QString& text, const QFont& font);
 
 private:
