@@ -178,10 +178,6 @@ quint64 MonthFingerprint(const DayRecord (&days)[kDaysPerMonth]) {
     return static_cast<quint64>(crc32(0, bytes, size)) << 32 | adler32(1, bytes, size);
 }
 
-quint64 MonthFingerprint(const PersonRecord& record, int yearIndex, int monthIndex) {
-    return MonthFingerprint(record.Days[yearIndex][monthIndex]);
-}
-
 namespace {
 
 // Marks month `month` (a sheet index) of `content` with what its days hold, if anything.

@@ -68,7 +68,6 @@ void CountVersionHoursWith(MonthSecondsRule rule);
 
 // The fingerprint of one month's 31 day entries: stable across machines and runs.
 quint64 MonthFingerprint(const DayRecord (&days)[kDaysPerMonth]);
-quint64 MonthFingerprint(const PersonRecord& record, int yearIndex, int monthIndex);
 
 // The content of a record, and of a data file's or a version's unpacked bytes (not whole
 // unless exactly one record).
